@@ -1,0 +1,60 @@
+#include "engine/core/game_object.h"
+
+#include "engine/core/scene.h"
+
+namespace engine {
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : Object(std::move(name)), _scene(&scene), _transform(std::make_unique<Transform>(*this)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::ReplaceNode(std::unique_ptr<Transform> node) {
+  // Only right after creation, before children exist: the new node takes the old one's parent.
+  Transform* parent = _transform->_parent;
+  int index = parent ? _transform->GetSiblingIndex() : -1;
+  _transform->DetachFromParent();
+  _transform = std::move(node);
+  if (parent) {
+    _transform->_parent = parent;
+    parent->_children.insert(parent->_children.begin() + index, _transform.get());
+  }
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+  component->_gameObject = this;
+  Component& ref = *component;
+  _components.push_back(std::move(component));
+  _scene->OnComponentAttached(ref);
+}
+
+void GameObject::SetActive(bool active) {
+  if (_activeSelf == active) return;
+  _activeSelf = active;
+  bool wasActive = _activeInHierarchy;
+  RefreshActiveInHierarchy();
+  if (wasActive == _activeInHierarchy) return;
+  if (_activeInHierarchy)
+    _scene->OnObjectActivated(*this);
+  else
+    _scene->OnObjectDeactivated(*this);
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+  Transform* parent = _transform->Parent();
+  _activeInHierarchy = _activeSelf && (!parent || parent->GetGameObject()._activeInHierarchy);
+  for (Transform* child : _transform->Children()) child->GetGameObject().RefreshActiveInHierarchy();
+}
+
+void GameObject::OnParentChanged() {
+  _scene->SetRoot(*this, _transform->Parent() == nullptr);
+  bool wasActive = _activeInHierarchy;
+  RefreshActiveInHierarchy();
+  if (wasActive == _activeInHierarchy) return;
+  if (_activeInHierarchy)
+    _scene->OnObjectActivated(*this);
+  else
+    _scene->OnObjectDeactivated(*this);
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+#pragma once
+// A game object: name, tag, physics layer, active flag, a node (Transform or
+// a subclass such as the UI's RectTransform), components and, through the
+// node, children. Objects are owned by their scene.
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject : public Object {
+ public:
+  GameObject(Scene& scene, std::string name);
+  ~GameObject() override;
+
+  Scene& GetScene() const { return *_scene; }
+  Transform& GetTransform() const { return *_transform; }
+  template <class NodeT>
+  NodeT* GetNode() const { return dynamic_cast<NodeT*>(_transform.get()); }
+
+  const std::string& Tag() const { return _tag; }
+  void SetTag(std::string tag) { _tag = std::move(tag); }
+  bool CompareTag(std::string_view tag) const { return _tag == tag; }
+  int Layer() const { return _layer; }
+  void SetLayer(int layer) { _layer = layer; }
+
+  bool ActiveSelf() const { return _activeSelf; }
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
+  void SetActive(bool active);
+
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args);
+
+  template <class T>
+  T* GetComponent() const {
+    for (auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (auto& c : _components)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  // Depth first, this object first; inactive objects are skipped unless asked.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  // The child's game object; throws std::out_of_range when there is none.
+  GameObject& GetChildObject(int index) const { return _transform->GetChild(index).GetGameObject(); }
+
+ private:
+  friend class Scene;
+  friend class Transform;
+  void AttachComponent(std::unique_ptr<Component> component);
+  void OnParentChanged();
+  void RefreshActiveInHierarchy();
+  void ReplaceNode(std::unique_ptr<Transform> node);
+
+  Scene* _scene;
+  std::unique_ptr<Transform> _transform;
+  std::vector<std::unique_ptr<Component>> _components;
+  std::string _tag = "Untagged";
+  int _layer = 0;
+  bool _activeSelf = true;
+  bool _activeInHierarchy = true;
+  bool _destroyRequested = false;
+};
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component type");
+  auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+  T& ref = *owned;
+  if constexpr (std::is_copy_constructible_v<T>) {
+    owned->_clone = [](const Component& c) -> std::unique_ptr<Component> {
+      return std::make_unique<T>(static_cast<const T&>(c));
+    };
+  }
+  AttachComponent(std::move(owned));
+  return ref;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !_activeInHierarchy) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (Transform* child : _transform->Children())
+    if (auto* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !_activeInHierarchy) return;
+  GetComponents(out);
+  for (Transform* child : _transform->Children()) child->GetGameObject().GetComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const Transform* t = _transform.get(); t; t = t->Parent())
+    if (auto* c = t->GetGameObject().GetComponent<T>()) return c;
+  return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+  return _gameObject->GetComponent<T>();
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// The app's log: a console sink, an optional capture sink that tests read,
+// and counts of warnings and errors for the run report.
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+};
+
+class Logger {
+ public:
+  Logger(bool console, bool capture);
+
+  void Write(LogLevel level, std::string text);
+  int ErrorCount() const { return _errors; }
+  int WarningCount() const { return _warnings; }
+  const std::vector<LogLine>& Captured() const { return _captured; }
+  void ClearCaptured() { _captured.clear(); }
+  // True when some captured line of this level contains the text.
+  bool Contains(LogLevel level, std::string_view text) const;
+
+ private:
+  bool _console;
+  bool _capture;
+  int _errors = 0;
+  int _warnings = 0;
+  std::vector<LogLine> _captured;
+};
+
+// Static entry points for game code; they write to the current app's logger.
+class Log {
+ public:
+  template <class... A>
+  static void Info(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+  }
+  template <class... A>
+  static void Warning(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+  }
+  template <class... A>
+  static void Error(fmt::format_string<A...> f, A&&... a) {
+    Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+  }
+  static void Write(LogLevel level, std::string text);
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// A unit quaternion for node rotations, with Euler angles in degrees applied
+// z, then x, then y (the usual order for a y-up world).
+#include <cmath>
+
+#include "engine/core/math/mathf.h"
+#include "engine/core/math/vector3.h"
+
+namespace engine {
+
+struct Quaternion {
+  float x = 0, y = 0, z = 0, w = 1;
+
+  constexpr Quaternion() = default;
+  constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
+
+  static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
+
+  static Quaternion AngleAxis(float degrees, Vector3 axis) {
+    Vector3 n = axis.Normalized();
+    float half = degrees * Mathf::Deg2Rad * 0.5f;
+    float s = std::sin(half);
+    return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  }
+
+  static Quaternion Euler(float xDeg, float yDeg, float zDeg) {
+    return AngleAxis(yDeg, Vector3::Up()) * AngleAxis(xDeg, Vector3::Right()) * AngleAxis(zDeg, Vector3::Forward());
+  }
+  static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
+
+  constexpr Quaternion operator*(Quaternion q) const {
+    return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
+            w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
+  }
+
+  constexpr Vector3 operator*(Vector3 v) const {
+    Vector3 u{x, y, z};
+    Vector3 t = Vector3::Cross(u, v) * 2.0f;
+    return v + t * w + Vector3::Cross(u, t);
+  }
+
+  constexpr Quaternion Inverse() const { return {-x, -y, -z, w}; }
+
+  Quaternion Normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    return m > 1e-9f ? Quaternion{x / m, y / m, z / m, w / m} : Identity();
+  }
+
+  // Euler angles in degrees, each in [0, 360), matching Euler().
+  Vector3 EulerAngles() const {
+    // Rotation matrix entries of this quaternion.
+    float m12 = 2 * (y * z - w * x);
+    float sinX = Mathf::Clamp(-m12, -1.0f, 1.0f);
+    float ex = std::asin(sinX);
+    float ey, ez;
+    if (std::fabs(sinX) < 0.99999f) {
+      ey = std::atan2(2 * (x * z + w * y), 1 - 2 * (x * x + y * y));
+      ez = std::atan2(2 * (x * y + w * z), 1 - 2 * (x * x + z * z));
+    } else {
+      ey = std::atan2(-2 * (x * z - w * y), 1 - 2 * (y * y + z * z));
+      ez = 0;
+    }
+    auto wrap = [](float rad) {
+      float d = std::fmod(rad * Mathf::Rad2Deg, 360.0f);
+      return d < 0 ? d + 360.0f : d;
+    };
+    return {wrap(ex), wrap(ey), wrap(ez)};
+  }
+
+  static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+  static float Angle(Quaternion a, Quaternion b) {
+    float d = std::fmin(std::fabs(Dot(a, b)), 1.0f);
+    return 2.0f * std::acos(d) * Mathf::Rad2Deg;
+  }
+  static Quaternion Slerp(Quaternion a, Quaternion b, float t) {
+    float d = Dot(a, b);
+    if (d < 0) { b = {-b.x, -b.y, -b.z, -b.w}; d = -d; }
+    if (d > 0.9995f) {
+      return Quaternion{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t}
+          .Normalized();
+    }
+    float th = std::acos(d);
+    float s = std::sin(th);
+    float wa = std::sin((1 - t) * th) / s, wb = std::sin(t * th) / s;
+    return {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// The node of a game object: local position, rotation and scale under a
+// parent, children in order, and conversions between local and world space.
+#include <memory>
+#include <vector>
+
+#include "engine/core/math/matrix4x4.h"
+#include "engine/core/math/quaternion.h"
+#include "engine/core/math/vector3.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : _gameObject(&owner) {}
+  virtual ~Transform() = default;
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& GetGameObject() const { return *_gameObject; }
+
+  // Local values, relative to the parent.
+  Vector3 LocalPosition() const { return _localPosition; }
+  void SetLocalPosition(Vector3 p) { _localPosition = p; }
+  Quaternion LocalRotation() const { return _localRotation; }
+  void SetLocalRotation(Quaternion q) { _localRotation = q; }
+  Vector3 LocalScale() const { return _localScale; }
+  void SetLocalScale(Vector3 s) { _localScale = s; }
+  Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
+  void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+
+  // World values.
+  Vector3 Position() const;
+  void SetPosition(Vector3 p);
+  Quaternion Rotation() const;
+  void SetRotation(Quaternion q);
+  Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  // The world scale, exact without rotated non-uniform parents.
+  Vector3 LossyScale() const;
+  Vector3 Right() const { return Rotation() * Vector3::Right(); }
+  Vector3 Up() const { return Rotation() * Vector3::Up(); }
+  Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+
+  void Translate(Vector3 delta) { SetPosition(Position() + delta); }
+
+  Matrix4x4 LocalToWorldMatrix() const;
+  Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+  Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
+  Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocalMatrix().MultiplyPoint(world); }
+  Vector3 TransformDirection(Vector3 local) const { return Rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return Rotation().Inverse() * world; }
+  Vector3 TransformVector(Vector3 local) const { return LocalToWorldMatrix().MultiplyVector(local); }
+
+  // Hierarchy. Children keep the order in which they were added unless moved.
+  Transform* Parent() const { return _parent; }
+  // Re-parents this node; with worldPositionStays the world pose is kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  int ChildCount() const { return static_cast<int>(_children.size()); }
+  // Throws std::out_of_range naming the index when there is no such child.
+  Transform& GetChild(int index) const;
+  const std::vector<Transform*>& Children() const { return _children; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling() { SetSiblingIndex(_parent ? _parent->ChildCount() - 1 : 0); }
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  Transform& Root();
+  bool IsChildOf(const Transform& other) const;
+
+  // A node of the same kind with the same local values, for a copied object.
+  virtual std::unique_ptr<Transform> CopyFor(GameObject& owner) const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void DetachFromParent();
+
+  GameObject* _gameObject;
+  Transform* _parent = nullptr;
+  std::vector<Transform*> _children;
+  Vector3 _localPosition{};
+  Quaternion _localRotation{};
+  Vector3 _localScale{1, 1, 1};
+};
+
+}  // namespace engine

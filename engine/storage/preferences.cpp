@@ -1,0 +1,16 @@
+#include "engine/storage/preferences.h"
+
+#include "engine/core/app.h"
+
+namespace engine {
+
+int Preferences::GetInt(const std::string& key, int defaultValue) {
+  const auto& v = App::Current().GetPreferences().Get(key);
+  return v.is_number_integer() ? v.get<int>() : defaultValue;
+}
+
+void Preferences::SetInt(const std::string& key, int value) { App::Current().GetPreferences().Set(key, value); }
+bool Preferences::HasKey(const std::string& key) { return App::Current().GetPreferences().Has(key); }
+void Preferences::DeleteKey(const std::string& key) { App::Current().GetPreferences().Remove(key); }
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/task/scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/component_calls.h"
+
+namespace engine {
+
+namespace {
+// Frame times are floats; a wait of 2 s must not miss the frame at 1.9999999 s.
+constexpr double kDueSlack = 1e-6;
+}  // namespace
+
+Scheduler::~Scheduler() { Clear(); }
+
+void Scheduler::Clear() {
+  for (auto& e : _entries)
+    if (e.owner) e.owner->Release();
+  _entries.clear();
+}
+
+void Scheduler::After(float seconds, std::function<void()> action, LifeToken* owner) {
+  if (owner) owner->Retain();
+  _entries.push_back({_now + std::max(0.0f, seconds), _frame, std::move(action), owner});
+}
+
+void Scheduler::Run() {
+  const double now = _now;
+  const long frame = _frame;
+  // Only what existed when the run began; work scheduled by a callback waits at least a frame.
+  const std::size_t count = _entries.size();
+  bool anyDone = false;
+  for (std::size_t i = 0; i < count; ++i) {
+    Entry& e = _entries[i];
+    if (!e.action) continue;
+    bool ownerGone = e.owner && !e.owner->alive;
+    if (!ownerGone && (e.scheduledInFrame >= frame || e.due > now + kDueSlack)) continue;
+    auto action = std::move(e.action);  // the vector may grow while it runs
+    e.action = nullptr;
+    anyDone = true;
+    LifeToken* owner = e.owner;
+    if (!owner || owner->alive) {
+      try {
+        action();
+      } catch (...) {
+        LogCaughtException("scheduled call", std::current_exception());
+      }
+    }
+    if (owner) owner->Release();
+    _entries[i].owner = nullptr;
+  }
+  if (anyDone) std::erase_if(_entries, [](const Entry& e) { return !e.action; });
+}
+
+}  // namespace engine

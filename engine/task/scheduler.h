@@ -1,0 +1,45 @@
+#pragma once
+// Work waiting for game time or for the next frame: coroutine resumptions,
+// delayed stream handlers and delayed calls. Everything runs on the main
+// loop, after the frame's Updates. Work whose owner has been destroyed is
+// dropped without running.
+#include <functional>
+#include <vector>
+
+#include "engine/core/object.h"
+
+namespace engine {
+
+class Scheduler {
+ public:
+  ~Scheduler();
+
+  // Runs `action` once `seconds` of game time have passed. Zero or less
+  // waits for the next frame: nothing scheduled runs within the frame that scheduled it.
+  void After(float seconds, std::function<void()> action, LifeToken* owner = nullptr);
+  void NextFrame(std::function<void()> action, LifeToken* owner = nullptr) { After(0, std::move(action), owner); }
+
+  // The app sets the clock at the start of every frame, before anything can schedule.
+  void SetClock(double now, long frame) {
+    _now = now;
+    _frame = frame;
+  }
+  // Runs what is due at the clock's time.
+  void Run();
+  std::size_t PendingCount() const { return _entries.size(); }
+  void Clear();
+
+ private:
+  struct Entry {
+    double due;
+    long scheduledInFrame;
+    std::function<void()> action;
+    LifeToken* owner;
+  };
+
+  std::vector<Entry> _entries;
+  double _now = 0;
+  long _frame = 0;
+};
+
+}  // namespace engine
