@@ -25,6 +25,7 @@ App::App(AppOptions options)
     : _previous(g_current), _random(options.seed), _logger(options.consoleLog, options.captureLog) {
   g_current = this;
   _clock.fixedDeltaTime = options.fixedDeltaTime;
+  _assetsDir = options.assetsDir.empty() ? std::filesystem::path(PROTOTYPES_ASSETS_DIR) : options.assetsDir;
   _dataDir = options.dataDir;
   if (_dataDir.empty()) {
     _dataDir = MakeTemporaryDataDir();

@@ -23,7 +23,8 @@ namespace engine {
 
 struct AppOptions {
   std::uint32_t seed = 0;
-  std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed with the app
+  std::filesystem::path dataDir;    // empty: a fresh temporary folder, removed with the app
+  std::filesystem::path assetsDir;  // the assets root; empty: the source tree's assets/
   bool consoleLog = true;
   bool captureLog = false;
   float fixedDeltaTime = 0.02f;
@@ -56,6 +57,7 @@ class App {
   JsonFileStore& GetSaveFile() { return *_saveFile; }
   RunSettings& GetRunSettings() { return _runSettings; }
   const std::filesystem::path& DataDir() const { return _dataDir; }
+  const std::filesystem::path& AssetsDir() const { return _assetsDir; }
 
   // Engine modules that join the frame. Get<T>() throws std::out_of_range when T was never added.
   template <class T>
@@ -94,6 +96,7 @@ class App {
 
   App* _previous;
   std::filesystem::path _dataDir;
+  std::filesystem::path _assetsDir;
   bool _ownsDataDir = false;
   FrameClock _clock;
   RandomSource _random;
