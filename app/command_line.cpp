@@ -1,1 +1,93 @@
-// placeholder
+#include <CLI/CLI.hpp>
+#include <cmath>
+
+#include "app/run_options.h"
+
+namespace app {
+
+namespace {
+
+// "1080x1920" -> width and height; anything else is refused.
+bool ParseSize(const std::string& text, int& width, int& height) {
+  auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    std::size_t usedW = 0, usedH = 0;
+    int w = std::stoi(text.substr(0, x), &usedW);
+    int h = std::stoi(text.substr(x + 1), &usedH);
+    if (usedW != x || usedH != text.size() - x - 1 || w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv) {
+  RunOptions o;
+  CLI::App cli{"prototypes: a start-up scene and a hub of small game prototypes"};
+  cli.set_help_flag("--help", "Print this help and exit");
+  std::string size;
+  std::string frameTime;
+  long frames = 0;
+  float offline = 0;
+  long shotAt = 0, shotEvery = 0;
+  cli.add_option("--scene", o.scene, "Start in this scene (a name or build index) instead of build index 0");
+  cli.add_flag("--list-scenes", o.listScenes, "Print the build list and exit");
+  cli.add_flag("--headless", o.headless, "Run without a window (offscreen GL, scripted input)");
+  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  auto* dtOpt = cli.add_option("--dt", frameTime, "Fixed frame time in seconds (headless default 1/60)");
+  cli.add_option("--seed", o.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
+  auto* sizeOpt = cli.add_option("--size", size, "Window or frame size WxH (default 1080x1920)");
+  cli.add_option("--input", o.inputScript, "Scripted fingers and keys (JSON)")->check(CLI::ExistingFile);
+  cli.add_option("--screenshot", o.screenshot, "Write a PNG screenshot to FILE");
+  auto* atOpt = cli.add_option("--screenshot-at", shotAt, "Take the screenshot at frame N")->check(CLI::PositiveNumber);
+  auto* everyOpt =
+      cli.add_option("--screenshot-every", shotEvery, "Take a screenshot every N frames")->check(CLI::PositiveNumber);
+  cli.add_option("--data-dir", o.dataDir, "Where preferences and saves live");
+  cli.add_option("--locale", o.locale, "Device locale, xx_YY (e.g. de_DE)");
+  cli.add_option("--timezone", o.timezone, "Device time zone, Area/City (e.g. Europe/Berlin)");
+  auto* offlineOpt =
+      cli.add_option("--offline-for", offline, "Report the network offline for S seconds")->check(CLI::NonNegativeNumber);
+  cli.add_option("--report", o.report, "Write a JSON run report to FILE at exit");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    return CommandLineExit{0, cli.help()};
+  } catch (const CLI::ParseError& e) {
+    return CommandLineExit{2, std::string("prototypes: ") + e.what()};
+  }
+
+  if (framesOpt->count()) o.frames = frames;
+  if (atOpt->count()) o.screenshotAt = shotAt;
+  if (everyOpt->count()) o.screenshotEvery = shotEvery;
+  if (offlineOpt->count()) o.offlineFor = offline;
+  if (dtOpt->count()) {
+    char* end = nullptr;
+    float dt = std::strtof(frameTime.c_str(), &end);
+    if (end == frameTime.c_str() || *end != '\0' || !std::isfinite(dt) || dt <= 0 || dt > 1)
+      return CommandLineExit{2, "prototypes: --dt: expected seconds between 0 and 1, got '" + frameTime + "'"};
+    o.frameTime = dt;
+  }
+  if (sizeOpt->count() && !ParseSize(size, o.width, o.height))
+    return CommandLineExit{2, "prototypes: --size: expected WxH such as 1080x1920, got '" + size + "'"};
+  if ((o.screenshotAt || o.screenshotEvery) && o.screenshot.empty())
+    return CommandLineExit{2, "prototypes: --screenshot-at and --screenshot-every need --screenshot FILE"};
+  if (!o.locale.empty()) {
+    const auto& l = o.locale;
+    bool ok = l.size() == 5 && std::islower(static_cast<unsigned char>(l[0])) &&
+              std::islower(static_cast<unsigned char>(l[1])) && l[2] == '_' &&
+              std::isupper(static_cast<unsigned char>(l[3])) && std::isupper(static_cast<unsigned char>(l[4]));
+    if (!ok) return CommandLineExit{2, "prototypes: --locale: expected xx_YY such as de_DE, got '" + l + "'"};
+  }
+  if (!o.timezone.empty() && (o.timezone.find('/') == std::string::npos || o.timezone.find("..") != std::string::npos ||
+                              o.timezone.front() == '/'))
+    return CommandLineExit{2, "prototypes: --timezone: expected Area/City such as Europe/Berlin, got '" + o.timezone + "'"};
+  return o;
+}
+
+}  // namespace app

@@ -8,7 +8,18 @@
 
 namespace engine {
 
-JsonFileStore::JsonFileStore(std::filesystem::path path) : _path(std::move(path)) { Read(); }
+JsonFileStore::JsonFileStore(std::filesystem::path path) : _path(std::move(path)) {
+  RemoveStaleTemporaries();
+  Read();
+}
+
+void JsonFileStore::RemoveStaleTemporaries() const {
+  // A writer killed before its rename leaves its temporary file behind; the real file is intact.
+  std::error_code ec;
+  const std::string prefix = "." + _path.filename().string() + ".tmp-";
+  for (const auto& entry : std::filesystem::directory_iterator(_path.parent_path(), ec))
+    if (entry.path().filename().string().starts_with(prefix)) std::filesystem::remove(entry.path(), ec);
+}
 
 void JsonFileStore::Read() {
   std::error_code ec;

@@ -24,6 +24,7 @@ class JsonFileStore {
   const std::filesystem::path& MovedAside() const { return _movedAside; }
 
  private:
+  void RemoveStaleTemporaries() const;
   void Read();
   void Write() const;
 

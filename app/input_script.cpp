@@ -1,0 +1,78 @@
+#include "app/input_script.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+
+namespace app {
+
+InputScript InputScript::Load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  return Parse(bytes.str(), file.string());
+}
+
+InputScript InputScript::Parse(const std::string& text, const std::string& source) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw std::runtime_error(source + ": not valid JSON: " + e.what());
+  }
+  if (!doc.is_array()) throw std::runtime_error(source + ": expected a JSON array of events");
+  InputScript script;
+  for (std::size_t i = 0; i < doc.size(); ++i) {
+    const auto& e = doc[i];
+    auto fail = [&](const std::string& what) {
+      throw std::runtime_error(source + ": event " + std::to_string(i) + ": " + what);
+    };
+    if (!e.is_object()) fail("expected an object");
+    if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long>() < 1)
+      fail("frame: expected a frame number from 1");
+    if (!e.contains("phase") || !e["phase"].is_string()) fail("phase: expected \"down\", \"move\" or \"up\"");
+    Event ev{e["frame"].get<long>(), false, 0, engine::TouchPhase::Down, {}, {}};
+    const std::string phase = e["phase"];
+    if (phase == "down")
+      ev.phase = engine::TouchPhase::Down;
+    else if (phase == "up")
+      ev.phase = engine::TouchPhase::Up;
+    else if (phase == "move")
+      ev.phase = engine::TouchPhase::Move;
+    else
+      fail("phase: expected \"down\", \"move\" or \"up\", got \"" + phase + "\"");
+    if (e.contains("key")) {
+      if (!e["key"].is_string() || e["key"].get<std::string>().empty()) fail("key: expected a key name");
+      if (ev.phase == engine::TouchPhase::Move) fail("phase: a key goes \"down\" or \"up\"");
+      ev.isKey = true;
+      ev.key = e["key"];
+    } else {
+      if (!e.contains("finger") || !e["finger"].is_number_integer() || e["finger"].get<int>() < 0 ||
+          e["finger"].get<int>() > 9)
+        fail("finger: expected a finger index from 0 to 9 (or a \"key\")");
+      for (const char* axis : {"x", "y"})
+        if (!e.contains(axis) || !e[axis].is_number()) fail(std::string(axis) + ": expected a number of pixels");
+      ev.finger = e["finger"];
+      ev.position = {e["x"].get<float>(), e["y"].get<float>()};
+    }
+    script._events.push_back(std::move(ev));
+  }
+  std::stable_sort(script._events.begin(), script._events.end(),
+                   [](const Event& a, const Event& b) { return a.frame < b.frame; });
+  return script;
+}
+
+void InputScript::Feed(long frame, engine::App& app) {
+  while (_next < _events.size() && _events[_next].frame <= frame) {
+    const Event& e = _events[_next++];
+    if (e.isKey)
+      app.GetKeyboard().SetKey(e.key, e.phase == engine::TouchPhase::Down);
+    else
+      app.GetFingers().Queue({e.finger, e.phase, e.position});
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,11 @@
+#pragma once
+// Runs the app for a parsed command line: sets up the app context and the
+// build list, loads the first scene and drives the main loop.
+#include "app/run_options.h"
+
+namespace app {
+
+// Returns the process exit status.
+int Run(const RunOptions& options);
+
+}  // namespace app

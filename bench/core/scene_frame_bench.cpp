@@ -1,0 +1,45 @@
+// One frame of a scene of 1,000 objects, each with an Update component that
+// moves its transform, and the heap allocations of a steady-state frame.
+#include <benchmark/benchmark.h>
+
+#include "bench/support/allocation_counter.h"
+#include "engine/core/scene.h"
+#include "tests/support/test_app.h"
+
+namespace {
+
+class Spinner : public engine::Component {
+ protected:
+  void Update() override {
+    auto& t = GetTransform();
+    engine::Vector3 p = t.LocalPosition();
+    p.x += engine::Time::DeltaTime();
+    if (p.x > 10) p.x = -10;
+    t.SetLocalPosition(p);
+  }
+};
+
+void BuildScene(engine::Scene& s, int count) {
+  for (int i = 0; i < count; ++i) s.CreateObject("Spinner").AddComponent<Spinner>();
+}
+
+void BM_SceneFrame1000(benchmark::State& state) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) { BuildScene(s, 1000); });
+  app.Step(10);  // warm up: Starts done, every buffer at its size
+  long before = bench_support::Allocations();
+  long frames = 0;
+  for (auto _ : state) {
+    app.Step();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+  state.counters["ns_per_object"] = benchmark::Counter(1000.0 * static_cast<double>(frames),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SceneFrame1000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,80 @@
+// Node hierarchy and conversions between local and world space.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "tests/support/test_app.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+void ExpectNear(Vector3 a, Vector3 b) {
+  EXPECT_NEAR(a.x, b.x, 1e-4f);
+  EXPECT_NEAR(a.y, b.y, 1e-4f);
+  EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+class TransformTest : public ::testing::Test {
+ protected:
+  test_support::TestApp app;
+  engine::Scene* scene = &app.Load([](engine::Scene&) {});
+};
+
+TEST_F(TransformTest, WorldPositionComposesParentTranslationRotationAndScale) {
+  auto& parent = scene->CreateObject("Parent").GetTransform();
+  parent.SetLocalPosition({10, 0, 0});
+  parent.SetLocalRotation(Quaternion::Euler(0, 0, 90));
+  parent.SetLocalScale({2, 2, 2});
+  auto& child = scene->CreateObject("Child", &parent).GetTransform();
+  child.SetLocalPosition({1, 0, 0});
+  ExpectNear(child.Position(), {10, 2, 0});
+  ExpectNear(child.InverseTransformPoint(child.Position()), {0, 0, 0});
+  ExpectNear(parent.InverseTransformPoint({10, 2, 0}), {1, 0, 0});
+  child.SetPosition({10, 0, 0});
+  ExpectNear(child.LocalPosition(), {0, 0, 0});
+  ExpectNear(child.LossyScale(), {2, 2, 2});
+  EXPECT_NEAR(child.EulerAngles().z, 90, 1e-3f);
+}
+
+TEST_F(TransformTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
+  auto& a = scene->CreateObject("A").GetTransform();
+  a.SetLocalPosition({5, 5, 0});
+  auto& b = scene->CreateObject("B").GetTransform();
+  b.SetLocalPosition({1, 1, 0});
+  b.SetParent(&a);
+  ExpectNear(b.Position(), {1, 1, 0});
+  ExpectNear(b.LocalPosition(), {-4, -4, 0});
+  auto& c = scene->CreateObject("C").GetTransform();
+  c.SetLocalPosition({1, 1, 0});
+  c.SetParent(&a, false);
+  ExpectNear(c.Position(), {6, 6, 0});
+  EXPECT_THROW(a.SetParent(&b), std::invalid_argument);
+}
+
+TEST_F(TransformTest, ChildrenKeepTheirOrderAndMissingChildrenAreClearErrors) {
+  auto& root = scene->CreateObject("Root").GetTransform();
+  for (const char* name : {"0", "1", "2"}) scene->CreateObject(name, &root);
+  root.GetChild(2).SetSiblingIndex(0);
+  EXPECT_EQ(root.GetChild(0).GetGameObject().Name(), "2");
+  EXPECT_EQ(root.GetChild(1).GetGameObject().Name(), "0");
+  try {
+    root.GetChild(3);
+    FAIL();
+  } catch (const std::out_of_range& e) {
+    EXPECT_STREQ(e.what(), "GetChild: 'Root' has no child 3 (it has 3)");
+  }
+}
+
+TEST_F(TransformTest, DeactivatingAParentHidesItsChildrenFromLookups) {
+  auto& parent = scene->CreateObject("Parent");
+  auto& child = scene->CreateObject("Child", &parent.GetTransform());
+  parent.SetActive(false);
+  EXPECT_TRUE(child.ActiveSelf());
+  EXPECT_FALSE(child.ActiveInHierarchy());
+  EXPECT_EQ(scene->Find("Child"), nullptr);
+  parent.SetActive(true);
+  EXPECT_TRUE(child.ActiveInHierarchy());
+}
+
+}  // namespace
