@@ -1,0 +1,31 @@
+#include "framework/timer.h"
+
+#include <stdexcept>
+
+#include "engine/core/frame_clock.h"
+
+namespace GameSystem {
+
+Timer::Timer(float limittime, bool setLoop) : _limitTime(limittime) {
+  if (setLoop) _endCallback.emplace_back(&Timer::ResetLoopTimer);
+}
+
+Timer::Timer(float limittime, bool setLoop, std::function<void()> action) : _limitTime(limittime) {
+  if (!action) throw std::invalid_argument("Timer: the end action is empty");
+  _endCallback.emplace_back([action = std::move(action)](Timer&) { action(); });
+  if (setLoop) _endCallback.emplace_back(&Timer::ResetLoopTimer);
+}
+
+void Timer::ResetTimer(float limitTime) {
+  _totalTime = 0;
+  _limitTime = limitTime;
+}
+
+void Timer::Tick() {
+  const bool wasEnd = IsEnd();
+  _totalTime += engine::Time::DeltaTime();
+  if (wasEnd == IsEnd()) return;
+  for (std::size_t i = 0; i < _endCallback.size(); ++i) _endCallback[i](*this);
+}
+
+}  // namespace GameSystem
