@@ -24,6 +24,31 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   }
 }
 
+// CLI11's own range checks print the whole range of a double; say plainly what is wanted.
+CLI::Validator WholeNumber(long minimum) {
+  return CLI::Validator(
+      [minimum](std::string& text) -> std::string {
+        char* end = nullptr;
+        long value = std::strtol(text.c_str(), &end, 10);
+        if (end == text.c_str() || *end != '\0' || value < minimum)
+          return "expected a whole number from " + std::to_string(minimum) + ", got '" + text + "'";
+        return {};
+      },
+      "N");
+}
+
+CLI::Validator Seconds() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || value < 0)
+          return "expected seconds from 0, got '" + text + "'";
+        return {};
+      },
+      "S");
+}
+
 }  // namespace
 
 std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv) {
@@ -38,20 +63,20 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   cli.add_option("--scene", o.scene, "Start in this scene (a name or build index) instead of build index 0");
   cli.add_flag("--list-scenes", o.listScenes, "Print the build list and exit");
   cli.add_flag("--headless", o.headless, "Run without a window (offscreen GL, scripted input)");
-  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(WholeNumber(1));
   auto* dtOpt = cli.add_option("--dt", frameTime, "Fixed frame time in seconds (headless default 1/60)");
-  cli.add_option("--seed", o.seed, "Seed of the random generator")->check(CLI::NonNegativeNumber);
+  cli.add_option("--seed", o.seed, "Seed of the random generator")->check(WholeNumber(0));
   auto* sizeOpt = cli.add_option("--size", size, "Window or frame size WxH (default 1080x1920)");
   cli.add_option("--input", o.inputScript, "Scripted fingers and keys (JSON)")->check(CLI::ExistingFile);
   cli.add_option("--screenshot", o.screenshot, "Write a PNG screenshot to FILE");
-  auto* atOpt = cli.add_option("--screenshot-at", shotAt, "Take the screenshot at frame N")->check(CLI::PositiveNumber);
+  auto* atOpt = cli.add_option("--screenshot-at", shotAt, "Take the screenshot at frame N")->check(WholeNumber(1));
   auto* everyOpt =
-      cli.add_option("--screenshot-every", shotEvery, "Take a screenshot every N frames")->check(CLI::PositiveNumber);
+      cli.add_option("--screenshot-every", shotEvery, "Take a screenshot every N frames")->check(WholeNumber(1));
   cli.add_option("--data-dir", o.dataDir, "Where preferences and saves live");
   cli.add_option("--locale", o.locale, "Device locale, xx_YY (e.g. de_DE)");
   cli.add_option("--timezone", o.timezone, "Device time zone, Area/City (e.g. Europe/Berlin)");
   auto* offlineOpt =
-      cli.add_option("--offline-for", offline, "Report the network offline for S seconds")->check(CLI::NonNegativeNumber);
+      cli.add_option("--offline-for", offline, "Report the network offline for S seconds")->check(Seconds());
   cli.add_option("--report", o.report, "Write a JSON run report to FILE at exit");
 
   try {

@@ -1,0 +1,126 @@
+// The command line of `prototypes`: good values parse, bad ones give one
+// line naming the flag.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/input_script.h"
+#include "app/run_options.h"
+#include "tests/support/test_app.h"
+
+namespace {
+
+std::variant<app::RunOptions, app::CommandLineExit> Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "prototypes");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, ParsesEveryFlag) {
+  auto parsed = Parse({"--scene", "Hub", "--headless", "--frames", "300", "--dt", "0.02", "--seed", "7", "--size",
+                       "540x960", "--data-dir", "/tmp/d", "--report", "/tmp/r.json", "--locale", "de_DE",
+                       "--timezone", "Europe/Berlin", "--offline-for", "2.5", "--screenshot", "/tmp/s.png",
+                       "--screenshot-at", "10"});
+  ASSERT_TRUE(std::holds_alternative<app::RunOptions>(parsed));
+  auto& o = std::get<app::RunOptions>(parsed);
+  EXPECT_EQ(o.scene, "Hub");
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 300);
+  EXPECT_FLOAT_EQ(*o.frameTime, 0.02f);
+  EXPECT_EQ(o.seed, 7u);
+  EXPECT_EQ(o.width, 540);
+  EXPECT_EQ(o.height, 960);
+  EXPECT_EQ(o.locale, "de_DE");
+  EXPECT_EQ(o.timezone, "Europe/Berlin");
+  EXPECT_FLOAT_EQ(*o.offlineFor, 2.5f);
+  EXPECT_EQ(o.screenshotAt, 10);
+}
+
+TEST(CommandLine, BadValuesExitWithOneLineNamingTheFlag) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {{"--frames", "-3"}, "prototypes: --frames: expected a whole number from 1, got '-3'"},
+      {{"--frames", "ten"}, "prototypes: --frames: expected a whole number from 1, got 'ten'"},
+      {{"--dt", "0"}, "prototypes: --dt: expected seconds between 0 and 1, got '0'"},
+      {{"--dt", "nan"}, "prototypes: --dt: expected seconds between 0 and 1, got 'nan'"},
+      {{"--seed", "x"}, "prototypes: --seed: expected a whole number from 0, got 'x'"},
+      {{"--size", "1080"}, "prototypes: --size: expected WxH such as 1080x1920, got '1080'"},
+      {{"--size", "10x10"}, "prototypes: --size: expected WxH such as 1080x1920, got '10x10'"},
+      {{"--locale", "german"}, "prototypes: --locale: expected xx_YY such as de_DE, got 'german'"},
+      {{"--timezone", "../etc/passwd"}, "prototypes: --timezone: expected Area/City such as Europe/Berlin, got '../etc/passwd'"},
+      {{"--offline-for", "-1"}, "prototypes: --offline-for: expected seconds from 0, got '-1'"},
+      {{"--screenshot-at", "5"}, "prototypes: --screenshot-at and --screenshot-every need --screenshot FILE"},
+      {{"--input", "/no/such/file.json"}, "prototypes: --input: File does not exist: /no/such/file.json"},
+  };
+  for (const auto& c : cases) {
+    auto parsed = Parse(c.args);
+    ASSERT_TRUE(std::holds_alternative<app::CommandLineExit>(parsed)) << c.args[0];
+    auto& exit = std::get<app::CommandLineExit>(parsed);
+    EXPECT_NE(exit.status, 0);
+    EXPECT_EQ(exit.message, c.expected);
+    EXPECT_EQ(exit.message.find('\n'), std::string::npos);
+  }
+}
+
+TEST(CommandLine, HelpExitsZeroWithTheUsage) {
+  auto parsed = Parse({"--help"});
+  ASSERT_TRUE(std::holds_alternative<app::CommandLineExit>(parsed));
+  EXPECT_EQ(std::get<app::CommandLineExit>(parsed).status, 0);
+  EXPECT_NE(std::get<app::CommandLineExit>(parsed).message.find("--list-scenes"), std::string::npos);
+}
+
+TEST(InputScript, MalformedEventsAreNamedByIndexAndField) {
+  struct Case {
+    std::string json;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"[{\"frame\": 1, \"finger\": 0, \"phase\": \"down\", \"x\": 1", "script.json: not valid JSON"},
+      {"{}", "script.json: expected a JSON array of events"},
+      {"[{\"frame\": 0, \"finger\": 0, \"phase\": \"down\", \"x\": 1, \"y\": 1}]",
+       "script.json: event 0: frame: expected a frame number from 1"},
+      {"[{\"frame\": 2, \"finger\": 0, \"phase\": \"tap\", \"x\": 1, \"y\": 1}]",
+       "script.json: event 0: phase: expected \"down\", \"move\" or \"up\", got \"tap\""},
+      {"[{\"frame\": 2, \"finger\": 11, \"phase\": \"up\", \"x\": 1, \"y\": 1}]",
+       "script.json: event 0: finger: expected a finger index from 0 to 9 (or a \"key\")"},
+      {"[{\"frame\": 2, \"finger\": 0, \"phase\": \"up\", \"x\": 1}]", "script.json: event 0: y: expected a number of pixels"},
+      {"[{\"frame\": 2, \"key\": \"Space\", \"phase\": \"move\"}]", "script.json: event 0: phase: a key goes \"down\" or \"up\""},
+  };
+  for (const auto& c : cases) {
+    try {
+      app::InputScript::Parse(c.json, "script.json");
+      ADD_FAILURE() << "accepted: " << c.json;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()).substr(0, c.expected.size()), c.expected);
+    }
+  }
+}
+
+TEST(InputScript, FeedsEachFrameItsEventsInFileOrder) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene&) {});
+  auto script = app::InputScript::Parse(
+      R"([{"frame": 2, "finger": 0, "phase": "up", "x": 5, "y": 6},
+          {"frame": 1, "finger": 0, "phase": "down", "x": 1, "y": 2},
+          {"frame": 1, "key": "Space", "phase": "down"}])",
+      "inline");
+  std::vector<engine::Vector2> downs, ups;
+  engine::Touch::OnFingerDown().Subscribe([&](const engine::Finger& f) { downs.push_back(f.ScreenPosition); });
+  engine::Touch::OnFingerUp().Subscribe([&](const engine::Finger& f) { ups.push_back(f.ScreenPosition); });
+  script.Feed(1, app.App());
+  app.Step();
+  EXPECT_TRUE(engine::Input::GetKeyDown("Space"));
+  EXPECT_EQ(downs, (std::vector<engine::Vector2>{{1, 2}}));
+  EXPECT_TRUE(ups.empty());
+  script.Feed(2, app.App());
+  app.Step();
+  EXPECT_EQ(ups, (std::vector<engine::Vector2>{{5, 6}}));
+  EXPECT_EQ(script.LastFrame(), 2);
+}
+
+}  // namespace
