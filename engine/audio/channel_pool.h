@@ -1,0 +1,38 @@
+#pragma once
+// Which output channel a new sound gets. A free channel is reused in the
+// order channels became free (the longest-free first); when none is free the
+// oldest non-looping sound gives up its channel. Loops are never cut: they
+// stop only when asked to.
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+using VoiceId = std::uint32_t;  // 0: no voice
+
+class ChannelPool {
+ public:
+  explicit ChannelPool(int count) : _channels(static_cast<std::size_t>(count)) {}
+
+  struct Claim {
+    int channel = -1;          // -1: every channel holds a loop
+    VoiceId stolenFrom = 0;    // the voice that lost this channel, if any
+  };
+  Claim Acquire(VoiceId voice, bool loop);
+  void Release(int channel);
+
+  int Count() const { return static_cast<int>(_channels.size()); }
+  VoiceId VoiceOn(int channel) const { return _channels[static_cast<std::size_t>(channel)].voice; }
+
+ private:
+  struct Channel {
+    VoiceId voice = 0;
+    bool loop = false;
+    std::uint64_t since = 0;  // when it was last claimed (busy) or released (free), on the pool's own count
+  };
+
+  std::vector<Channel> _channels;
+  std::uint64_t _tick = 0;
+};
+
+}  // namespace engine

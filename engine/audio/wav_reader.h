@@ -1,0 +1,41 @@
+#pragma once
+// Reads RIFF/WAVE files holding linear PCM (8-bit unsigned or 16-bit signed,
+// mono or stereo): the only sample formats the sound output plays without
+// conversion. Anything else is refused with a message that names the file and
+// what is wrong with it, so a bad asset is found at load, not heard as noise.
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class WavError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct PcmFormat {
+  int channels = 1;       // 1 or 2
+  int sampleRate = 0;     // frames per second
+  int bitsPerSample = 16;  // 8 or 16
+
+  int BytesPerFrame() const { return channels * bitsPerSample / 8; }
+};
+
+struct PcmSound {
+  PcmFormat format;
+  // Interleaved frames; 16-bit samples in the machine's byte order.
+  std::vector<std::uint8_t> samples;
+
+  std::size_t FrameCount() const { return samples.size() / static_cast<std::size_t>(format.BytesPerFrame()); }
+};
+
+// `source` names the bytes in error messages (usually the file path).
+PcmSound ReadWav(std::span<const std::uint8_t> bytes, const std::string& source);
+// Throws WavError naming the file when it cannot be read or is not a WAV we play.
+PcmSound ReadWavFile(const std::filesystem::path& file);
+
+}  // namespace engine
