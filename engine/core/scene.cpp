@@ -76,11 +76,15 @@ void Scene::FinishLoading() {
 
 void Scene::FinishLoadingWithoutStarts() {
   _loading = false;
-  for (std::size_t i = 0; i < _objects.size(); ++i) {
-    GameObject& go = *_objects[i];
-    for (std::size_t k = 0; k < go._components.size(); ++k) {
-      Component& c = *go._components[k];
-      if (!c._awoken && go.ActiveInHierarchy()) Wake(c);
+  // A snapshot, and each object wakes in the scene it belongs to now: an Awake
+  // that marks its object to survive loads moves that subtree out of _objects.
+  std::vector<GameObject*> objects;
+  objects.reserve(_objects.size());
+  for (auto& owned : _objects) objects.push_back(owned.get());
+  for (GameObject* go : objects) {
+    for (std::size_t k = 0; k < go->_components.size(); ++k) {
+      Component& c = *go->_components[k];
+      if (!c._awoken && go->ActiveInHierarchy()) go->GetScene().Wake(c);
     }
   }
 }
