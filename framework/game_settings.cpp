@@ -1,0 +1,13 @@
+#include "framework/game_settings.h"
+
+#include "engine/core/app.h"
+
+namespace GameSystem {
+
+void GameSettings::Load() {
+  engine::RunSettings& settings = engine::App::Current().GetRunSettings();
+  settings.targetFrameRate = 60;
+  settings.vSyncCount = 0;
+}
+
+}  // namespace GameSystem
