@@ -24,6 +24,12 @@ void Scheduler::After(float seconds, std::function<void()> action, LifeToken* ow
   _entries.push_back({_now + std::max(0.0f, seconds), _frame, std::move(action), owner});
 }
 
+void Scheduler::Post(std::function<void()> action, LifeToken* owner) {
+  if (owner) owner->Retain();
+  // Counted as scheduled in an earlier frame, so this frame's run takes it.
+  _entries.push_back({_now, _frame - 1, std::move(action), owner});
+}
+
 void Scheduler::Run() {
   const double now = _now;
   const long frame = _frame;

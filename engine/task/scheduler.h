@@ -18,6 +18,10 @@ class Scheduler {
   // waits for the next frame: nothing scheduled runs within the frame that scheduled it.
   void After(float seconds, std::function<void()> action, LifeToken* owner = nullptr);
   void NextFrame(std::function<void()> action, LifeToken* owner = nullptr) { After(0, std::move(action), owner); }
+  // Runs `action` at the next run of scheduled work, which is later in this
+  // frame when that run has not happened yet: for work that something outside
+  // the frame's timing released (a completion source set by a button press).
+  void Post(std::function<void()> action, LifeToken* owner = nullptr);
 
   // The app sets the clock at the start of every frame, before anything can schedule.
   void SetClock(double now, long frame) {
