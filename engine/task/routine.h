@@ -1,8 +1,10 @@
 #pragma once
 // Routines: tasks run on behalf of a component. A routine ends when its
 // task ends, when it is stopped, or when its owner component is destroyed;
-// once ended it is never resumed again and its coroutine frame is freed at
-// the end of the frame. An error that ends a routine goes to the error log
+// once ended it is never resumed again, and its coroutine frame is freed at
+// the next run of scheduled work (never while one of its steps runs). A
+// routine's locals must therefore not reach its owner in their destructors.
+// An error that ends a routine goes to the error log
 // with the owner's object and component names.
 //
 //   Task<void> Blink(float interval) { for (;;) { ...; co_await WaitSeconds(interval); } }

@@ -14,6 +14,9 @@ constexpr double kDueSlack = 1e-6;
 Scheduler::~Scheduler() { Clear(); }
 
 void Scheduler::Clear() {
+  // Held work goes first: releasing it frees coroutines, which may still schedule.
+  auto held = std::move(_held);
+  held.clear();
   for (auto& e : _entries)
     if (e.owner) e.owner->Release();
   _entries.clear();
@@ -30,7 +33,20 @@ void Scheduler::Post(std::function<void()> action, LifeToken* owner) {
   _entries.push_back({_now, _frame - 1, std::move(action), owner});
 }
 
+void Scheduler::ReleaseOverWork() {
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < _held.size(); ++i) {
+    if (_held[i]->IsOver()) _released.push_back(std::move(_held[i]));
+    else if (kept++ != i) _held[kept - 1] = std::move(_held[i]);
+  }
+  if (_released.empty()) return;
+  _held.resize(kept);
+  // Released from a list of their own, since what they free may hold new work.
+  _released.clear();
+}
+
 void Scheduler::Run() {
+  ReleaseOverWork();
   const double now = _now;
   const long frame = _frame;
   // Only what existed when the run began; work scheduled by a callback waits at least a frame.

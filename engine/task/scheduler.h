@@ -2,8 +2,10 @@
 // Work waiting for game time or for the next frame: coroutine resumptions,
 // delayed stream handlers and delayed calls. Everything runs on the main
 // loop, after the frame's Updates. Work whose owner has been destroyed is
-// dropped without running.
+// dropped without running. It also holds long-lived work (the routines of
+// components) until that work is over.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -23,6 +25,17 @@ class Scheduler {
   // the frame's timing released (a completion source set by a button press).
   void Post(std::function<void()> action, LifeToken* owner = nullptr);
 
+  // Work the scheduler keeps alive until it says it is over.
+  class Held {
+   public:
+    virtual ~Held() = default;
+    virtual bool IsOver() const = 0;
+  };
+  // Keeps `work` until it is over. Work that is over is released at the
+  // start of a run, when none of the scheduled work is running, or by Clear.
+  void Hold(std::shared_ptr<Held> work) { _held.push_back(std::move(work)); }
+  std::size_t HeldCount() const { return _held.size(); }
+
   // The app sets the clock at the start of every frame, before anything can schedule.
   void SetClock(double now, long frame) {
     _now = now;
@@ -41,7 +54,11 @@ class Scheduler {
     LifeToken* owner;
   };
 
+  void ReleaseOverWork();
+
   std::vector<Entry> _entries;
+  std::vector<std::shared_ptr<Held>> _held;
+  std::vector<std::shared_ptr<Held>> _released;  // kept for its capacity
   double _now = 0;
   long _frame = 0;
 };
