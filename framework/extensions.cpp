@@ -2,8 +2,49 @@
 
 #include "engine/core/random_source.h"
 #include "engine/core/scene.h"
+#include "engine/task/task.h"
 
 namespace GameSystem {
+
+namespace {
+
+// The routines take what they need by value: it lives in the coroutine frame.
+engine::Task<void> DelayThenCall(float delay, std::function<void()> action) {
+  co_await engine::WaitSeconds(delay);
+  action();
+}
+
+engine::Task<void> NextFrameThenCall(std::function<void()> action) {
+  co_await engine::NextFrame();
+  action();
+}
+
+engine::Task<void> CallEveryInterval(float interval, std::function<void()> action) {
+  for (;;) {
+    if (action) action();
+    co_await engine::WaitSeconds(interval);
+  }
+}
+
+void RequireAction(const std::function<void()>& action, const char* operation) {
+  if (!action) throw std::invalid_argument(std::string(operation) + ": no action given");
+}
+
+}  // namespace
+
+void Extensions::ExecWithDelay(engine::Component& self, float delay, std::function<void()> action) {
+  RequireAction(action, "ExecWithDelay");
+  engine::StartRoutine(self, DelayThenCall(delay, std::move(action)));
+}
+
+void Extensions::ExecNextFrame(engine::Component& self, std::function<void()> action) {
+  RequireAction(action, "ExecNextFrame");
+  engine::StartRoutine(self, NextFrameThenCall(std::move(action)));
+}
+
+engine::Routine Extensions::ExecWithInterval(engine::Component& self, float interval, std::function<void()> action) {
+  return engine::StartRoutine(self, CallEveryInterval(interval, std::move(action)));
+}
 
 engine::GameObject& Extensions::Clone(const engine::GameObject& obj) {
   const engine::Transform& source = obj.GetTransform();

@@ -1,10 +1,12 @@
 #pragma once
 // Small operations that game code uses as if they were members of the
-// engine's types and of lists: copying scene objects, setting one world
-// coordinate, layer masks, and a few list and random helpers. Each takes the
-// thing it extends as its first argument.
+// engine's types and of lists: delayed and repeated calls on a component,
+// copying scene objects, setting one world coordinate, layer masks, and a
+// few list and random helpers. Each takes the thing it extends as its first
+// argument.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -14,11 +16,21 @@
 #include "engine/core/math/vector2.h"
 #include "engine/core/math/vector3.h"
 #include "engine/core/transform.h"
+#include "engine/task/routine.h"
 
 namespace GameSystem {
 
 class Extensions {
  public:
+  // Routines on `self`: they run on the main loop and end when `self` is
+  // destroyed. The delayed action never runs within the calling frame, not
+  // even with a delay of 0. Both throw std::invalid_argument without an action.
+  static void ExecWithDelay(engine::Component& self, float delay, std::function<void()> action);
+  static void ExecNextFrame(engine::Component& self, std::function<void()> action);
+  // Calls `action` at once, then every `interval` seconds until the handle is
+  // stopped or `self` is destroyed. A missing action makes a routine that only waits.
+  static engine::Routine ExecWithInterval(engine::Component& self, float interval, std::function<void()> action);
+
   // A copy of `obj` (components and children) under `obj`'s parent, with its local position and scale.
   static engine::GameObject& Clone(const engine::GameObject& obj);
   // The `index`-th child in the engine's child order; throws std::out_of_range when there is none.
