@@ -1,0 +1,45 @@
+#include "engine/physics2d/collider_2d.h"
+
+#include "engine/physics2d/physics_2d_system.h"
+
+namespace engine {
+
+Collider2D::Collider2D(const Collider2D& other)
+    : Component(other),
+      Offset(other.Offset),
+      IsTrigger(other.IsTrigger),
+      Density(other.Density),
+      Friction(other.Friction),
+      Bounciness(other.Bounciness) {}
+
+Collider2D::~Collider2D() { DestroyFixture(); }
+
+void Collider2D::OnEnable() {
+  _dirty = true;
+  Physics2DSystem::Current().Register(*this);
+}
+
+void Collider2D::OnDisable() {
+  DestroyFixture();
+  Physics2DSystem::Current().Unregister(*this);
+}
+
+void Collider2D::DestroyFixture() {
+  if (!_fixture) return;
+  if (_ownBody) {
+    Physics2DSystem::Current().DestroyBody(_ownBody);  // takes the fixture with it
+  } else {
+    _fixture->GetBody()->DestroyFixture(_fixture);
+  }
+  _fixture = nullptr;
+  _ownBody = nullptr;
+  _attached = nullptr;
+  _dirty = true;
+}
+
+bool Collider2D::OverlapPoint(Vector2 worldPoint) const {
+  Physics2DSystem::Current().Sync();
+  return _fixture && _fixture->TestPoint({worldPoint.x, worldPoint.y});
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/physics2d/physics_2d.h"
+
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/physics2d/collider_2d.h"
+#include "engine/physics2d/physics_2d_system.h"
+
+namespace engine {
+
+namespace {
+
+Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
+
+bool InMask(const Collider2D* c, unsigned mask) { return (mask >> (c->GetGameObject().Layer() & 31)) & 1u; }
+
+bool AlreadyHit(const std::vector<RaycastHit2D>& hits, const Collider2D* c) {
+  return std::any_of(hits.begin(), hits.end(), [c](const RaycastHit2D& h) { return h.collider == c; });
+}
+
+class RayCollector : public b2RayCastCallback {
+ public:
+  RayCollector(std::vector<RaycastHit2D>& hits, unsigned mask, float length) : _hits(hits), _mask(mask), _length(length) {}
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    Collider2D* c = ColliderOf(fixture);
+    if (c && InMask(c, _mask) && !AlreadyHit(_hits, c))
+      _hits.push_back({c, {point.x, point.y}, {normal.x, normal.y}, fraction * _length});
+    return 1;  // keep going: every collider on the segment counts
+  }
+
+ private:
+  std::vector<RaycastHit2D>& _hits;
+  unsigned _mask;
+  float _length;
+};
+
+class PointCollector : public b2QueryCallback {
+ public:
+  PointCollector(b2Vec2 point, unsigned mask) : _point(point), _mask(mask) {}
+  bool ReportFixture(b2Fixture* fixture) override {
+    Collider2D* c = ColliderOf(fixture);
+    if (c && InMask(c, _mask) && fixture->TestPoint(_point)) found.push_back(c);
+    return true;
+  }
+  std::vector<Collider2D*> found;
+
+ private:
+  b2Vec2 _point;
+  unsigned _mask;
+};
+
+void QueryPoint(Physics2DSystem& system, b2Vec2 p, PointCollector& collector) {
+  b2AABB box;
+  box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
+  box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
+  system.ForEachWorld([&](b2World& w) { w.QueryAABB(&collector, box); });
+}
+
+}  // namespace
+
+int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, std::vector<RaycastHit2D>& hits,
+                          unsigned layerMask) {
+  hits.clear();
+  auto& system = Physics2DSystem::Current();
+  system.Sync();
+  b2Vec2 from{origin.x, origin.y};
+  Vector2 dir = direction.Normalized();
+  // Box2D's ray cast needs a segment of some length and skips the collider it starts in.
+  if (distance > 1e-6f && dir.SqrMagnitude() > 0) {
+    b2Vec2 to{origin.x + dir.x * distance, origin.y + dir.y * distance};
+    RayCollector rays(hits, layerMask, distance);
+    system.ForEachWorld([&](b2World& w) { w.RayCast(&rays, from, to); });
+  }
+  PointCollector inside(from, layerMask);
+  QueryPoint(system, from, inside);
+  for (Collider2D* c : inside.found)
+    if (!AlreadyHit(hits, c)) hits.push_back({c, origin, {}, 0});
+  std::stable_sort(hits.begin(), hits.end(),
+                   [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+  return static_cast<int>(hits.size());
+}
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, unsigned layerMask) {
+  auto& system = Physics2DSystem::Current();
+  system.Sync();
+  PointCollector collector({point.x, point.y}, layerMask);
+  QueryPoint(system, {point.x, point.y}, collector);
+  if (collector.found.empty()) return nullptr;
+  return *std::min_element(collector.found.begin(), collector.found.end(),
+                           [](Collider2D* a, Collider2D* b) { return a->InstanceId() < b->InstanceId(); });
+}
+
+Vector2 Physics2D::Gravity() { return Physics2DSystem::Current().Gravity(); }
+void Physics2D::SetGravity(Vector2 gravity) { Physics2DSystem::Current().SetGravity(gravity); }
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Runs 2D physics: one Box2D world per scene, stepped in the fixed step.
+// Before every step and query it brings bodies and fixtures up to date with
+// the transforms game code changed; after every step it writes the bodies'
+// poses back into their transforms.
+#include <box2d/b2_world.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/math/vector2.h"
+#include "engine/core/subsystem.h"
+
+namespace engine {
+
+class Scene;
+class Rigidbody2D;
+class Collider2D;
+
+class Physics2DSystem : public Subsystem {
+ public:
+  // The current app's system, added on first use.
+  static Physics2DSystem& Current();
+
+  void FixedStep(float fixedDeltaTime) override;
+  // Brings Box2D up to date with the scene; queries call it first.
+  void Sync();
+
+  Vector2 Gravity() const { return _gravity; }
+  void SetGravity(Vector2 gravity);
+  template <class F>
+  void ForEachWorld(F&& f) {
+    for (auto& w : _worlds) f(*w.world);
+  }
+
+  b2Body* CreateBody(Scene& scene, const b2BodyDef& def);
+  void DestroyBody(b2Body* body);
+  void Register(Rigidbody2D& body) { _rigidbodies.push_back(&body); }
+  void Unregister(Rigidbody2D& body);
+  void Register(Collider2D& collider) { _colliders.push_back(&collider); }
+  void Unregister(Collider2D& collider);
+
+ private:
+  struct World {
+    Scene* scene;
+    std::unique_ptr<b2World> world;
+    int bodies = 0;
+  };
+  World& WorldFor(Scene& scene);
+  void Rebuild(Collider2D& collider, Rigidbody2D* rigidbody, Vector2 scale);
+
+  Vector2 _gravity{0, -9.81f};
+  std::vector<World> _worlds;
+  std::vector<Rigidbody2D*> _rigidbodies;
+  std::vector<Collider2D*> _colliders;
+};
+
+}  // namespace engine

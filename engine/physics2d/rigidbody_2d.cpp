@@ -1,0 +1,89 @@
+#include "engine/physics2d/rigidbody_2d.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/physics2d/collider_2d.h"
+#include "engine/physics2d/physics_2d_system.h"
+
+namespace engine {
+
+Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
+    : Component(other),
+      BodyType(other.BodyType),
+      GravityScale(other.GravityScale),
+      LinearDrag(other.LinearDrag),
+      AngularDrag(other.AngularDrag),
+      FreezeRotation(other.FreezeRotation) {}
+
+Rigidbody2D::~Rigidbody2D() = default;
+
+void Rigidbody2D::OnEnable() {
+  auto& system = Physics2DSystem::Current();
+  Transform& t = GetTransform();
+  b2BodyDef def;
+  def.type = BodyType == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+             : BodyType == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                      : b2_staticBody;
+  def.position = {t.Position().x, t.Position().y};
+  Quaternion q = t.Rotation();
+  def.angle = 2.0f * std::atan2(q.z, q.w);
+  def.gravityScale = GravityScale;
+  def.linearDamping = LinearDrag;
+  def.angularDamping = AngularDrag;
+  def.fixedRotation = FreezeRotation;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  _body = system.CreateBody(GetGameObject().GetScene(), def);
+  system.Register(*this);
+}
+
+void Rigidbody2D::OnDisable() {
+  auto& system = Physics2DSystem::Current();
+  // The fixtures go with the body; their colliders rebuild on a body of their own.
+  std::vector<Collider2D*> attached;
+  GetGameObject().GetComponentsInChildren(attached, true);
+  for (Collider2D* c : attached)
+    if (c->AttachedRigidbody() == this) c->DestroyFixture();
+  system.Unregister(*this);
+  system.DestroyBody(_body);
+  _body = nullptr;
+}
+
+Vector2 Rigidbody2D::Velocity() const {
+  if (!_body) return {};
+  auto v = _body->GetLinearVelocity();
+  return {v.x, v.y};
+}
+
+void Rigidbody2D::SetVelocity(Vector2 v) {
+  if (_body) _body->SetLinearVelocity({v.x, v.y});
+}
+
+float Rigidbody2D::AngularVelocity() const { return _body ? _body->GetAngularVelocity() * Mathf::Rad2Deg : 0; }
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+  if (_body) _body->SetAngularVelocity(degreesPerSecond * Mathf::Deg2Rad);
+}
+
+void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+  if (!_body) return;
+  Physics2DSystem::Current().Sync();  // fixtures give the body its mass
+  if (mode == ForceMode2D::Force)
+    _body->ApplyForceToCenter({force.x, force.y}, true);
+  else
+    _body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+}
+
+float Rigidbody2D::Mass() const {
+  if (!_body) return 0;
+  Physics2DSystem::Current().Sync();
+  return _body->GetMass();
+}
+
+void Rigidbody2D::SetPosition(Vector2 position) {
+  Vector3 p = GetTransform().Position();
+  GetTransform().SetPosition({position.x, position.y, p.z});
+  if (_body) _body->SetTransform({position.x, position.y}, _body->GetAngle());
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// A 2D rigid body on Box2D. The body follows its object's transform when
+// game code moves it, and the transform follows the body after each step.
+#include <box2d/b2_body.h>
+
+#include "engine/core/component.h"
+#include "engine/core/math/vector2.h"
+
+namespace engine {
+
+enum class RigidbodyType2D { Dynamic, Kinematic, Static };
+enum class ForceMode2D { Force, Impulse };
+
+class Rigidbody2D : public Component {
+ public:
+  Rigidbody2D() = default;
+  Rigidbody2D(const Rigidbody2D& other);
+  ~Rigidbody2D() override;
+
+  RigidbodyType2D BodyType = RigidbodyType2D::Dynamic;
+  float GravityScale = 1;
+  float LinearDrag = 0;
+  float AngularDrag = 0.05f;
+  bool FreezeRotation = false;
+
+  Vector2 Velocity() const;
+  void SetVelocity(Vector2 v);
+  float AngularVelocity() const;
+  void SetAngularVelocity(float degreesPerSecond);
+  void AddForce(Vector2 force, ForceMode2D mode = ForceMode2D::Force);
+  float Mass() const;
+  // Moves the body (and its object) at once, as a teleport.
+  void SetPosition(Vector2 position);
+
+  b2Body* Body() const { return _body; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class Physics2DSystem;
+  b2Body* _body = nullptr;
+};
+
+}  // namespace engine

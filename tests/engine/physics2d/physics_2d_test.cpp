@@ -1,0 +1,112 @@
+// 2D physics on Box2D: bodies fall and rest on static colliders, transforms
+// moved by game code teleport their bodies, and the ray test reports every
+// collider on the segment, including the one it starts inside.
+#include <gtest/gtest.h>
+
+#include "engine/core/scene.h"
+#include "engine/physics2d/box_collider_2d.h"
+#include "engine/physics2d/circle_collider_2d.h"
+#include "engine/physics2d/physics_2d.h"
+#include "engine/physics2d/polygon_collider_2d.h"
+#include "engine/physics2d/rigidbody_2d.h"
+#include "tests/support/test_app.h"
+
+namespace {
+
+using engine::Vector2;
+using engine::Vector3;
+
+engine::GameObject& Disc(engine::Scene& s, const char* name, Vector2 at, bool dynamic) {
+  auto& go = s.CreateObject(name);
+  go.GetTransform().SetPosition(Vector3(at));
+  go.AddComponent<engine::CircleCollider2D>().Radius = 0.5f;
+  if (dynamic) go.AddComponent<engine::Rigidbody2D>();
+  return go;
+}
+
+engine::GameObject& Floor(engine::Scene& s) {
+  auto& floor = s.CreateObject("Floor");
+  floor.GetTransform().SetPosition({0, -0.5f, 0});
+  floor.AddComponent<engine::BoxCollider2D>().Size = {20, 1};
+  return floor;
+}
+
+TEST(Physics2D, ABodyFallsAndRestsOnAStaticFloor) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) {
+    Floor(s);
+    Disc(s, "Ball", {0, 5}, true);
+  });
+  app.StepSeconds(3);
+  Vector3 p = app.Scene().Find("Ball")->GetTransform().Position();
+  EXPECT_NEAR(p.y, 0.5f, 0.05f);
+  EXPECT_NEAR(p.x, 0.0f, 1e-3f);
+}
+
+TEST(Physics2D, MovingTheTransformTeleportsTheBody) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) {
+    Floor(s);
+    Disc(s, "Ball", {0, 0.5f}, true);
+  });
+  app.StepSeconds(0.5f);
+  auto& ball = *app.Scene().Find("Ball");
+  ball.GetTransform().SetPosition({4, 3, 0});
+  app.Step();
+  EXPECT_NEAR(ball.GetTransform().Position().x, 4, 1e-3f);
+  EXPECT_GT(ball.GetTransform().Position().y, 2.9f);
+}
+
+TEST(Physics2D, TheRayTestReportsTheColliderItStartsInsideAndEveryOtherOnTheWay) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) {
+    Disc(s, "From", {0, 0}, false);
+    Disc(s, "Between", {2, 0}, false);
+    Disc(s, "To", {4, 0}, false);
+    Disc(s, "Aside", {2, 3}, false);
+  });
+  std::vector<engine::RaycastHit2D> hits;
+  ASSERT_EQ(engine::Physics2D::RaycastAll({0, 0}, {1, 0}, 4, hits), 3);
+  EXPECT_EQ(hits[0].collider->GetGameObject().Name(), "From");
+  EXPECT_EQ(hits[1].collider->GetGameObject().Name(), "Between");
+  EXPECT_EQ(hits[2].collider->GetGameObject().Name(), "To");
+  EXPECT_NEAR(hits[1].distance, 1.5f, 1e-4f);
+  // A clear line: only the two ends.
+  EXPECT_EQ(engine::Physics2D::RaycastAll({2, 0}, {0, 1}, 3, hits), 2);
+  // A zero-length ray still finds where it starts.
+  EXPECT_EQ(engine::Physics2D::RaycastAll({4, 0}, {0, 0}, 0, hits), 1);
+  // Layer 2 is left out by default.
+  app.Scene().Find("Between")->SetLayer(engine::Physics2D::IgnoreRaycastLayer);
+  EXPECT_EQ(engine::Physics2D::RaycastAll({0, 0}, {1, 0}, 4, hits), 2);
+}
+
+TEST(Physics2D, CollidersFollowTheirObjectsScale) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) { Disc(s, "Disc", {0, 0}, false); });
+  auto& disc = *app.Scene().Find("Disc");
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({0.4f, 0}), disc.GetComponent<engine::Collider2D>());
+  disc.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({0.4f, 0}), nullptr);
+  EXPECT_NE(engine::Physics2D::OverlapPoint({0.2f, 0}), nullptr);
+}
+
+TEST(Physics2D, ADestroyedColliderLeavesTheWorld) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) { Disc(s, "Disc", {0, 0}, true); });
+  engine::Destroy(*app.Scene().Find("Disc"));
+  app.Step();
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0}), nullptr);
+}
+
+TEST(Physics2D, APolygonWithoutAreaIsLoggedNotFatal) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) {
+    auto& flat = s.CreateObject("Flat");
+    flat.AddComponent<engine::PolygonCollider2D>().Points = {{0, 0}, {1, 0}, {2, 0}};
+  });
+  app.Step(3);
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error, "Flat/PolygonCollider2D: PolygonCollider2D on 'Flat': the points enclose no area"));
+  EXPECT_EQ(app.Log().ErrorCount(), 1);  // reported once, not every step
+}
+
+}  // namespace
