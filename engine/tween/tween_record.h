@@ -1,0 +1,87 @@
+#pragma once
+// TweenRecord: the pooled state of one tween or sequence. Records live in
+// the TweenManager's chunks and never move; callers only ever hold a Tween
+// or Sequence handle (slot and serial), never a record.
+#include <cstdint>
+
+#include "engine/core/object.h"
+#include "engine/tween/ease.h"
+#include "engine/tween/tween_callback.h"
+#include "engine/tween/tween_value.h"
+
+namespace engine {
+
+enum class LoopType : std::uint8_t {
+  Restart,  // every loop plays from the start values again
+  Yoyo,     // every other loop plays backwards, back and forth
+};
+
+enum class RotateMode : std::uint8_t {
+  Shortest,  // the shortest way between the two orientations
+  FullTurn,  // the Euler angles themselves are interpolated, so 360 degrees is a whole turn
+};
+
+// How a tweener turns eased progress into a value.
+enum class TweenBlend : std::uint8_t { Lerp, Slerp, Punch };
+
+// The property a tweener drives. `target` is the typed object (a Transform,
+// a component); `userGet`/`userSet` are the caller's accessors for tweens
+// made with Tweens::To, erased to one pointer type and cast back by the
+// thunks that Tweens::To instantiates. Built-in accessors ignore them.
+using TweenRawFn = void (*)();
+using TweenReadFn = TweenValue (*)(void* target, TweenRawFn userGet);
+using TweenWriteFn = void (*)(void* target, TweenRawFn userSet, const TweenValue& value);
+
+struct TweenRecord {
+  // Hot fields first: the per-frame loop reads these.
+  bool killed = false;
+  bool nested = false;  // plays inside a sequence, which drives it
+  bool paused = false;
+  bool started = false;  // start values captured
+  bool isSequence = false;
+  bool relative = false;
+  bool complete = false;  // a nested tween at its end in this pass of its sequence
+  TweenBlend blend = TweenBlend::Lerp;
+  Ease ease = Ease::OutQuad;
+  LoopType loopType = LoopType::Restart;
+  int loops = 1;  // -1: endless
+  int loop = 0;   // loops finished so far
+  float position = 0;  // seconds into the current loop (a nested tween: into its whole span)
+  float duration = 0;  // one loop; a sequence: its timeline
+  float delay = 0;
+  float delayElapsed = 0;
+  LifeToken* life = nullptr;  // retained; the object whose death ends the tween
+  void* target = nullptr;
+  TweenReadFn read = nullptr;
+  TweenWriteFn write = nullptr;
+  TweenRawFn userGet = nullptr;
+  TweenRawFn userSet = nullptr;
+  TweenValue from{};
+  TweenValue to{};  // a punch: the punch vector
+  int vibrato = 0;
+  float elasticity = 0;
+
+  // Identity.
+  std::uint64_t serial = 0;  // 0 while the record is free
+  std::uint32_t slot = 0;
+  const void* identity = nullptr;  // what KillTweensOf compares: a Transform or an Object
+
+  // Sequence timeline: children in insertion order.
+  TweenRecord* parent = nullptr;
+  TweenRecord* firstChild = nullptr;
+  TweenRecord* lastChild = nullptr;
+  TweenRecord* next = nullptr;
+  TweenRecord* previous = nullptr;
+  float startInParent = 0;  // where a nested tween begins on its sequence's timeline
+  float lastInsert = 0;     // a sequence: where Join places the next tween
+  float timeline = 0;       // a sequence: the timeline position last applied
+
+  TweenCallback onComplete;
+
+  bool TargetAlive() const { return !life || life->alive; }
+  bool Endless() const { return loops < 0; }
+  // Seconds from start to end, delay excluded; only meaningful when finite.
+  float Span() const { return duration * static_cast<float>(loops); }
+};
+
+}  // namespace engine
