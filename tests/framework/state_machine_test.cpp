@@ -73,7 +73,7 @@ TEST_F(StateMachineTest, InitializeEntersOnceAndLaterSubscribersMissTheFirstEnte
   EXPECT_EQ(TakeLog(), (Log{"early B.Enter", "B.Tick"}));
 }
 
-TEST_F(StateMachineTest, TicksAndFlicksReachOnlyTheCurrentState) {
+TEST_F(StateMachineTest, TicksAndFingersReachOnlyTheCurrentState) {
   machine.Initialize(Phase::A);
   RecordStates({Phase::A, Phase::B, Phase::C});
   engine::Finger finger{3};
@@ -85,8 +85,12 @@ TEST_F(StateMachineTest, TicksAndFlicksReachOnlyTheCurrentState) {
     machine.PhysicsTick();
     machine.LateTick();
     machine.Flick(finger);
+    app.Down(3, {1, 1});
+    app.Up(3, {1, 1});
+    app.Step();
     std::string n = Name(current);
-    EXPECT_EQ(TakeLog(), (Log{n + ".Tick", n + ".PhysicsTick", n + ".LateTick", n + ".Flicked#3"}));
+    EXPECT_EQ(TakeLog(), (Log{n + ".Tick", n + ".PhysicsTick", n + ".LateTick", n + ".Flicked#3", n + ".Pressed#3",
+                              n + ".Drag#3", n + ".Released#3"}));
   }
 }
 
