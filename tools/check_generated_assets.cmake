@@ -1,0 +1,51 @@
+# Runs the asset generator twice into scratch folders and fails unless both
+# runs are byte-identical to each other and to the committed assets, with no
+# committed sprite or sound that the generator no longer makes.
+# Arguments: GENERATOR (program), COMMITTED (assets root), SCRATCH (work folder).
+cmake_minimum_required(VERSION 3.25)
+foreach(arg GENERATOR COMMITTED SCRATCH)
+  if(NOT DEFINED ${arg})
+    message(FATAL_ERROR "check_generated_assets: -D${arg}=... is missing")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${SCRATCH})
+foreach(run first second)
+  execute_process(COMMAND ${GENERATOR} ${SCRATCH}/${run} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "generator run '${run}' failed: ${status}")
+  endif()
+endforeach()
+
+set(failures "")
+foreach(folder sprites sounds)
+  file(GLOB generated RELATIVE ${SCRATCH}/first/${folder} ${SCRATCH}/first/${folder}/*)
+  file(GLOB committed RELATIVE ${COMMITTED}/${folder} ${COMMITTED}/${folder}/*)
+  foreach(name ${generated})
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+      ${SCRATCH}/first/${folder}/${name} ${SCRATCH}/second/${folder}/${name} RESULT_VARIABLE differs)
+    if(differs)
+      list(APPEND failures "${folder}/${name}: two runs differ")
+    endif()
+    if(NOT name IN_LIST committed)
+      list(APPEND failures "${folder}/${name}: generated but not committed")
+      continue()
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+      ${SCRATCH}/first/${folder}/${name} ${COMMITTED}/${folder}/${name} RESULT_VARIABLE differs)
+    if(differs)
+      list(APPEND failures "${folder}/${name}: committed file is stale (run the generate-assets target)")
+    endif()
+  endforeach()
+  foreach(name ${committed})
+    if(NOT name IN_LIST generated)
+      list(APPEND failures "${folder}/${name}: committed but no longer generated")
+    endif()
+  endforeach()
+endforeach()
+
+if(failures)
+  list(JOIN failures "\n  " report)
+  message(FATAL_ERROR "generated assets do not match:\n  ${report}")
+endif()
+file(REMOVE_RECURSE ${SCRATCH})
