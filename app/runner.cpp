@@ -8,6 +8,7 @@
 #include "app/input_script.h"
 #include "app/run_report.h"
 #include "engine/core/app.h"
+#include "framework/game_settings.h"
 
 namespace app {
 
@@ -98,6 +99,7 @@ int Run(const RunOptions& options) {
   std::optional<int> first = ResolveScene(app->GetScenes(), options.scene);
   if (!first) return Fail(2, "--scene: no scene '" + options.scene + "' in the build list (see --list-scenes)");
 
+  app->GetScenes().OnFirstSceneLoaded(&GameSystem::GameSettings::Load);
   long frames = 0;
   auto finish = [&](int status) {
     if (!options.report.empty()) {
