@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class TypeRegistry;
+
 class AudioClip : public Object {
  public:
   AudioClip(std::string name, PcmSound sound);
@@ -20,6 +22,9 @@ class AudioClip : public Object {
   // Reads a WAV file; the clip is named after the file's stem ("link" for sounds/link.wav).
   // Throws WavError naming the file when it is missing or malformed.
   static std::unique_ptr<AudioClip> Load(const std::filesystem::path& file);
+  // Makes "*.wav" files an asset kind of the content loader, so scene fields
+  // can name clips as {"asset": "sounds/link.wav"}.
+  static void Register(TypeRegistry& types);
   // A WAV under the current app's assets root, e.g. "sounds/link.wav".
   static std::unique_ptr<AudioClip> LoadAsset(const std::filesystem::path& relativePath);
 

@@ -24,7 +24,7 @@ class Reader {
 
   template <class... A>
   [[noreturn]] void Fail(fmt::format_string<A...> f, A&&... a) const {
-    throw WavError(_source + ": " + fmt::format(f, std::forward<A>(a)...));
+    throw WavError(_source, fmt::format(f, std::forward<A>(a)...));
   }
 
   std::uint16_t U16(std::size_t at) const { return static_cast<std::uint16_t>(_bytes[at] | (_bytes[at + 1] << 8)); }
@@ -131,9 +131,9 @@ PcmSound ReadWav(std::span<const std::uint8_t> bytes, const std::string& source)
 
 PcmSound ReadWavFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  if (!in) throw WavError(file.string() + ": cannot be opened");
+  if (!in) throw WavError(file.string(), "cannot be opened");
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw WavError(file.string() + ": read failed");
+  if (in.bad()) throw WavError(file.string(), "read failed");
   return ReadWav(bytes, file.string());
 }
 

@@ -12,9 +12,16 @@
 
 namespace engine {
 
+// what() is "source: problem"; the problem alone is kept for readers that
+// place it themselves (the content loader's "file: object: field: problem").
 class WavError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  WavError(const std::string& source, std::string problem)
+      : std::runtime_error(source + ": " + problem), _problem(std::move(problem)) {}
+  const std::string& Problem() const { return _problem; }
+
+ private:
+  std::string _problem;
 };
 
 struct PcmFormat {

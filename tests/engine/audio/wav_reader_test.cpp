@@ -204,4 +204,16 @@ TEST(AudioClipLoad, AssetsComeFromTheAssetsRootAndMayNotLeaveIt) {
   std::filesystem::remove_all(root);
 }
 
+TEST(AudioClipLoad, EveryShippedSoundLoads) {
+  test_support::TestApp app;
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(app.App().AssetsDir() / "sounds")) {
+    if (entry.path().extension() != ".wav") continue;
+    const auto clip = AudioClip::LoadAsset(std::filesystem::relative(entry.path(), app.App().AssetsDir()));
+    EXPECT_GT(clip->Duration(), 0.0f) << entry.path();
+    ++count;
+  }
+  EXPECT_GE(count, 1) << "assets/sounds holds no sounds";
+}
+
 }  // namespace

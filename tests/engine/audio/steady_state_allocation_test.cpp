@@ -1,0 +1,57 @@
+// Frames of a running game play sounds and end them without touching the
+// heap: the player reuses its voice and callback storage. Counted through
+// the global operator new of this test program.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "engine/audio/sound_effect_player.h"
+#include "tests/engine/audio/wav_bytes.h"
+#include "tests/support/test_app.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (g_counting) ++g_allocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using engine::SoundEffectPlayer;
+
+TEST(SoundEffectPlayerSteadyState, PlayingAndEndingSoundsAllocatesNothing) {
+  test_support::TestApp app;
+  auto& player = SoundEffectPlayer::Install(nullptr);
+  const auto clip = audio_test::MakeClip("link", 0.1f);
+  const auto hum = audio_test::MakeClip("hum", 0.1f);
+  int ended = 0;
+  auto playSome = [&] {
+    for (int i = 0; i < 8; ++i) player.Play(clip.get(), 1, 0.01f * static_cast<float>(i), 1, false, [&ended] { ++ended; });
+  };
+  // Warm up: the voice storage reaches its working size.
+  for (int frame = 0; frame < 30; ++frame) {
+    playSome();
+    app.Step();
+  }
+  g_counting = true;
+  for (int frame = 0; frame < 300; ++frame) {
+    playSome();
+    const auto loop = player.Play(hum.get(), 1, 0, 1, true, nullptr);
+    app.Step();
+    player.Stop(loop);
+  }
+  g_counting = false;
+  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_GT(ended, 300 * 8 - 100);
+}
+
+}  // namespace
