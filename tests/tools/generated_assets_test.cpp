@@ -68,11 +68,11 @@ struct SpriteCase {
 
 // Every sprite the scenes refer to; the tintable ones take their colour from the scene.
 constexpr SpriteCase kSprites[] = {
-    {"white", true},          {"panel", true},        {"button", true},        {"slider_background", false},
-    {"slider_fill", false},   {"slider_handle", false}, {"checkbox", false},    {"checkmark", false},
-    {"piece_disc", true},     {"bag_tile", true},     {"item_tile", true},     {"grid_cell", true},
-    {"joystick_ring", false}, {"joystick_knob", false}, {"fruit", false},       {"ball", false},
-    {"ship", false},
+    {"white", true},          {"panel", true},          {"button", true},    {"slider_background", false},
+    {"slider_fill", false},   {"slider_handle", false}, {"checkbox", false}, {"checkmark", false},
+    {"piece_disc", true},     {"bag_tile", true},       {"item_tile", true}, {"grid_cell", true},
+    {"joystick_ring", false}, {"joystick_knob", false}, {"fruit", false},    {"ball", false},
+    {"ship", false},          {"loading_spinner", true},
 };
 
 TEST(GeneratedSprites, SettingsMatchTheirTexturesAndBordersStretchCleanly) {
@@ -164,9 +164,10 @@ TEST(GeneratedSounds, AreShortMonoPcmThatStartAndEndInSilence) {
     ASSERT_EQ(U32(file, 40), file.size() - 44);
 
     std::vector<int> samples;
-    for (std::size_t at = 44; at + 1 < file.size(); at += 2) samples.push_back(static_cast<std::int16_t>(U16(file, at)));
-    ASSERT_GT(samples.size(), 441u);             // longer than 10 ms
-    EXPECT_LT(samples.size(), 44100u);           // shorter than a second
+    for (std::size_t at = 44; at + 1 < file.size(); at += 2)
+      samples.push_back(static_cast<std::int16_t>(U16(file, at)));
+    ASSERT_GT(samples.size(), 441u);    // longer than 10 ms
+    EXPECT_LT(samples.size(), 44100u);  // shorter than a second
     int peak = 0;
     long long sum = 0;
     for (int s : samples) {

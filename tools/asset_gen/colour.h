@@ -39,8 +39,9 @@ inline Colour Mix(Colour a, Colour b, float t) {
 //   Leaf   #62B84C  strawberry leaves
 //   Berry  #D8334A  strawberry body
 // Tintable sprites (piece disc, backpack tiles, panel and button frames, the
-// white fill) are drawn in greys only, shadows included, so that a tint in the
-// scene gives the colour and the grey levels give the shading.
+// loading spinner, the white fill) are drawn in greys only, shadows included,
+// so that a tint in the scene gives the colour and the grey levels give the
+// shading.
 namespace Palette {
 inline constexpr Colour Ink = Colour::Hex(0x2B2F45);
 inline constexpr Colour Slate = Colour::Hex(0x5D6685);

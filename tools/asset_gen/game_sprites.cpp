@@ -127,7 +127,8 @@ void DrawFruit(Canvas& c) {
   };
   const Colour leafDark = Mix(Palette::Leaf, Palette::Ink, 0.45f);
   c.Fill([&](Vec2 p) { return leaves(p) - 2.5f; }, leafDark);
-  c.Fill(leaves, [&](Vec2 p) { return Mix(Mix(Palette::Leaf, Palette::Paper, 0.2f), Palette::Leaf, Shade(p, crown, 30)); });
+  c.Fill(leaves,
+         [&](Vec2 p) { return Mix(Mix(Palette::Leaf, Palette::Paper, 0.2f), Palette::Leaf, Shade(p, crown, 30)); });
   c.Fill([](Vec2 p) { return Capsule(p, {64, 106}, {71, 121}, 4); }, leafDark);
 }
 
@@ -137,13 +138,19 @@ void DrawBall(Canvas& c) {
   auto ball = [&](Vec2 p) { return Circle(p, centre, 58); };
   const Colour light = Mix(Palette::Sky, Palette::White, 0.45f);
   const Colour dark = Mix(Palette::Sky, Palette::Ink, 0.45f);
-  c.Fill([&](Vec2 p) { return ball(p); }, dark);
-  c.Fill([&](Vec2 p) { return ball(p) + 2.5f; }, [&](Vec2 p) {
-    const float t = std::clamp(Length(p - Vec2{44, 86}) / 96.0f, 0.0f, 1.0f);
-    return t < 0.5f ? Mix(light, Palette::Sky, t * 2) : Mix(Palette::Sky, dark, t * 2 - 1);
-  });
-  c.Fill([&](Vec2 p) { return Intersect(ball(p) + 2.5f, Outline(Circle(p, {150, -30}, 118), 11)); },
-         [&](Vec2 p) { return Mix(Palette::White, Palette::Mist, std::clamp(Length(p - Vec2{44, 86}) / 96.0f, 0.0f, 1.0f)); });
+  c.Fill(ball, dark);
+  c.Fill([&](Vec2 p) { return ball(p) + 2.5f; },
+         [&](Vec2 p) {
+           const float t = std::clamp(Length(p - Vec2{44, 86}) / 96.0f, 0.0f, 1.0f);
+           return t < 0.5f ? Mix(light, Palette::Sky, t * 2) : Mix(Palette::Sky, dark, t * 2 - 1);
+         });
+  c.Fill(
+      [&](Vec2 p) {
+        return Intersect(ball(p) + 2.5f, Outline(Circle(p, {150, -30}, 118), 11));
+      },
+      [&](Vec2 p) {
+        return Mix(Palette::White, Palette::Mist, std::clamp(Length(p - Vec2{44, 86}) / 96.0f, 0.0f, 1.0f));
+      });
   c.Soft([](Vec2 p) { return Circle(p, {44, 88}, 7); }, Palette::White.WithAlpha(0.8f), 7);
 }
 
@@ -156,14 +163,19 @@ void DrawShip(Canvas& c) {
   c.Soft([](Vec2 p) { return Circle(p, {64, 16}, 7); }, Palette::Amber.WithAlpha(0.9f), 7);
   c.Fill([](Vec2 p) { return Capsule(p, {58, 20}, {70, 20}, 5); }, Palette::Amber);
   c.Fill([&](Vec2 p) { return Union(wings(p), body(p)) - 3; }, Palette::Ink);
-  c.Fill(wings, [&](Vec2 p) { return Mix(Palette::Coral, Mix(Palette::Coral, Palette::Ink, 0.3f), Shade(p, {64, 60}, 50)); });
-  c.Fill([&](Vec2 p) { return Intersect(wings(p) + 3, Outline(std::abs(p.x - 64) - 36, 3)); },
-         Palette::Amber);
+  c.Fill(wings, [&](Vec2 p) {
+    return Mix(Palette::Coral, Mix(Palette::Coral, Palette::Ink, 0.3f), Shade(p, {64, 60}, 50));
+  });
+  c.Fill([&](Vec2 p) { return Intersect(wings(p) + 3, Outline(std::abs(p.x - 64) - 36, 3)); }, Palette::Amber);
   c.Fill(body, [&](Vec2 p) { return Mix(Palette::Paper, Palette::Mist, Shade(p, {64, 72}, 30)); });
   c.Fill([](Vec2 p) { return Capsule(p, {64, 76}, {64, 92}, 8); }, Mix(Palette::Sky, Palette::Ink, 0.3f));
-  c.Fill([](Vec2 p) { return Capsule(p, {64, 78}, {64, 92}, 6); }, [](Vec2 p) {
-    return Mix(Mix(Palette::Sky, Palette::White, 0.5f), Palette::Sky, std::clamp((92 - p.y) / 16, 0.0f, 1.0f));
-  });
+  c.Fill(
+      [](Vec2 p) {
+        return Capsule(p, {64, 78}, {64, 92}, 6);
+      },
+      [](Vec2 p) {
+        return Mix(Mix(Palette::Sky, Palette::White, 0.5f), Palette::Sky, std::clamp((92 - p.y) / 16, 0.0f, 1.0f));
+      });
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ inline float RoundedBox(Vec2 p, Vec2 centre, Vec2 halfSize, float radius) {
 
 // The same box given by its edges, which is how the recipes lay frames out.
 inline float RoundedRect(Vec2 p, float left, float bottom, float right, float top, float radius) {
-  return RoundedBox(p, {(left + right) * 0.5f, (bottom + top) * 0.5f}, {(right - left) * 0.5f, (top - bottom) * 0.5f}, radius);
+  return RoundedBox(p, {(left + right) * 0.5f, (bottom + top) * 0.5f}, {(right - left) * 0.5f, (top - bottom) * 0.5f},
+                    radius);
 }
 
 // A stroke of half width `halfWidth` along the segment a-b, with round caps.

@@ -3,7 +3,6 @@
 // nothing but this program, so running it twice gives identical files; the
 // files in the repository's assets/ are its committed output.
 #include <CLI/CLI.hpp>
-
 #include <exception>
 #include <filesystem>
 #include <iostream>

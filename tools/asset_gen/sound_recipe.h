@@ -14,7 +14,7 @@ inline constexpr int SampleRate = 44100;
 struct SoundRecipe {
   std::string name;
   float seconds = 0.0f;
-  float peak = 0.7f;  // level of the loudest sample, full scale being 1
+  float peak = 0.7f;                                    // level of the loudest sample, full scale being 1
   std::function<void(std::vector<float>&)> synthesise;  // fills a buffer of seconds × SampleRate samples
 };
 

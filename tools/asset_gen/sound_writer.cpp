@@ -43,9 +43,9 @@ void WriteSound(const SoundRecipe& recipe, const std::filesystem::path& folder) 
   PutU32(file, 36 + dataBytes);
   PutTag(file, "WAVE");
   PutTag(file, "fmt ");
-  PutU32(file, 16);              // size of the format chunk
-  PutU16(file, 1);               // PCM
-  PutU16(file, 1);               // mono
+  PutU32(file, 16);  // size of the format chunk
+  PutU16(file, 1);   // PCM
+  PutU16(file, 1);   // mono
   PutU32(file, SampleRate);
   PutU32(file, SampleRate * 2);  // bytes per second
   PutU16(file, 2);               // bytes per frame

@@ -15,8 +15,8 @@ void CheckBorder(const SpriteRecipe& r) {
   const SpriteBorder& b = r.border;
   if (b.left < 0 || b.bottom < 0 || b.right < 0 || b.top < 0 || b.left + b.right > r.width ||
       b.bottom + b.top > r.height)
-    throw std::invalid_argument(fmt::format("sprite {}: border [{}, {}, {}, {}] does not fit a {}x{} rectangle",
-                                            r.name, b.left, b.bottom, b.right, b.top, r.width, r.height));
+    throw std::invalid_argument(fmt::format("sprite {}: border [{}, {}, {}, {}] does not fit a {}x{} rectangle", r.name,
+                                            b.left, b.bottom, b.right, b.top, r.width, r.height));
 }
 
 }  // namespace

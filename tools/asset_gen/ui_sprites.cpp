@@ -1,7 +1,9 @@
-// Recipes of the UI frames and controls. Frames that scenes tint (panel,
-// button, white fill) are greys; the controls use the palette. Every frame
-// keeps its curved and soft parts inside its nine-slice border, so the middle
-// rows and columns are uniform and stretch cleanly.
+// Recipes of the UI frames and controls. Sprites that scenes tint (panel,
+// button, loading spinner, white fill) are greys; the controls use the
+// palette. Every frame keeps its curved and soft parts inside its nine-slice
+// border, so the middle rows and columns are uniform and stretch cleanly.
+#include <cmath>
+
 #include "tools/asset_gen/sprite_recipe.h"
 
 namespace AssetTools {
@@ -36,8 +38,11 @@ auto TrackShape = [](Vec2 p) { return RoundedRect(p, 1, 1, 79, 55, 23); };
 void DrawSliderBackground(Canvas& c) {
   c.Fill(TrackShape, Palette::Slate);
   c.Fill([](Vec2 p) { return TrackShape(p) + 2.5f; }, Palette::Ink);
-  c.Fill([](Vec2 p) { return Subtract(TrackShape(p) + 2.5f, TrackShape({p.x, p.y - 3}) + 2.5f); },
-         Mix(Palette::Slate, Palette::Mist, 0.35f).WithAlpha(0.8f));
+  c.Fill(
+      [](Vec2 p) {
+        return Subtract(TrackShape(p) + 2.5f, TrackShape({p.x, p.y - 3}) + 2.5f);
+      },
+      Mix(Palette::Slate, Palette::Mist, 0.35f).WithAlpha(0.8f));
 }
 
 // The filled part of the groove, inset so the groove shows around it.
@@ -71,6 +76,23 @@ void DrawCheckMark(Canvas& c) {
   c.Fill([&](Vec2 p) { return Union(Capsule(p, a, b, 6.5f), Capsule(p, b, d, 6.5f)); }, Palette::Teal);
 }
 
+// The spinner a button shows while it loads: a ring whose tail fades away
+// behind a round head. The button spins it clockwise, so the tail trails
+// counter-clockwise from the head, which sits at the top.
+void DrawLoadingSpinner(Canvas& c) {
+  const Vec2 centre{48, 48};
+  const Vec2 head{48, 84};
+  constexpr float TwoPi = 6.2831853f;
+  constexpr float tailTurns = 0.8f;
+  c.Fill([&](Vec2 p) { return Outline(Circle(p, centre, 36), 5); },
+         [&](Vec2 p) {
+           float behind = std::atan2(p.y - centre.y, p.x - centre.x) - TwoPi / 4;
+           if (behind < 0) behind += TwoPi;
+           return Palette::White.WithAlpha(std::max(0.0f, 1.0f - behind / (TwoPi * tailTurns)));
+         });
+  c.Fill([&](Vec2 p) { return Circle(p, head, 5); }, Palette::White);
+}
+
 }  // namespace
 
 std::vector<SpriteRecipe> UiSprites() {
@@ -83,6 +105,7 @@ std::vector<SpriteRecipe> UiSprites() {
       {"slider_handle", 64, 64, {0, 0, 0, 0}, DrawSliderHandle},
       {"checkbox", 80, 80, {24, 24, 24, 24}, DrawCheckBox},
       {"checkmark", 80, 80, {0, 0, 0, 0}, DrawCheckMark},
+      {"loading_spinner", 96, 96, {0, 0, 0, 0}, DrawLoadingSpinner},
   };
 }
 
