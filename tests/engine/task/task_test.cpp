@@ -37,7 +37,7 @@ Task<int> Value(int value, float seconds) {
   co_return value;
 }
 
-Task<int> Fail(const std::string& message, float seconds) {
+Task<int> Fail(std::string message, float seconds) {
   if (seconds >= 0) co_await WaitSeconds(seconds);
   throw std::runtime_error(message);
 }
