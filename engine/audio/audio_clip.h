@@ -23,10 +23,8 @@ class AudioClip : public Object {
   // Throws WavError naming the file when it is missing or malformed.
   static std::unique_ptr<AudioClip> Load(const std::filesystem::path& file);
   // Makes "*.wav" files an asset kind of the content loader, so scene fields
-  // can name clips as {"asset": "sounds/link.wav"}.
+  // can name clips as {"asset": "sounds/link.wav"} and Content loads them once per app.
   static void Register(TypeRegistry& types);
-  // A WAV under the current app's assets root, e.g. "sounds/link.wav".
-  static std::unique_ptr<AudioClip> LoadAsset(const std::filesystem::path& relativePath);
 
   const PcmFormat& Format() const { return _sound.format; }
   std::span<const std::uint8_t> Samples() const { return _sound.samples; }

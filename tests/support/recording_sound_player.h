@@ -3,6 +3,7 @@
 // the game asked for it (clip name, volume rate, delay, pitch, loop), and
 // every channel start and stop the player made. Installing it on the current
 // app's player lets a game test say "the link sounds played at 1.0, 1.2, 1.4".
+// MakeSilentClip gives such tests clips of a known length without files.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,14 @@
 #include "engine/audio/sound_output.h"
 
 namespace test_support {
+
+// A silent 16-bit mono clip of `seconds` at 8 kHz.
+inline std::unique_ptr<engine::AudioClip> MakeSilentClip(const std::string& name, float seconds) {
+  engine::PcmSound sound;
+  sound.format = {1, 8000, 16};
+  sound.samples.assign(static_cast<std::size_t>(seconds * 8000.0f + 0.5f) * 2, 0);
+  return std::make_unique<engine::AudioClip>(name, std::move(sound));
+}
 
 struct PlayedSound {
   std::string clip;

@@ -7,14 +7,13 @@
 
 #include <cstdlib>
 
-#include "engine/audio/openal_sound_output.h"
 #include "engine/audio/sound_effect_player.h"
-#include "tests/engine/audio/wav_bytes.h"
+#include "tests/support/recording_sound_player.h"
 #include "tests/support/test_app.h"
 
 namespace {
 
-using audio_test::MakeClip;
+using test_support::MakeSilentClip;
 using engine::LogLevel;
 using engine::SoundEffectPlayer;
 
@@ -51,7 +50,7 @@ TEST_F(OpenAlOutput, ClipsComeAndGoWithoutDeviceErrors) {
   clips[0].reset();
   clips[3].reset();
   _app->Step();
-  const auto fresh = MakeClip("fresh", 0.1f);
+  const auto fresh = MakeSilentClip("fresh", 0.1f);
   player.Play(fresh.get(), 1, 0, 1, false, nullptr);
   for (auto loop : loops) player.Stop(loop);
   _app->Step(30);
@@ -61,7 +60,7 @@ TEST_F(OpenAlOutput, ClipsComeAndGoWithoutDeviceErrors) {
 }
 
 TEST_F(OpenAlOutput, TwoAppsEachKeepTheirOwnDevice) {
-  const auto clip = MakeClip("link", 0.25f);
+  const auto clip = MakeSilentClip("link", 0.25f);
   int outerCalls = 0, innerCalls = 0;
   SoundEffectPlayer::Instance().Play(clip.get(), 1, 0, 1, false, [&] { ++outerCalls; });
   {
@@ -85,7 +84,7 @@ TEST(OpenAlWithoutDevice, WarnsOnceAndKeepsTimeSilently) {
       {
         setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
         test_support::TestApp app;
-        const auto clip = MakeClip("link", 0.5f);
+        const auto clip = MakeSilentClip("link", 0.5f);
         int calls = 0;
         SoundEffectPlayer::Instance().Play(clip.get(), 1, 0, 2, false, [&] { ++calls; });
         SoundEffectPlayer::Instance().Play(clip.get(), 1, 0, 1, true, nullptr);

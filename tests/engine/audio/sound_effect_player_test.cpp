@@ -7,13 +7,12 @@
 
 #include "engine/audio/sound_effect_player.h"
 #include "engine/core/scene_director.h"
-#include "tests/engine/audio/wav_bytes.h"
 #include "tests/support/recording_sound_player.h"
 #include "tests/support/test_app.h"
 
 namespace {
 
-using audio_test::MakeClip;
+using test_support::MakeSilentClip;
 using engine::LogLevel;
 using engine::SoundEffectPlayer;
 using engine::SoundHandle;
@@ -64,7 +63,7 @@ TEST_P(PlayerOnEachOutput, CallbackComesAfterDelayPlusDurationOverPitch) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.seconds << " s at pitch " << c.pitch << " after " << c.delay << " s");
-    const auto clip = MakeClip("link", c.seconds);
+    const auto clip = MakeSilentClip("link", c.seconds);
     int calls = 0;
     App().Step(7);  // start mid-run, not at time 0
     const SoundHandle sound = Player().Play(clip.get(), 1, c.delay, c.pitch, false, [&] { ++calls; });
@@ -81,7 +80,7 @@ TEST_P(PlayerOnEachOutput, CallbackComesAfterDelayPlusDurationOverPitch) {
 }
 
 TEST_P(PlayerOnEachOutput, LoopCallsBackOnlyWhenStopped) {
-  const auto clip = MakeClip("hum", 0.1f);
+  const auto clip = MakeSilentClip("hum", 0.1f);
   int calls = 0;
   const SoundHandle loop = Player().Play(clip.get(), 0.5f, 0, 1.5f, true, [&] { ++calls; });
   App().Step(600);
@@ -99,7 +98,7 @@ TEST_P(PlayerOnEachOutput, LoopCallsBackOnlyWhenStopped) {
 }
 
 TEST_P(PlayerOnEachOutput, CallbacksMayPlayTheNextSound) {
-  const auto clip = MakeClip("tick", 0.25f);
+  const auto clip = MakeSilentClip("tick", 0.25f);
   std::vector<long> endFrames;
   std::function<void()> next = [&] {
     endFrames.push_back(engine::Time::FrameCount());
@@ -112,7 +111,7 @@ TEST_P(PlayerOnEachOutput, CallbacksMayPlayTheNextSound) {
 
 TEST_P(PlayerOnEachOutput, ManySoundsAllEndOnTime) {
   std::vector<std::unique_ptr<engine::AudioClip>> clips;
-  for (int i = 1; i <= 5; ++i) clips.push_back(MakeClip("c" + std::to_string(i), 0.1f * static_cast<float>(i)));
+  for (int i = 1; i <= 5; ++i) clips.push_back(MakeSilentClip("c" + std::to_string(i), 0.1f * static_cast<float>(i)));
   std::vector<long> due, ended;
   for (int frame = 0; frame < 40; ++frame) {
     for (int k = 0; k < 10; ++k) {  // 400 sounds, ten a frame: far more than there are channels
@@ -150,8 +149,8 @@ class PlayerRecorded : public ::testing::Test {
 };
 
 TEST_F(PlayerRecorded, RecordsEveryPlayAsAskedFor) {
-  const auto link = MakeClip("link", 0.2f);
-  const auto click = MakeClip("click", 0.05f);
+  const auto link = MakeSilentClip("link", 0.2f);
+  const auto click = MakeSilentClip("click", 0.05f);
   for (float pitch = 1.0f; pitch < 1.5f; pitch += 0.2f) Player().Play(link.get(), 1, 0, pitch, false, nullptr);
   Player().Play(click.get(), 0.8f, 0.5f, 1, true, nullptr);
 
@@ -178,7 +177,7 @@ TEST_F(PlayerRecorded, RecordsEveryPlayAsAskedFor) {
 }
 
 TEST_F(PlayerRecorded, BadArgumentsAreRefusedNamingWhatIsWrong) {
-  const auto clip = MakeClip("link", 0.2f);
+  const auto clip = MakeSilentClip("link", 0.2f);
   const float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     float volume, delay, pitch;
@@ -216,7 +215,7 @@ TEST_F(PlayerRecorded, MissingClipWarnsPlaysNothingAndStillCallsBack) {
 }
 
 TEST_F(PlayerRecorded, DestroyedClipFallsSilentAndEndsItsSound) {
-  auto clip = MakeClip("link", 2.0f);
+  auto clip = MakeSilentClip("link", 2.0f);
   int calls = 0;
   Player().Play(clip.get(), 1, 0, 1, false, [&] { ++calls; });
   _app.Step(5);
@@ -229,7 +228,7 @@ TEST_F(PlayerRecorded, DestroyedClipFallsSilentAndEndsItsSound) {
 
 TEST_F(PlayerRecorded, SceneChangeDropsCallbacksAndStopsLoops) {
   _app.Load({{"A", [](engine::Scene&) {}}, {"B", [](engine::Scene&) {}}});
-  const auto clip = MakeClip("link", 0.5f);
+  const auto clip = MakeSilentClip("link", 0.5f);
   int calls = 0;
   const auto shortSound = Player().Play(clip.get(), 1, 0, 1, false, [&] { ++calls; });
   const auto loop = Player().Play(clip.get(), 1, 0, 1, true, [&] { ++calls; });
@@ -244,7 +243,7 @@ TEST_F(PlayerRecorded, SceneChangeDropsCallbacksAndStopsLoops) {
 }
 
 TEST_F(PlayerRecorded, NewOutputTakesOverWhileSoundsKeepTheirTime) {
-  const auto clip = MakeClip("link", 0.5f);
+  const auto clip = MakeSilentClip("link", 0.5f);
   int calls = 0;
   Player().Play(clip.get(), 1, 0, 1, false, [&] { ++calls; });
   _app.Step(10);
@@ -273,18 +272,18 @@ TEST_F(PlayerPool, ReusesTheChannelThatHasBeenFreeLongest) {
   const float seconds[] = {0.5f, 0.1f, 0.3f, 0.2f};
   std::vector<std::unique_ptr<engine::AudioClip>> clips;
   for (float s : seconds) {
-    clips.push_back(MakeClip("s", s));
+    clips.push_back(MakeSilentClip("s", s));
     Player().Play(clips.back().get(), 1, 0, 1, false, nullptr);
   }
   _app.Step(60);
-  const auto next = MakeClip("next", 1.0f);
+  const auto next = MakeSilentClip("next", 1.0f);
   for (int i = 0; i < 4; ++i) Player().Play(next.get(), 1, 0, 1, false, nullptr);
   EXPECT_EQ(StartedChannels(), (std::vector<int>{0, 1, 2, 3, 1, 3, 2, 0}));
 }
 
 TEST_F(PlayerPool, StealsTheOldestNonLoopingSoundButKeepsItsTime) {
-  const auto hum = MakeClip("hum", 0.1f);
-  const auto longClip = MakeClip("long", 1.0f);
+  const auto hum = MakeSilentClip("hum", 0.1f);
+  const auto longClip = MakeSilentClip("long", 1.0f);
   std::vector<long> ends(3, -1);
   Player().Play(hum.get(), 1, 0, 1, true, nullptr);  // channel 0, never stolen
   for (int i = 0; i < 3; ++i) {
@@ -300,7 +299,7 @@ TEST_F(PlayerPool, StealsTheOldestNonLoopingSoundButKeepsItsTime) {
 }
 
 TEST_F(PlayerPool, WhenEveryChannelLoopsNewSoundsKeepTimeSilently) {
-  const auto hum = MakeClip("hum", 0.1f);
+  const auto hum = MakeSilentClip("hum", 0.1f);
   std::vector<SoundHandle> loops;
   for (int i = 0; i < 4; ++i) loops.push_back(Player().Play(hum.get(), 1, 0, 1, true, nullptr));
   int calls = 0;
@@ -316,8 +315,8 @@ TEST_F(PlayerPool, WhenEveryChannelLoopsNewSoundsKeepTimeSilently) {
 }
 
 TEST_F(PlayerPool, NeverSoundsMoreThanItsChannels) {
-  const auto a = MakeClip("a", 0.3f);
-  const auto b = MakeClip("b", 0.05f);
+  const auto a = MakeSilentClip("a", 0.3f);
+  const auto b = MakeSilentClip("b", 0.05f);
   int ended = 0;
   for (int frame = 0; frame < 120; ++frame) {
     for (int k = 0; k < 3; ++k) Player().Play((frame + k) % 2 ? a.get() : b.get(), 1, 0.01f * k, 1, false, [&] { ++ended; });

@@ -8,7 +8,7 @@
 #include <new>
 
 #include "engine/audio/sound_effect_player.h"
-#include "tests/engine/audio/wav_bytes.h"
+#include "tests/support/recording_sound_player.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -31,8 +31,8 @@ using engine::SoundEffectPlayer;
 TEST(SoundEffectPlayerSteadyState, PlayingAndEndingSoundsAllocatesNothing) {
   test_support::TestApp app;
   auto& player = SoundEffectPlayer::Install(nullptr);
-  const auto clip = audio_test::MakeClip("link", 0.1f);
-  const auto hum = audio_test::MakeClip("hum", 0.1f);
+  const auto clip = test_support::MakeSilentClip("link", 0.1f);
+  const auto hum = test_support::MakeSilentClip("hum", 0.1f);
   int ended = 0;
   auto playSome = [&] {
     for (int i = 0; i < 8; ++i) player.Play(clip.get(), 1, 0.01f * static_cast<float>(i), 1, false, [&ended] { ++ended; });

@@ -1,12 +1,9 @@
 #pragma once
-// Builds WAV files byte by byte, well formed or broken on purpose, and
-// short clips of a given length for the player tests.
+// Builds WAV files byte by byte, well formed or broken on purpose.
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/audio/audio_clip.h"
 
 namespace audio_test {
 
@@ -95,14 +92,6 @@ inline Bytes Samples(const FmtFields& f, std::size_t frames) {
 
 inline Bytes GoodWav(const FmtFields& f, std::size_t frames) {
   return Riff().Chunk("fmt ", FmtBody(f)).Chunk("data", Samples(f, frames)).Build();
-}
-
-// A 16-bit mono clip lasting `seconds` at 8 kHz.
-inline std::unique_ptr<engine::AudioClip> MakeClip(const std::string& name, float seconds) {
-  engine::PcmSound sound;
-  sound.format = {1, 8000, 16};
-  sound.samples.assign(static_cast<std::size_t>(seconds * 8000.0f + 0.5f) * 2, 0);
-  return std::make_unique<engine::AudioClip>(name, std::move(sound));
 }
 
 }  // namespace audio_test

@@ -10,6 +10,8 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/wav_reader.h"
+#include "engine/content/content.h"
+#include "engine/content/content_error.h"
 #include "tests/engine/audio/wav_bytes.h"
 #include "tests/support/test_app.h"
 
@@ -181,39 +183,80 @@ TEST(WavReader, BrokenFilesAreRefusedNamingFileAndFault) {
   for (const auto& c : BrokenFiles()) EXPECT_EQ(ErrorOf(c.bytes), c.message) << c.what;
 }
 
-TEST(AudioClipLoad, AssetsComeFromTheAssetsRootAndMayNotLeaveIt) {
+TEST(WavReader, MissingFileIsNamed) {
+  try {
+    engine::ReadWavFile("/nonexistent/sounds/gone.wav");
+    ADD_FAILURE() << "a missing file was read";
+  } catch (const WavError& e) {
+    EXPECT_STREQ(e.what(), "/nonexistent/sounds/gone.wav: cannot be opened");
+    EXPECT_EQ(e.Problem(), "cannot be opened");
+  }
+}
+
+TEST(AudioClipAsset, WavFilesLoadThroughContentOncePerApp) {
   const auto root = std::filesystem::temp_directory_path() / ("audio-assets-" + std::to_string(::getpid()));
   WriteFile(root / "sounds" / "click.wav", audio_test::GoodWav({}, 800));
+  Bytes broken = audio_test::GoodWav({}, 800);
+  broken[0] = 'X';
+  WriteFile(root / "sounds" / "broken.wav", broken);
   auto options = test_support::QuietOptions();
   options.assetsDir = root;
-  test_support::TestApp app(options);
+  {
+    test_support::TestApp app(options);
+    auto& content = engine::Content::Current();
+    AudioClip::Register(content.Types());
 
-  const auto clip = AudioClip::LoadAsset("sounds/click.wav");
-  EXPECT_EQ(clip->Name(), "click");
-  EXPECT_FLOAT_EQ(clip->Duration(), 0.1f);
-
-  EXPECT_THROW(AudioClip::LoadAsset("../outside.wav"), std::invalid_argument);
-  EXPECT_THROW(AudioClip::LoadAsset("sounds/../../outside.wav"), std::invalid_argument);
-  EXPECT_THROW(AudioClip::LoadAsset(root / "sounds" / "click.wav"), std::invalid_argument);
-  try {
-    AudioClip::LoadAsset("sounds/missing.wav");
-    ADD_FAILURE() << "a missing file loaded";
-  } catch (const WavError& e) {
-    EXPECT_EQ(std::string(e.what()), (root / "sounds" / "missing.wav").string() + ": cannot be opened");
+    const auto clip = content.Load("sounds/click.wav").As<AudioClip>();
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->Name(), "click");
+    EXPECT_FLOAT_EQ(clip->Duration(), 0.1f);
+    EXPECT_EQ(content.Load("sounds/./click.wav").As<AudioClip>().get(), clip.get());
+    try {
+      content.Load("sounds/broken.wav");
+      ADD_FAILURE() << "a broken file loaded";
+    } catch (const engine::ContentError& e) {
+      EXPECT_STREQ(e.what(), "sounds/broken.wav: (file): (file): not a RIFF file (no 'RIFF' at the start)");
+    }
   }
   std::filesystem::remove_all(root);
 }
 
-TEST(AudioClipLoad, EveryShippedSoundLoads) {
+TEST(AudioClipAsset, EveryShippedSoundLoads) {
   test_support::TestApp app;
+  auto& content = engine::Content::Current();
+  AudioClip::Register(content.Types());
   int count = 0;
   for (const auto& entry : std::filesystem::directory_iterator(app.App().AssetsDir() / "sounds")) {
     if (entry.path().extension() != ".wav") continue;
-    const auto clip = AudioClip::LoadAsset(std::filesystem::relative(entry.path(), app.App().AssetsDir()));
-    EXPECT_GT(clip->Duration(), 0.0f) << entry.path();
+    const auto path = std::filesystem::relative(entry.path(), app.App().AssetsDir()).generic_string();
+    const auto clip = content.Load(path).As<AudioClip>();
+    ASSERT_TRUE(clip) << path;
+    EXPECT_GT(clip->Duration(), 0.0f) << path;
     ++count;
   }
   EXPECT_GE(count, 1) << "assets/sounds holds no sounds";
+}
+
+TEST(AudioClip, ClipsMadeInCodeAreCheckedLikeFiles) {
+  const engine::PcmFormat mono16{1, 8000, 16};
+  const struct {
+    engine::PcmSound sound;
+    const char* message;
+  } cases[] = {
+      {{{3, 8000, 16}, Bytes(6)}, "audio clip 'x': channels must be 1 or 2"},
+      {{{1, 8000, 12}, Bytes(6)}, "audio clip 'x': bits per sample must be 8 or 16"},
+      {{{1, 0, 16}, Bytes(6)}, "audio clip 'x': sample rate must be above 0"},
+      {{mono16, Bytes{}}, "audio clip 'x': samples must be a whole, non-zero number of frames"},
+      {{mono16, Bytes(5)}, "audio clip 'x': samples must be a whole, non-zero number of frames"},
+  };
+  for (const auto& c : cases) {
+    try {
+      AudioClip clip("x", c.sound);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_STREQ(e.what(), c.message);
+    }
+  }
 }
 
 }  // namespace
