@@ -8,6 +8,12 @@
 
 namespace engine {
 
+namespace {
+Scene::CopyFixup g_copyFixup = nullptr;
+}  // namespace
+
+void Scene::SetCopyFixup(CopyFixup fixup) { g_copyFixup = fixup; }
+
 Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
 
 Scene::~Scene() { Unload(); }
@@ -89,8 +95,9 @@ void Scene::FinishLoadingWithoutStarts() {
   }
 }
 
-GameObject& Scene::CopySubtree(const GameObject& original, Transform* parent) {
+GameObject& Scene::CopySubtree(const GameObject& original, Transform* parent, CopyPairs& copies) {
   GameObject& copy = CreateObjectWithTransform(original.Name(), nullptr);
+  copies.emplace_back(&original, &copy);
   copy.ReplaceNode(original.GetTransform().CopyFor(copy));
   if (parent) copy.GetTransform().SetParent(parent, false);
   copy._tag = original._tag;
@@ -103,9 +110,11 @@ GameObject& Scene::CopySubtree(const GameObject& original, Transform* parent) {
                              "' cannot be copied");
     auto clone = c->_clone(*c);
     clone->_clone = c->_clone;
+    copies.emplace_back(c.get(), clone.get());
     copy.AttachComponent(std::move(clone));
   }
-  for (Transform* child : original.GetTransform().Children()) CopySubtree(child->GetGameObject(), &copy.GetTransform());
+  for (Transform* child : original.GetTransform().Children())
+    CopySubtree(child->GetGameObject(), &copy.GetTransform(), copies);
   return copy;
 }
 
@@ -114,7 +123,9 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
   ++_deferDepth;
   GameObject* copy = nullptr;
   try {
-    copy = &CopySubtree(original, parent);
+    CopyPairs copies;
+    copy = &CopySubtree(original, parent, copies);
+    if (g_copyFixup) g_copyFixup(copies);
   } catch (...) {
     --_deferDepth;
     throw;

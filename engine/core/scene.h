@@ -3,11 +3,15 @@
 // destruction, and lookups by name, tag and component type.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/game_object.h"
 
 namespace engine {
+
+// What Instantiate copied: every original object and component with its copy.
+using CopyPairs = std::vector<std::pair<const Object*, Object*>>;
 
 class Scene {
  public:
@@ -31,6 +35,11 @@ class Scene {
 
   // Copies `original` with its components and children under `parent`.
   GameObject& Instantiate(const GameObject& original, Transform* parent);
+  // Runs after Instantiate has copied a hierarchy and before any of it wakes,
+  // so references held inside the copy can be pointed at the copy's own
+  // objects. One for the process; the content module installs it.
+  using CopyFixup = void (*)(const CopyPairs& copies);
+  static void SetCopyFixup(CopyFixup fixup);
 
   // Both take effect at the end of the frame; until then the object works.
   void Destroy(GameObject& object);
@@ -88,7 +97,7 @@ class Scene {
   void SetRoot(GameObject& object, bool isRoot);
   int RootIndexOf(const GameObject& object) const;
   void MoveRoot(GameObject& object, int index);
-  GameObject& CopySubtree(const GameObject& original, Transform* parent);
+  GameObject& CopySubtree(const GameObject& original, Transform* parent, CopyPairs& copies);
   void RetireComponent(Component& component);
   void RetireSubtree(GameObject& object);
   static void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);

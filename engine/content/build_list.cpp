@@ -1,0 +1,81 @@
+#include "engine/content/build_list.h"
+
+#include <set>
+
+#include "engine/content/content.h"
+#include "engine/content/content_error.h"
+#include "engine/content/field_codec.h"
+#include "engine/content/scene_file.h"
+
+namespace engine {
+
+namespace {
+
+struct EntryForm {
+  std::string name;
+  std::string file;  // empty: by name
+};
+
+EntryForm ReadEntry(const nlohmann::json& entry, ReadContext& ctx) {
+  EntryForm form;
+  if (entry.is_string()) {
+    form.name = entry.get<std::string>();
+  } else if (entry.is_object()) {
+    for (auto it = entry.begin(); it != entry.end(); ++it) {
+      ReadContext::Scope scope(ctx, "." + it.key());
+      if (it.key() == "name") FieldCodec<std::string>::Read(*it, form.name, ctx);
+      else if (it.key() == "file") FieldCodec<std::string>::Read(*it, form.file, ctx);
+      else ctx.Fail("unknown key '" + it.key() + "' (an entry has name and file)");
+    }
+    if (form.file.empty()) ctx.Fail("an entry given as an object names its \"file\"");
+  } else {
+    ctx.Fail("expected a scene name or {\"name\": ..., \"file\": ...}, got " + content_detail::DescribeJson(entry));
+  }
+  if (form.name.empty()) ctx.Fail("a scene needs a name");
+  return form;
+}
+
+}  // namespace
+
+std::vector<SceneEntry> LoadBuildList(const CodeScenes& codeScenes, std::string_view file) {
+  Content& content = Content::Current();
+  std::string path;
+  try {
+    path = content.Resolve(file);
+  } catch (const AssetPathError& e) {
+    throw ContentError(std::string(file), ContentError::kWholeFile, ContentError::kWholeFile, e.what());
+  }
+  ReadContext ctx(content, path);
+  nlohmann::json value = ctx.ParseFile();
+  ReadContext::Scope scope(ctx, "scenes");
+  if (!value.is_object() || value.size() != 1 || !value.contains("scenes") || !value["scenes"].is_array())
+    ctx.Fail("a build list is {\"scenes\": [...]}");
+  std::vector<SceneEntry> entries;
+  std::set<std::string, std::less<>> names;
+  const nlohmann::json& scenes = value["scenes"];
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    ReadContext::Scope entryScope(ctx, "[" + std::to_string(i) + "]");
+    EntryForm form = ReadEntry(scenes[i], ctx);
+    if (!names.insert(form.name).second) ctx.Fail("scene '" + form.name + "' is listed twice");
+    auto code = codeScenes.find(form.name);
+    if (form.file.empty() && code != codeScenes.end()) {
+      entries.push_back({form.name, code->second});
+      continue;
+    }
+    if (!form.file.empty() && code != codeScenes.end())
+      ctx.Fail("scene '" + form.name + "' is both built in code and given a file");
+    std::string sceneFile = form.file.empty() ? "scenes/" + form.name + ".scene.json" : form.file;
+    try {
+      sceneFile = content.Resolve(sceneFile);
+    } catch (const AssetPathError& e) {
+      ctx.Fail(e.what());
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(content.Root() / sceneFile, ec))
+      ctx.Fail("scene '" + form.name + "' has no code builder and no file '" + sceneFile + "'");
+    entries.push_back({form.name, [sceneFile](Scene& scene) { LoadSceneFile(scene, sceneFile); }});
+  }
+  return entries;
+}
+
+}  // namespace engine

@@ -1,0 +1,316 @@
+#pragma once
+// FieldCodec<F>: how a field of C++ type F is read from a content file, and
+// how the references it holds follow a copy made by Instantiate. The type
+// registry picks the codec from the field's type when the field is registered.
+//
+// Value forms in files:
+//   bool                 true / false
+//   integers, enums      whole numbers in the type's range (enumerations by their number)
+//   float, double        numbers
+//   std::string          strings
+//   Vector2, Vector2Int  [x, y]           Vector3     [x, y, z]
+//   Quaternion           [x, y, z, w]     Rect        [x, y, width, height]
+//   Color                [r, g, b], [r, g, b, a], "#RRGGBB" or "#RRGGBBAA"
+//   std::vector<E>       an array of E    std::array<E, N>  an array of exactly N
+//   Handle<GameObject>   {"ref": "Canvas/Panel"} (an object of the same file, by the
+//                        names from the file's top) or {"asset": "prefabs/x.prefab.json"}
+//                        (the prefab's root), or null
+//   Handle<C>, C a component type: the same, optionally with "component": "TypeName"
+//                        (a registered type) to pick which component; by default the
+//                        first C on the object
+//   Handle<O>, O another Object (sound clips): {"asset": "sounds/link.wav"}
+//   std::shared_ptr<A>   {"asset": "path"} or null
+//   a registered struct  an object of its fields
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <typeinfo>
+#include <vector>
+
+#include "engine/content/copy_map.h"
+#include "engine/content/read_context.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/core/math/color.h"
+#include "engine/core/math/quaternion.h"
+#include "engine/core/math/rect.h"
+#include "engine/core/math/vector2.h"
+#include "engine/core/math/vector2_int.h"
+#include "engine/core/math/vector3.h"
+
+namespace engine {
+
+class TypeRegistry;
+
+namespace content_detail {
+
+// "a string", "an array of 3", "a whole number", ... for "expected X, got Y".
+std::string DescribeJson(const nlohmann::json& value);
+std::int64_t ReadSigned(const nlohmann::json& value, ReadContext& ctx, std::int64_t min, std::int64_t max);
+std::uint64_t ReadUnsigned(const nlohmann::json& value, ReadContext& ctx, std::uint64_t max);
+double ReadNumber(const nlohmann::json& value, ReadContext& ctx, double maxMagnitude);
+// Fills `out` from an array of exactly `count` numbers; `shape` names the form in the error.
+void ReadFloats(const nlohmann::json& value, ReadContext& ctx, float* out, std::size_t count, const char* shape);
+void ReadInts(const nlohmann::json& value, ReadContext& ctx, int* out, std::size_t count, const char* shape);
+Quaternion ReadQuaternion(const nlohmann::json& value, ReadContext& ctx);
+Color ReadColor(const nlohmann::json& value, ReadContext& ctx);
+
+// {"ref": ...}, {"asset": ...} or null, checked against what the field can hold.
+struct ReferenceForm {
+  enum class Kind { Null, Object, Asset } kind = Kind::Null;
+  std::string path;
+  std::string component;
+};
+ReferenceForm ReadReference(const nlohmann::json& value, ReadContext& ctx, bool objectsAllowed,
+                            bool componentAllowed);
+GameObject& LoadPrefabRoot(ReadContext& ctx, const std::string& path);
+// The first component of `target` of the registered type `typeName` (or derived).
+Component& FindComponentNamed(GameObject& target, const std::string& targetPath, const std::string& typeName,
+                              ReadContext& ctx);
+[[noreturn]] void FailNoComponent(ReadContext& ctx, const std::string& targetPath, const std::string& typeName);
+[[noreturn]] void FailNotA(ReadContext& ctx, const std::string& what, const std::string& wanted);
+[[noreturn]] void FailAssetNotA(ReadContext& ctx, const std::string& path, const LoadedAsset& asset,
+                                const std::string& wanted);
+// The registered name of a type, or its own name without namespaces.
+std::string DisplayName(std::type_index type, const TypeRegistry& types);
+
+void CheckStruct(const std::type_info& type, const TypeRegistry& types, const std::string& where);
+void ReadStruct(const std::type_info& type, const nlohmann::json& value, void* object, ReadContext& ctx);
+void RemapStruct(const std::type_info& type, void* object, const CopyMap& copies);
+
+struct ValueCodec {
+  static constexpr bool kMayReference = false;
+  static void Check(const TypeRegistry&, const std::string&) {}
+  template <class F>
+  static void Remap(F&, const CopyMap&) {}
+};
+
+}  // namespace content_detail
+
+// Any other class type is a struct registered with TypeRegistry::Struct.
+template <class F, class = void>
+struct FieldCodec {
+  static_assert(std::is_class_v<F> && std::is_default_constructible_v<F>,
+                "not a field type the content reader knows: see field_codec.h for the kinds");
+  static constexpr bool kMayReference = true;
+  static void Check(const TypeRegistry& types, const std::string& where) {
+    content_detail::CheckStruct(typeid(F), types, where);
+  }
+  static void Read(const nlohmann::json& value, F& field, ReadContext& ctx) {
+    content_detail::ReadStruct(typeid(F), value, &field, ctx);
+  }
+  static void Remap(F& field, const CopyMap& copies) { content_detail::RemapStruct(typeid(F), &field, copies); }
+};
+
+template <>
+struct FieldCodec<bool> : content_detail::ValueCodec {
+  static void Read(const nlohmann::json& value, bool& field, ReadContext& ctx) {
+    if (!value.is_boolean()) ctx.Fail("expected true or false, got " + content_detail::DescribeJson(value));
+    field = value.get<bool>();
+  }
+};
+
+template <class F>
+struct FieldCodec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> : content_detail::ValueCodec {
+  static void Read(const nlohmann::json& value, F& field, ReadContext& ctx) {
+    if constexpr (std::is_signed_v<F>)
+      field = static_cast<F>(content_detail::ReadSigned(value, ctx, std::numeric_limits<F>::min(),
+                                                        std::numeric_limits<F>::max()));
+    else
+      field = static_cast<F>(content_detail::ReadUnsigned(value, ctx, std::numeric_limits<F>::max()));
+  }
+};
+
+template <class F>
+struct FieldCodec<F, std::enable_if_t<std::is_enum_v<F>>> : content_detail::ValueCodec {
+  static void Read(const nlohmann::json& value, F& field, ReadContext& ctx) {
+    std::underlying_type_t<F> number{};
+    FieldCodec<std::underlying_type_t<F>>::Read(value, number, ctx);
+    field = static_cast<F>(number);
+  }
+};
+
+template <class F>
+struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> : content_detail::ValueCodec {
+  static void Read(const nlohmann::json& value, F& field, ReadContext& ctx) {
+    field = static_cast<F>(content_detail::ReadNumber(value, ctx, static_cast<double>(std::numeric_limits<F>::max())));
+  }
+};
+
+template <>
+struct FieldCodec<std::string> : content_detail::ValueCodec {
+  static void Read(const nlohmann::json& value, std::string& field, ReadContext& ctx) {
+    if (!value.is_string()) ctx.Fail("expected a string, got " + content_detail::DescribeJson(value));
+    field = value.get<std::string>();
+  }
+};
+
+template <>
+struct FieldCodec<Vector2> : content_detail::ValueCodec {
+  static void Read(const nlohmann::json& value, Vector2& field, ReadContext& ctx) {
+    float xy[2];
+    content_detail::ReadFloats(value, ctx, xy, 2, "a 2-vector [x, y]");
+    field = {xy[0], xy[1]};
+  }
+};
+
+template <>
+struct FieldCodec<Vector3> : content_detail::ValueCodec {
+  static void Read(const nlohmann::json& value, Vector3& field, ReadContext& ctx) {
+    float xyz[3];
+    content_detail::ReadFloats(value, ctx, xyz, 3, "a 3-vector [x, y, z]");
+    field = {xyz[0], xyz[1], xyz[2]};
+  }
+};
+
+template <>
+struct FieldCodec<Vector2Int> : content_detail::ValueCodec {
+  static void Read(const nlohmann::json& value, Vector2Int& field, ReadContext& ctx) {
+    int xy[2];
+    content_detail::ReadInts(value, ctx, xy, 2, "an integer 2-vector [x, y]");
+    field = {xy[0], xy[1]};
+  }
+};
+
+template <>
+struct FieldCodec<Quaternion> : content_detail::ValueCodec {
+  static void Read(const nlohmann::json& value, Quaternion& field, ReadContext& ctx) {
+    field = content_detail::ReadQuaternion(value, ctx);
+  }
+};
+
+template <>
+struct FieldCodec<Rect> : content_detail::ValueCodec {
+  static void Read(const nlohmann::json& value, Rect& field, ReadContext& ctx) {
+    float r[4];
+    content_detail::ReadFloats(value, ctx, r, 4, "a rectangle [x, y, width, height]");
+    field = {r[0], r[1], r[2], r[3]};
+  }
+};
+
+template <>
+struct FieldCodec<Color> : content_detail::ValueCodec {
+  static void Read(const nlohmann::json& value, Color& field, ReadContext& ctx) {
+    field = content_detail::ReadColor(value, ctx);
+  }
+};
+
+template <class E>
+struct FieldCodec<std::vector<E>> {
+  static constexpr bool kMayReference = FieldCodec<E>::kMayReference;
+  static void Check(const TypeRegistry& types, const std::string& where) { FieldCodec<E>::Check(types, where); }
+  static void Read(const nlohmann::json& value, std::vector<E>& field, ReadContext& ctx) {
+    if (!value.is_array()) ctx.Fail("expected an array, got " + content_detail::DescribeJson(value));
+    // Sized once: deferred references keep the addresses of the entries.
+    field.clear();
+    field.resize(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      ReadContext::Scope scope(ctx, "[" + std::to_string(i) + "]");
+      if constexpr (std::is_same_v<E, bool>) {
+        bool entry = false;
+        FieldCodec<bool>::Read(value[i], entry, ctx);
+        field[i] = entry;
+      } else {
+        FieldCodec<E>::Read(value[i], field[i], ctx);
+      }
+    }
+  }
+  static void Remap(std::vector<E>& field, const CopyMap& copies) {
+    if constexpr (kMayReference)
+      for (auto& entry : field) FieldCodec<E>::Remap(entry, copies);
+  }
+};
+
+template <class E, std::size_t N>
+struct FieldCodec<std::array<E, N>> {
+  static constexpr bool kMayReference = FieldCodec<E>::kMayReference;
+  static void Check(const TypeRegistry& types, const std::string& where) { FieldCodec<E>::Check(types, where); }
+  static void Read(const nlohmann::json& value, std::array<E, N>& field, ReadContext& ctx) {
+    if (!value.is_array() || value.size() != N)
+      ctx.Fail("expected an array of " + std::to_string(N) + ", got " + content_detail::DescribeJson(value));
+    for (std::size_t i = 0; i < N; ++i) {
+      ReadContext::Scope scope(ctx, "[" + std::to_string(i) + "]");
+      FieldCodec<E>::Read(value[i], field[i], ctx);
+    }
+  }
+  static void Remap(std::array<E, N>& field, const CopyMap& copies) {
+    if constexpr (kMayReference)
+      for (auto& entry : field) FieldCodec<E>::Remap(entry, copies);
+  }
+};
+
+template <class T>
+struct FieldCodec<Handle<T>> {
+  static_assert(std::is_base_of_v<Object, T>, "a Handle field refers to a GameObject, a component or an Object asset");
+  static constexpr bool kIsComponent = std::is_base_of_v<Component, T>;
+  static constexpr bool kInScene = kIsComponent || std::is_same_v<T, GameObject>;
+  static constexpr bool kMayReference = kInScene;
+
+  static void Check(const TypeRegistry&, const std::string&) {}
+
+  static void Read(const nlohmann::json& value, Handle<T>& field, ReadContext& ctx) {
+    using Kind = content_detail::ReferenceForm::Kind;
+    auto ref = content_detail::ReadReference(value, ctx, kInScene, kIsComponent);
+    if (ref.kind == Kind::Null) {
+      field = nullptr;
+    } else if constexpr (kInScene) {
+      if (ref.kind == Kind::Asset) {
+        Assign(field, content_detail::LoadPrefabRoot(ctx, ref.path), ref.path, ref.component, ctx);
+      } else {
+        ctx.DeferReference(ref.path, [&field, ref](GameObject& target, ReadContext& c) {
+          Assign(field, target, ref.path, ref.component, c);
+        });
+      }
+    } else {
+      LoadedAsset loaded = ctx.LoadAsset(ref.path);
+      std::shared_ptr<T> asset = loaded.As<T>();
+      if (!asset)
+        content_detail::FailAssetNotA(ctx, ref.path, loaded, content_detail::DisplayName(typeid(T), ctx.Types()));
+      field = asset.get();  // the app's cache owns it
+    }
+  }
+
+  static void Remap(Handle<T>& field, const CopyMap& copies) {
+    if constexpr (kInScene)
+      if (Object* copy = copies.Find(field.Get())) field = dynamic_cast<T*>(copy);
+  }
+
+ private:
+  static void Assign(Handle<T>& field, GameObject& target, const std::string& targetPath, const std::string& component,
+                     ReadContext& ctx) {
+    if constexpr (std::is_same_v<T, GameObject>) {
+      field = &target;
+    } else if (component.empty()) {
+      T* found = target.GetComponent<T>();
+      if (!found) content_detail::FailNoComponent(ctx, targetPath, content_detail::DisplayName(typeid(T), ctx.Types()));
+      field = found;
+    } else {
+      T* found = dynamic_cast<T*>(&content_detail::FindComponentNamed(target, targetPath, component, ctx));
+      if (!found) content_detail::FailNotA(ctx, component, content_detail::DisplayName(typeid(T), ctx.Types()));
+      field = found;
+    }
+  }
+};
+
+template <class T>
+struct FieldCodec<std::shared_ptr<T>> : content_detail::ValueCodec {
+  static void Read(const nlohmann::json& value, std::shared_ptr<T>& field, ReadContext& ctx) {
+    auto ref = content_detail::ReadReference(value, ctx, false, false);
+    if (ref.kind == content_detail::ReferenceForm::Kind::Null) {
+      field = nullptr;
+      return;
+    }
+    LoadedAsset loaded = ctx.LoadAsset(ref.path);
+    field = loaded.As<T>();
+    if (!field)
+      content_detail::FailAssetNotA(ctx, ref.path, loaded,
+                                    content_detail::DisplayName(typeid(std::remove_const_t<T>), ctx.Types()));
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,283 @@
+#pragma once
+// TypeRegistry: what content files may name. Each component type, data-asset
+// type, node kind and plain struct registers its fields once, in one place
+// next to the type, in a static member function the app calls explicitly
+// (static initialisers in a static library are dropped by the linker, so
+// nothing registers itself):
+//
+//   void Piece::Register(engine::TypeRegistry& types) {
+//     types.Component<Piece>("Piece").Field("Num", &Piece::Num).Field("_colors", &Piece::_colors);
+//   }
+//
+// A member function of the type may name its private fields. A type that
+// derives from a registered type declares it with .Base<B>() (register the base
+// first); it then has the base's fields too, and lookups by the base type (a
+// reference field of the base type, LoadAll of the base) find it. Abstract
+// types register like any other; files cannot create them, only their derived
+// kinds. Fields are applied in registration order, bases first; a field left
+// out of a file keeps the value the constructor gave it. See field_codec.h for
+// the field types and their forms in files.
+//
+//   types.Asset<CountryData>("CountryData").Field("CountryCode", &CountryData::CountryCode);
+//   types.Asset<PrivacyTargetCheckTool>("PrivacyTargetCheckTool");            // abstract
+//   types.Asset<CountryCodePrivacyCheckTool>("CountryCodePrivacyCheckTool")
+//       .Base<PrivacyTargetCheckTool>().Field("_countryDatas", &CountryCodePrivacyCheckTool::_countryDatas);
+//   types.Node<RectTransform>("RectTransform").Base<Transform>().Field("_anchorMin", &RectTransform::_anchorMin);
+//   types.Struct<SceneObject>("SceneObject").Field("m_SceneName", &SceneObject::m_SceneName);
+//
+// Fields with a setter instead of a member: .Setter("position", &Transform::SetLocalPosition).
+//
+// Asset kinds by file extension (sprites, textures, sounds, shaders, fonts) plug
+// in with one call; the loader gets the ReadContext of the file (its path, its
+// text, Fail for located errors, LoadAsset for the assets it names) and returns
+// a std::shared_ptr or std::unique_ptr of the asset:
+//
+//   types.AssetKind(".wav", [](engine::ReadContext& file) { return AudioClip::Load(file.FilePath()); });
+//
+// Fields then hold such assets as std::shared_ptr<T> (or Handle<T> when T is an
+// Object), written {"asset": "sounds/link.wav"}. A kind whose files are JSON with
+// a "type" can use engine::LoadTypedAsset (data_asset.h) as its loader and
+// register its type with Asset<T>.
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/content/asset.h"
+#include "engine/content/field_codec.h"
+#include "engine/content/loaded_asset.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+
+namespace engine {
+
+enum class TypeKind { Component, Asset, Node, Struct };
+
+// A type's own name without namespaces: "Piece" for games::Piece.
+std::string DemangledTypeName(std::type_index type);
+
+struct FieldInfo {
+  std::string name;
+  // `object` is the kind's root: a Component*, an Asset*, a Transform* or the struct itself.
+  std::function<void(const nlohmann::json& value, void* object, ReadContext& ctx)> read;
+  // Empty when the field can hold no reference into a scene.
+  std::function<void(void* object, const CopyMap& copies)> remap;
+};
+
+class TypeInfo {
+ public:
+  const std::string& Name() const { return _name; }
+  TypeKind Kind() const { return _kind; }
+  std::type_index Type() const { return _type; }
+  const TypeInfo* Base() const { return _base; }
+  // False for abstract types (and types without a public default constructor).
+  bool CanCreate() const { return static_cast<bool>(_create); }
+  bool IsOrDerivesFrom(const TypeInfo& other) const;
+  // A field of this type or of a base.
+  const FieldInfo* FindField(std::string_view name) const;
+  // "Num, _colors": every field name, bases first, for error lines.
+  std::string FieldNames() const;
+
+  // Reads the fields present in `value` (a JSON object) into `object` (the
+  // kind's root, see FieldInfo). Unknown keys are errors; the kind's own keys
+  // ("type", "enabled" of a component, "type" of an asset, "kind" of a node) are skipped.
+  void ReadFields(const nlohmann::json& value, void* object, ReadContext& ctx) const;
+  void RemapFields(void* object, const CopyMap& copies) const;
+
+  // Makers, by kind; only when CanCreate().
+  engine::Component& AddTo(GameObject& object) const;
+  std::shared_ptr<engine::Asset> CreateAsset() const;
+  GameObject& CreateObject(Scene& scene, std::string name, Transform* parent) const;
+
+ private:
+  friend class TypeRegistry;
+  template <class T>
+  friend class TypeBuilder;
+  TypeInfo(std::string name, std::type_index type, TypeKind kind) : _name(std::move(name)), _type(type), _kind(kind) {}
+  void AddField(FieldInfo field);
+
+  std::string _name;
+  std::type_index _type;
+  TypeKind _kind;
+  const TypeInfo* _base = nullptr;
+  std::vector<FieldInfo> _fields;  // own fields only
+  // Component: GameObject* -> Component*; Asset: -> Asset*; Node: Scene*, name, parent -> GameObject*.
+  std::function<void*(void* where, std::string name, Transform* parent)> _create;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  TypeBuilder(TypeRegistry& registry, TypeInfo& info) : _registry(registry), _info(info) {}
+
+  template <class B>
+  TypeBuilder& Base();
+
+  // A data member of T (or of a base of T), readable under `name`.
+  template <class F, class C>
+  TypeBuilder& Field(std::string name, F C::*member) {
+    static_assert(!std::is_function_v<F>, "Field takes a data member; use Setter for a member function");
+    static_assert(std::is_base_of_v<C, T>, "the member belongs to another type");
+    FieldCodec<F>::Check(_registry, _info.Name() + "." + name);
+    FieldInfo field{std::move(name), [member](const nlohmann::json& value, void* object, ReadContext& ctx) {
+                      FieldCodec<F>::Read(value, Self(object)->*member, ctx);
+                    },
+                    {}};
+    if constexpr (FieldCodec<F>::kMayReference)
+      field.remap = [member](void* object, const CopyMap& copies) { FieldCodec<F>::Remap(Self(object)->*member, copies); };
+    _info.AddField(std::move(field));
+    return *this;
+  }
+
+  // A value passed to a setter of T; references cannot go through setters.
+  template <class V, class C>
+  TypeBuilder& Setter(std::string name, void (C::*set)(V)) {
+    using Value = std::remove_cvref_t<V>;
+    static_assert(std::is_base_of_v<C, T>, "the setter belongs to another type");
+    static_assert(!FieldCodec<Value>::kMayReference, "a reference field needs a data member, not a setter");
+    FieldCodec<Value>::Check(_registry, _info.Name() + "." + name);
+    _info.AddField({std::move(name), [set](const nlohmann::json& value, void* object, ReadContext& ctx) {
+                      Value v{};
+                      FieldCodec<Value>::Read(value, v, ctx);
+                      (Self(object)->*set)(std::move(v));
+                    },
+                    {}});
+    return *this;
+  }
+
+ private:
+  using Root = std::conditional_t<
+      std::is_base_of_v<engine::Component, T>, engine::Component,
+      std::conditional_t<std::is_base_of_v<engine::Asset, T>, engine::Asset,
+                         std::conditional_t<std::is_base_of_v<Transform, T>, Transform, T>>>;
+  static T* Self(void* object) { return static_cast<T*>(static_cast<Root*>(object)); }
+
+  TypeRegistry& _registry;
+  TypeInfo& _info;
+};
+
+// One way of loading files by extension.
+struct AssetKindInfo {
+  std::string extension;  // ".sprite.json", ".wav"
+  std::type_index type;   // what the loader returns
+  bool isEngineAsset;     // it derives from engine::Asset
+  std::function<LoadedAsset(ReadContext&)> load;
+};
+
+class TypeRegistry {
+ public:
+  TypeRegistry() = default;
+  TypeRegistry(const TypeRegistry&) = delete;
+  TypeRegistry& operator=(const TypeRegistry&) = delete;
+
+  template <class T>
+  TypeBuilder<T> Component(std::string name) {
+    static_assert(std::is_base_of_v<engine::Component, T>, "Component<T> needs a component type");
+    TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Component);
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+      info._create = [](void* where, std::string, Transform*) -> void* {
+        return static_cast<engine::Component*>(&static_cast<GameObject*>(where)->AddComponent<T>());
+      };
+    return {*this, info};
+  }
+
+  template <class T>
+  TypeBuilder<T> Asset(std::string name) {
+    static_assert(std::is_base_of_v<engine::Asset, T>, "Asset<T> needs a type derived from engine::Asset");
+    TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Asset);
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+      info._create = [](void* where, std::string, Transform*) -> void* {
+        auto& out = *static_cast<std::shared_ptr<engine::Asset>*>(where);
+        out = std::make_shared<T>();
+        return out.get();
+      };
+    return {*this, info};
+  }
+
+  template <class T>
+  TypeBuilder<T> Node(std::string name) {
+    static_assert(std::is_base_of_v<Transform, T>, "Node<T> needs a Transform type");
+    TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Node);
+    if constexpr (!std::is_abstract_v<T>)
+      info._create = [](void* where, std::string objectName, Transform* parent) -> void* {
+        return &static_cast<Scene*>(where)->CreateObject<T>(std::move(objectName), parent);
+      };
+    return {*this, info};
+  }
+
+  template <class T>
+  TypeBuilder<T> Struct(std::string name) {
+    static_assert(std::is_class_v<T> && !std::is_base_of_v<Object, T> && !std::is_base_of_v<engine::Asset, T>,
+                  "Struct<T> is for plain value types held inside fields");
+    return {*this, Add(std::move(name), typeid(T), TypeKind::Struct)};
+  }
+
+  // Files ending in `extension` load through `load`, which takes the file's
+  // ReadContext and returns a std::shared_ptr or std::unique_ptr to the asset.
+  template <class Loader>
+  void AssetKind(std::string extension, Loader load) {
+    using Pointer = std::invoke_result_t<Loader&, ReadContext&>;
+    using T = typename Pointer::element_type;
+    AssetKindInfo kind{std::move(extension), typeid(T), std::is_base_of_v<engine::Asset, T>,
+                       [load = std::move(load)](ReadContext& ctx) mutable {
+                         std::shared_ptr<T> asset(load(ctx));
+                         LoadedAsset loaded;
+                         loaded.type = typeid(T);
+                         if constexpr (std::is_base_of_v<engine::Asset, T>) loaded.asset = asset.get();
+                         if constexpr (std::is_base_of_v<Object, T>) loaded.sceneObject = asset.get();
+                         loaded.object = std::move(asset);
+                         return loaded;
+                       }};
+    AddAssetKind(std::move(kind));
+  }
+
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(std::type_index type) const;
+  template <class T>
+  const TypeInfo* Find() const {
+    return Find(std::type_index(typeid(T)));
+  }
+
+  // Adds a component by its registered name, without waking it while the
+  // scene is being built. Throws std::out_of_range naming an unknown type and
+  // std::invalid_argument for a type that is not a creatable component.
+  engine::Component& AddComponent(GameObject& object, std::string_view typeName) const;
+
+  // The kind whose extension ends `fileName` (the longest such), or null.
+  const AssetKindInfo* FindAssetKind(std::string_view fileName) const;
+  const std::vector<AssetKindInfo>& AssetKinds() const { return _assetKinds; }
+
+ private:
+  TypeInfo& Add(std::string name, std::type_index type, TypeKind kind);
+  void AddAssetKind(AssetKindInfo kind);
+
+  std::vector<std::unique_ptr<TypeInfo>> _types;
+  std::map<std::string, TypeInfo*, std::less<>> _byName;
+  std::unordered_map<std::type_index, TypeInfo*> _byType;
+  std::vector<AssetKindInfo> _assetKinds;
+};
+
+template <class T>
+template <class B>
+TypeBuilder<T>& TypeBuilder<T>::Base() {
+  static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B> needs a base class of T");
+  static_assert(!std::is_same_v<Root, T>, "plain structs have no registered bases");
+  const TypeInfo* base = _registry.template Find<B>();
+  if (!base || base->Kind() != _info.Kind())
+    throw std::logic_error("register " + DemangledTypeName(typeid(B)) + " before " + _info.Name() +
+                           " names it as its base");
+  if (_info._base || !_info._fields.empty())
+    throw std::logic_error(_info.Name() + ": declare the base before any field");
+  _info._base = base;
+  return *this;
+}
+
+}  // namespace engine
