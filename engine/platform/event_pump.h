@@ -1,0 +1,56 @@
+#pragma once
+// Turns SDL's events into the app's input and lifecycle: the left mouse
+// button is a finger (index 0 unless a touch holds it), each touch on a touch
+// screen is a finger of its own (the lowest free index), keys go to the
+// keyboard by name ("Space", "Escape", "A", "Left"; a phone's back button is
+// "Escape"), and focus, minimising, going to the background and quitting
+// reach App::NotifyFocus, NotifyPause and NotifyQuit. SDL's positions (top-
+// left origin, window points or 0..1 for touches) become frame pixels with
+// the origin at the lower-left here, once; a mouse position is the centre of
+// the pixel it points at.
+#include <SDL_events.h>
+
+#include <vector>
+
+#include "engine/core/math/vector2.h"
+
+namespace engine {
+
+class App;
+class Window;
+
+class EventPump {
+ public:
+  explicit EventPump(const Window& window) : _window(window) {}
+
+  // Handles every waiting event. Returns false once quitting was asked for
+  // (NotifyQuit has then been sent).
+  bool Poll(App& app);
+  // Handles one event; Poll calls it for each.
+  void Handle(const SDL_Event& event, App& app);
+  bool QuitRequested() const { return _quit; }
+
+  // The key name the keyboard gets for an SDL key; empty for keys without one.
+  static const char* KeyName(SDL_Keycode key);
+
+ private:
+  struct TouchFinger {
+    SDL_TouchID touch;
+    SDL_FingerID finger;
+    int index;
+  };
+  int LowestFreeIndex() const;
+  TouchFinger* FindTouch(SDL_TouchID touch, SDL_FingerID finger);
+  Vector2 MousePoint(int x, int y) const;
+  Vector2 TouchPoint(float x, float y) const;
+  void SetPaused(App& app, bool paused);
+  void HandleWindowEvent(const SDL_WindowEvent& event, App& app);
+
+  const Window& _window;
+  int _mouseFinger = -1;  // the mouse's finger index while the button is held
+  std::vector<TouchFinger> _touches;
+  bool _paused = false;
+  bool _quit = false;
+};
+
+}  // namespace engine

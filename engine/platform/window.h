@@ -1,0 +1,61 @@
+#pragma once
+// The app's window and its GL ES 3.0 context (SDL2). In a window: resizable,
+// high-DPI aware, fitted to the display when the asked size does not fit,
+// and the frame is the window's drawable area. Headless: SDL's offscreen
+// driver on Mesa's software GL, no screen at all, and the frame keeps the
+// asked size (the GL backend draws into an offscreen framebuffer of it).
+//
+// A main loop with a window:
+//   Window window({.size = {1080, 1920}, .headless = false});
+//   RenderSystem::Get().SetBackend(std::make_unique<GlBackend>(window));
+//   EventPump events(window);  FramePacer pacer;
+//   while (events.Poll(app)) {
+//     app.Step(pacer.BeginFrame());    // draws in the render system's phase
+//     (screenshot: RenderSystem::Get().ReadPixels(image), before Present)
+//     window.Present();  pacer.EndFrame(app.GetRunSettings(), window);
+//   }
+#include <string>
+
+#include "engine/core/math/vector2_int.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowOptions {
+  Vector2Int size{1080, 1920};  // portrait by default
+  bool headless = false;
+  std::string title = "prototypes";
+};
+
+class Window {
+ public:
+  // Throws std::runtime_error with SDL's reason when no window or context can be made.
+  explicit Window(WindowOptions options = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  bool IsHeadless() const { return _headless; }
+  // The frame in pixels: the drawable area of the window, or the asked size headless.
+  Vector2Int FrameSize() const;
+  // The window in screen coordinates (points); equals FrameSize() headless
+  // and on displays without scaling.
+  Vector2Int WindowSize() const;
+
+  // Shows the finished frame (swaps buffers). Read pixels before this.
+  void Present();
+  // 0: off, 1 or more: wait for that many vertical blanks (SDL offers on or off).
+  // Returns false when the driver refuses.
+  bool SetVSync(int count);
+
+  SDL_Window* Native() const { return _window; }
+
+ private:
+  bool _headless;
+  Vector2Int _headlessSize;
+  SDL_Window* _window = nullptr;
+  void* _context = nullptr;
+};
+
+}  // namespace engine

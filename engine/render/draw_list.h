@@ -1,0 +1,97 @@
+#pragma once
+// What one frame draws, filled by renderers and drawn by a backend. The list
+// holds passes (one per camera, then the screen overlay); each pass holds
+// the geometry submitted to it with its material, main texture, sorting
+// order and depth. Finish() sorts every pass (sorting order, then farther
+// first, then submission order) and merges neighbours that share material
+// and texture into batches. Clear() keeps every buffer's capacity, so a
+// steady frame does not allocate.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/math/color.h"
+#include "engine/core/math/matrix4x4.h"
+#include "engine/render/material.h"
+#include "engine/render/texture.h"
+#include "engine/render/vertex.h"
+
+namespace engine {
+
+// A rectangle of the frame in pixels, origin at the lower-left.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
+struct PassSettings {
+  Matrix4x4 viewProjection;  // from the pass's space (world or screen pixels) to clip space
+  PixelRect viewport;
+  bool clearColor = false;
+  Color clearColorValue;
+  bool clearDepth = false;
+};
+
+struct DrawSettings {
+  const Material* material = nullptr;     // required; must outlive the frame's drawing
+  const Texture* mainTexture = nullptr;   // in place of the material's "_MainTex" when set
+  int sortingOrder = 0;
+  float depth = 0;  // distance along the view; within one sorting order farther draws first
+};
+
+struct DrawBatch {
+  const Material* material;
+  const Texture* mainTexture;
+  std::uint32_t firstIndex;  // into Indices()
+  std::uint32_t indexCount;
+};
+
+struct DrawPass {
+  PassSettings settings;
+  std::uint32_t firstBatch = 0;
+  std::uint32_t batchCount = 0;
+  std::uint32_t firstItem = 0;
+  std::uint32_t itemCount = 0;
+};
+
+class DrawList {
+ public:
+  void Clear();
+  void BeginPass(const PassSettings& settings);
+
+  // Adds triangles to the current pass. `indices` count from the first of
+  // `vertices`; positions are taken through `toPassSpace` when given.
+  void Add(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const DrawSettings& settings);
+  void Add(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Matrix4x4& toPassSpace,
+           const DrawSettings& settings);
+
+  // Sorts and batches every pass; call once after the last Add.
+  void Finish();
+
+  const std::vector<DrawPass>& Passes() const { return _passes; }
+  const std::vector<DrawBatch>& Batches() const { return _batches; }
+  const std::vector<Vertex>& Vertices() const { return _vertices; }
+  // Triangle indices in drawing order (valid after Finish).
+  const std::vector<std::uint32_t>& Indices() const { return _sortedIndices; }
+  // Submissions so far, across passes.
+  std::size_t ItemCount() const { return _items.size(); }
+
+ private:
+  struct Item {
+    DrawSettings settings;
+    std::uint32_t sequence;
+    std::uint32_t firstIndex;  // into _indices
+    std::uint32_t indexCount;
+  };
+  std::uint32_t AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base);
+  void Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count);
+
+  std::vector<DrawPass> _passes;
+  std::vector<Item> _items;
+  std::vector<DrawBatch> _batches;
+  std::vector<Vertex> _vertices;
+  std::vector<std::uint32_t> _indices;
+  std::vector<std::uint32_t> _sortedIndices;
+};
+
+}  // namespace engine

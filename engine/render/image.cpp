@@ -1,0 +1,72 @@
+#include "engine/render/image.h"
+
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+Image::Image(int width, int height, Color32 fill) {
+  Resize(width, height);
+  for (std::size_t i = 0; i < _rgba.size(); i += 4) {
+    _rgba[i] = fill.r;
+    _rgba[i + 1] = fill.g;
+    _rgba[i + 2] = fill.b;
+    _rgba[i + 3] = fill.a;
+  }
+}
+
+Image Image::LoadPng(const std::filesystem::path& file) {
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  if (!data) throw std::runtime_error(file.string() + ": cannot read the image: " + stbi_failure_reason());
+  Image image;
+  image.Resize(w, h);
+  // The file stores the top row first; we keep the bottom row first.
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) std::memcpy(&image._rgba[row * (h - 1 - y)], data + row * y, row);
+  stbi_image_free(data);
+  return image;
+}
+
+void Image::WritePng(const std::filesystem::path& file) const {
+  if (Empty()) throw std::runtime_error(file.string() + ": cannot write an empty image");
+  const std::size_t row = static_cast<std::size_t>(_width) * 4;
+  std::vector<std::uint8_t> topDown(_rgba.size());
+  for (int y = 0; y < _height; ++y) std::memcpy(&topDown[row * (_height - 1 - y)], &_rgba[row * y], row);
+  if (!stbi_write_png(file.c_str(), _width, _height, 4, topDown.data(), static_cast<int>(row)))
+    throw std::runtime_error(file.string() + ": cannot write the PNG file");
+}
+
+std::size_t Image::Offset(int x, int y) const {
+  if (x < 0 || y < 0 || x >= _width || y >= _height)
+    throw std::out_of_range("pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside the " +
+                            std::to_string(_width) + "x" + std::to_string(_height) + " image");
+  return (static_cast<std::size_t>(y) * _width + x) * 4;
+}
+
+Color32 Image::Pixel(int x, int y) const {
+  std::size_t o = Offset(x, y);
+  return {_rgba[o], _rgba[o + 1], _rgba[o + 2], _rgba[o + 3]};
+}
+
+void Image::SetPixel(int x, int y, Color32 c) {
+  std::size_t o = Offset(x, y);
+  _rgba[o] = c.r;
+  _rgba[o + 1] = c.g;
+  _rgba[o + 2] = c.b;
+  _rgba[o + 3] = c.a;
+}
+
+void Image::Resize(int width, int height) {
+  if (width < 0 || height < 0)
+    throw std::invalid_argument("image size " + std::to_string(width) + "x" + std::to_string(height) + " is negative");
+  _width = width;
+  _height = height;
+  _rgba.resize(static_cast<std::size_t>(width) * height * 4);
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/render/mesh.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+void Mesh::Clear() {
+  _vertices.clear();
+  _indices.clear();
+}
+
+void Mesh::CheckIndices(std::span<const std::uint32_t> indices, std::size_t vertexCount) const {
+  if (indices.size() % 3 != 0)
+    throw std::invalid_argument("mesh triangles: " + std::to_string(indices.size()) + " indices are not a multiple of 3");
+  for (std::size_t i = 0; i < indices.size(); ++i)
+    if (indices[i] >= vertexCount)
+      throw std::invalid_argument("mesh triangles: index " + std::to_string(i) + " names vertex " +
+                                  std::to_string(indices[i]) + " of " + std::to_string(vertexCount));
+}
+
+void Mesh::SetVertices(std::span<const Vector3> positions) {
+  CheckIndices(_indices, positions.size());
+  _vertices.resize(positions.size());
+  for (std::size_t i = 0; i < positions.size(); ++i) _vertices[i].position = positions[i];
+}
+
+void Mesh::SetColors(std::span<const Color32> colors) {
+  if (!colors.empty() && colors.size() != _vertices.size())
+    throw std::invalid_argument("mesh colours: " + std::to_string(colors.size()) + " for " +
+                                std::to_string(_vertices.size()) + " vertices");
+  for (std::size_t i = 0; i < _vertices.size(); ++i) _vertices[i].color = colors.empty() ? Color32::White() : colors[i];
+}
+
+void Mesh::SetUVs(std::span<const Vector2> uvs) {
+  if (!uvs.empty() && uvs.size() != _vertices.size())
+    throw std::invalid_argument("mesh UVs: " + std::to_string(uvs.size()) + " for " + std::to_string(_vertices.size()) +
+                                " vertices");
+  for (std::size_t i = 0; i < _vertices.size(); ++i) _vertices[i].uv = uvs.empty() ? Vector2{} : uvs[i];
+}
+
+void Mesh::SetTriangles(std::span<const int> triangles) {
+  for (std::size_t i = 0; i < triangles.size(); ++i)
+    if (triangles[i] < 0)
+      throw std::invalid_argument("mesh triangles: index " + std::to_string(i) + " is negative (" +
+                                  std::to_string(triangles[i]) + ")");
+  std::vector<std::uint32_t> indices(triangles.begin(), triangles.end());
+  CheckIndices(indices, _vertices.size());
+  _indices = std::move(indices);
+}
+
+void Mesh::SetData(std::span<const Vertex> vertices, std::span<const std::uint32_t> triangles) {
+  CheckIndices(triangles, vertices.size());
+  _vertices.assign(vertices.begin(), vertices.end());
+  _indices.assign(triangles.begin(), triangles.end());
+}
+
+Vector3 Mesh::GetVertex(int index) const {
+  if (index < 0 || index >= VertexCount())
+    throw std::out_of_range("mesh vertex " + std::to_string(index) + " of " + std::to_string(VertexCount()));
+  return _vertices[static_cast<std::size_t>(index)].position;
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// The backend of logic tests: it keeps a frame size for cameras and
+// overlays and counts what it was asked to draw, but draws no pixels.
+#include "engine/render/render_backend.h"
+
+namespace engine {
+
+class NullBackend : public RenderBackend {
+ public:
+  explicit NullBackend(Vector2Int frameSize = {1080, 1920}) : _frameSize(frameSize) {}
+
+  Vector2Int FrameSize() const override { return _frameSize; }
+  void SetFrameSize(Vector2Int size) { _frameSize = size; }
+  void Draw(const DrawList& list) override;
+  // Throws std::logic_error: there are no pixels to read.
+  void ReadPixels(Image& into) override;
+
+  long FramesDrawn() const { return _frames; }
+  std::size_t LastBatchCount() const { return _lastBatches; }
+
+ private:
+  Vector2Int _frameSize;
+  long _frames = 0;
+  std::size_t _lastBatches = 0;
+};
+
+}  // namespace engine

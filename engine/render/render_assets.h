@@ -1,0 +1,45 @@
+#pragma once
+// The render module's lookups by name, over the app's content cache: shaders
+// by name from assets/shaders ("UI/Default" is shaders/UI/Default.shader.json),
+// sprites by name from assets/sprites, textures by path, and one default
+// material per shader for renderers that set none. On first use it registers
+// the render asset kinds with the app's content types (render_types.h).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/subsystem.h"
+#include "engine/render/material.h"
+#include "engine/render/shader.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+
+namespace engine {
+
+class RenderAssets : public Subsystem {
+ public:
+  // The current app's service, added to it on first use.
+  static RenderAssets& Get();
+
+  // Null when there is no such shader. A shader file that cannot be used is
+  // logged as an error naming the file, once, and gives null.
+  std::shared_ptr<Shader> FindShader(std::string_view name);
+  // sprites/<name>.sprite.json. Throws (ContentError, AssetPathError) naming the file and what is wrong.
+  std::shared_ptr<Sprite> LoadSprite(std::string_view name);
+  // A PNG file by its path below the assets root. Throws like LoadSprite.
+  std::shared_ptr<Texture> LoadTexture(std::string_view path);
+
+  // One material per shader name, shared by every renderer that sets none of
+  // its own (sharing keeps their draws in one batch). Null, logged once, when
+  // the shader is missing.
+  const Material* DefaultMaterial(std::string_view shaderName);
+
+ private:
+  // A handful of entries, looked up every frame by name: vectors keep that allocation-free.
+  std::vector<std::pair<std::string, std::shared_ptr<Shader>>> _shaders;
+  std::vector<std::pair<std::string, std::shared_ptr<Material>>> _defaultMaterials;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/app.h"
+#include "engine/core/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/null_backend.h"
+
+namespace engine {
+
+namespace {
+
+// Screen pixels to clip space, for the overlay pass.
+Matrix4x4 PixelProjection(Vector2Int size) {
+  Matrix4x4 p;
+  p.At(0, 0) = 2.0f / static_cast<float>(size.x);
+  p.At(1, 1) = 2.0f / static_cast<float>(size.y);
+  p.At(2, 2) = -1;
+  p.At(0, 3) = -1;
+  p.At(1, 3) = -1;
+  return p;
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) { SetBackend(std::move(backend)); }
+
+RenderSystem& RenderSystem::Get() {
+  App& app = App::Current();
+  if (auto* system = app.Find<RenderSystem>()) return *system;
+  return app.Add(std::make_unique<RenderSystem>(std::make_unique<NullBackend>()));
+}
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+  if (!backend) throw std::invalid_argument("RenderSystem needs a backend");
+  _backend = std::move(backend);
+}
+
+void RenderSystem::AddCamera(Camera& camera) {
+  if (std::find(_cameras.begin(), _cameras.end(), &camera) == _cameras.end()) _cameras.push_back(&camera);
+}
+
+void RenderSystem::RemoveCamera(Camera& camera) { std::erase(_cameras, &camera); }
+
+void RenderSystem::AddSource(DrawSource& source, DrawSpace space) {
+  for (auto& s : _sources)
+    if (s.source == &source) return;
+  _sources.push_back({&source, space});
+}
+
+void RenderSystem::RemoveSource(DrawSource& source) {
+  std::erase_if(_sources, [&](const Source& s) { return s.source == &source; });
+}
+
+void RenderSystem::Render() {
+  WillRender.Emit();
+  const Vector2Int screen = ScreenSize();
+  _list.Clear();
+
+  _drawOrder.assign(_cameras.begin(), _cameras.end());
+  std::sort(_drawOrder.begin(), _drawOrder.end(), [&](const Camera* a, const Camera* b) {
+    if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
+    return std::find(_cameras.begin(), _cameras.end(), a) < std::find(_cameras.begin(), _cameras.end(), b);
+  });
+  for (Camera* camera : _drawOrder) {
+    _list.BeginPass(camera->MakePass(screen));
+    const Transform& t = camera->GetTransform();
+    DrawContext context{_list, camera, t.Position(), t.Forward()};
+    for (const Source& s : _sources)
+      if (s.space == DrawSpace::World && camera->SeesLayer(s.source->DrawLayer())) s.source->Collect(context);
+  }
+
+  PassSettings overlay;
+  overlay.viewProjection = PixelProjection(screen);
+  overlay.viewport = {0, 0, screen.x, screen.y};
+  // With no camera at all nothing else clears the frame.
+  overlay.clearColor = _drawOrder.empty();
+  overlay.clearColorValue = Color::Black();
+  overlay.clearDepth = true;
+  _list.BeginPass(overlay);
+  DrawContext context{_list, nullptr, Vector3{0, 0, 0}, Vector3::Forward()};
+  for (const Source& s : _sources)
+    if (s.space == DrawSpace::Overlay) s.source->Collect(context);
+
+  _list.Finish();
+  _backend->Draw(_list);
+}
+
+Image RenderSystem::ReadPixels() {
+  Image image;
+  _backend->ReadPixels(image);
+  return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// The renderer's place in the frame (an engine subsystem). After the
+// LateUpdates it raises WillRender (canvases rebuild there), then fills the
+// draw list: one pass per enabled camera in depth order, asking every world
+// source the camera sees, then one overlay pass in screen pixels; then the
+// backend draws it. Logic tests run on the null backend; the app installs
+// the GL backend with SetBackend.
+#include <memory>
+#include <vector>
+
+#include "engine/core/math/vector2_int.h"
+#include "engine/core/subsystem.h"
+#include "engine/reactive/event_stream.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/draw_source.h"
+#include "engine/render/image.h"
+#include "engine/render/render_backend.h"
+
+namespace engine {
+
+class Camera;
+
+class RenderSystem : public Subsystem {
+ public:
+  explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+
+  // The current app's render system, added with a null backend of 1080x1920 when there is none.
+  static RenderSystem& Get();
+
+  void SetBackend(std::unique_ptr<RenderBackend> backend);
+  RenderBackend& Backend() { return *_backend; }
+  // The frame size in pixels; the size of the screen for cameras and overlays.
+  Vector2Int ScreenSize() const { return _backend->FrameSize(); }
+
+  // Cameras and sources register while enabled. Sources are asked in the order they came.
+  void AddCamera(Camera& camera);
+  void RemoveCamera(Camera& camera);
+  const std::vector<Camera*>& Cameras() const { return _cameras; }
+  void AddSource(DrawSource& source, DrawSpace space);
+  void RemoveSource(DrawSource& source);
+
+  // Raised at the start of every render, before anything is collected.
+  Signal WillRender;
+
+  // Collects and draws one frame. The app calls it after the LateUpdates.
+  void Render();
+  void AfterLateUpdate() override { Render(); }
+
+  // The list of the last frame, for tests and tools.
+  const DrawList& LastFrame() const { return _list; }
+  // Copies the last drawn frame into `into`. Throws with the null backend.
+  void ReadPixels(Image& into) { _backend->ReadPixels(into); }
+  Image ReadPixels();
+
+ private:
+  struct Source {
+    DrawSource* source;
+    DrawSpace space;
+  };
+
+  std::unique_ptr<RenderBackend> _backend;
+  std::vector<Camera*> _cameras;
+  std::vector<Camera*> _drawOrder;
+  std::vector<Source> _sources;
+  DrawList _list;
+};
+
+}  // namespace engine

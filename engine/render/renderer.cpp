@@ -1,0 +1,54 @@
+#include "engine/render/renderer.h"
+
+#include <stdexcept>
+
+#include "engine/core/game_object.h"
+#include "engine/render/render_assets.h"
+#include "engine/render/render_system.h"
+
+namespace engine {
+
+Renderer::Renderer(const Renderer& other)
+    : Component(other),
+      DrawSource(other),
+      _defaultShader(other._defaultShader),
+      _material(other._material),
+      _sortingOrder(other._sortingOrder) {}
+
+void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
+  _material = std::move(material);
+  _ownsMaterial = false;
+}
+
+Material& Renderer::GetMaterial() {
+  if (!_ownsMaterial) {
+    const Material* source = MaterialForDrawing();
+    if (!source)
+      throw std::runtime_error(GetGameObject().Name() + ": " + TypeName() + " has no material and no shader '" +
+                               std::string(_defaultShader) + "' to make one");
+    _material = std::make_shared<Material>(*source);
+    _ownsMaterial = true;
+  }
+  return *_material;
+}
+
+int Renderer::DrawLayer() const { return GetGameObject().Layer(); }
+
+void Renderer::OnEnable() { RenderSystem::Get().AddSource(*this, DrawSpace::World); }
+void Renderer::OnDisable() { RenderSystem::Get().RemoveSource(*this); }
+
+const Material* Renderer::MaterialForDrawing() const {
+  if (_material) return _material.get();
+  return RenderAssets::Get().DefaultMaterial(_defaultShader);
+}
+
+DrawSettings Renderer::Settings(const DrawContext& context, Vector3 at, const Texture* mainTexture) const {
+  DrawSettings s;
+  s.material = MaterialForDrawing();
+  s.mainTexture = mainTexture;
+  s.sortingOrder = _sortingOrder;
+  s.depth = context.DepthOf(at);
+  return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+// The base of the renderer components (sprites, lines, meshes): a sorting
+// order, a material (shared, or the renderer's own copy), and registration
+// with the render system while enabled. A subclass adds its geometry to the
+// passes in Collect; subclasses that override OnEnable or OnDisable call
+// these first.
+#include <memory>
+#include <string_view>
+
+#include "engine/core/component.h"
+#include "engine/render/draw_source.h"
+#include "engine/render/material.h"
+
+namespace engine {
+
+class TypeRegistry;
+
+class Renderer : public Component, public DrawSource {
+ public:
+  int SortingOrder() const { return _sortingOrder; }
+  void SetSortingOrder(int order) { _sortingOrder = order; }
+
+  // The material drawn with; null means the default material of the renderer's kind.
+  const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
+  void SetSharedMaterial(std::shared_ptr<Material> material);
+  // This renderer's own material: a copy of the shared (or default) one made
+  // at the first call, so changing it changes no other renderer.
+  // Throws std::runtime_error when there is no material to copy.
+  Material& GetMaterial();
+
+  // Makes the type and its fields known to scene files (render_types.cpp).
+  static void Register(TypeRegistry& types);
+
+  int DrawLayer() const override;
+
+ protected:
+  explicit Renderer(std::string_view defaultShader) : _defaultShader(defaultShader) {}
+  // A copy shares the original's material until it asks for its own.
+  Renderer(const Renderer& other);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  // The material to draw with now; null when neither a material nor the default shader exists.
+  const Material* MaterialForDrawing() const;
+  // Settings for geometry whose sorting depth is measured at `at` (world).
+  DrawSettings Settings(const DrawContext& context, Vector3 at, const Texture* mainTexture) const;
+
+ private:
+  std::string_view _defaultShader;
+  std::shared_ptr<Material> _material;
+  bool _ownsMaterial = false;
+  int _sortingOrder = 0;
+};
+
+}  // namespace engine

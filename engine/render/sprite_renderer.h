@@ -1,0 +1,45 @@
+#pragma once
+// Draws a sprite (component) at its node: the sprite's visible pixels as one
+// quad around its pivot, one world unit per `pixelsPerUnit` pixels, tinted by
+// the renderer's colour, with the default shader "Sprites/Default".
+#include <memory>
+
+#include "engine/core/math/color.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+class TypeRegistry;
+
+class SpriteRenderer : public Renderer {
+ public:
+  SpriteRenderer() : Renderer("Sprites/Default") {}
+  SpriteRenderer(const SpriteRenderer&) = default;
+
+  const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
+  void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
+  Color GetColor() const { return _color; }
+  void SetColor(Color c) { _color = c; }
+  bool FlipX() const { return _flipX; }
+  void SetFlipX(bool flip) { _flipX = flip; }
+  bool FlipY() const { return _flipY; }
+  void SetFlipY(bool flip) { _flipY = flip; }
+
+  // The quad in the node's local space: lower-left and upper-right corners.
+  Vector2 LocalMin() const;
+  Vector2 LocalMax() const;
+
+  // Makes the type and its fields known to scene files (render_types.cpp).
+  static void Register(TypeRegistry& types);
+
+  void Collect(DrawContext& context) override;
+
+ private:
+  std::shared_ptr<Sprite> _sprite;
+  Color _color = Color::White();
+  bool _flipX = false;
+  bool _flipY = false;
+};
+
+}  // namespace engine
