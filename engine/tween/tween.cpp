@@ -8,6 +8,8 @@
 
 namespace engine {
 
+TweenHandle::TweenHandle(const TweenRecord& r) : _slot(r.slot), _serial(r.serial) {}
+
 TweenRecord* TweenHandle::Resolve() const {
   TweenManager* manager = TweenManager::Find();
   return manager ? manager->Resolve(_slot, _serial) : nullptr;

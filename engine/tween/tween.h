@@ -12,9 +12,11 @@
 
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_callback.h"
-#include "engine/tween/tween_record.h"
+#include "engine/tween/tween_options.h"
 
 namespace engine {
+
+struct TweenRecord;
 
 class TweenHandle {
  public:
@@ -36,7 +38,7 @@ class TweenHandle {
 
  protected:
   TweenHandle() = default;
-  explicit TweenHandle(const TweenRecord& r) : _slot(r.slot), _serial(r.serial) {}
+  explicit TweenHandle(const TweenRecord& r);
 
   TweenRecord* Resolve() const;
   // The record for a control call; null when the tween has ended; throws

@@ -7,19 +7,10 @@
 #include "engine/core/object.h"
 #include "engine/tween/ease.h"
 #include "engine/tween/tween_callback.h"
+#include "engine/tween/tween_options.h"
 #include "engine/tween/tween_value.h"
 
 namespace engine {
-
-enum class LoopType : std::uint8_t {
-  Restart,  // every loop plays from the start values again
-  Yoyo,     // every other loop plays backwards, back and forth
-};
-
-enum class RotateMode : std::uint8_t {
-  Shortest,  // the shortest way between the two orientations
-  FullTurn,  // the Euler angles themselves are interpolated, so 360 degrees is a whole turn
-};
 
 // How a tweener turns eased progress into a value.
 enum class TweenBlend : std::uint8_t { Lerp, Slerp, Punch };

@@ -23,6 +23,7 @@
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
 #include "engine/tween/tween.h"
+#include "engine/tween/tween_record.h"
 
 namespace engine {
 

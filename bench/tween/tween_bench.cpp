@@ -1,0 +1,176 @@
+// Cost of the tween library: a frame of 10,000 concurrent scale tweens next
+// to a hand-written loop that eases the same 10,000 node scales the same way,
+// and heap allocations per frame and per new tween once the pool has grown.
+// Allocations are counted by replacing the global operator new below.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/core/scene.h"
+#include "engine/tween/tween_manager.h"
+#include "engine/tween/tweens.h"
+#include "tests/support/test_app.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+
+void* CountedAlloc(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) { return CountedAlloc(size); }
+void* operator new[](std::size_t size) { return CountedAlloc(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAlloc(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
+void* operator new(std::size_t size, std::align_val_t a) { return CountedAlignedAlloc(size, a); }
+void* operator new[](std::size_t size, std::align_val_t a) { return CountedAlignedAlloc(size, a); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kTweens = 10000;
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kDuration = 0.5f;
+const engine::Vector3 kFrom{1, 1, 1};
+const engine::Vector3 kTo{1.05f, 1.05f, 1.05f};
+
+// An app with one scene of kTweens nodes.
+struct Stage {
+  Stage() {
+    app.Load([](engine::Scene&) {});
+    nodes.reserve(kTweens);
+    for (int i = 0; i < kTweens; ++i) nodes.push_back(&app.Scene().CreateObject("Node").GetTransform());
+    app.App().GetClock().deltaTime = kFrame;
+  }
+  test_support::TestApp app;
+  std::vector<engine::Transform*> nodes;
+};
+
+void SetPerTweenCounters(benchmark::State& state, long allocations, long perIteration) {
+  const double items = static_cast<double>(state.iterations()) * static_cast<double>(perIteration);
+  state.SetItemsProcessed(static_cast<int64_t>(items));
+  state.counters["per_tween"] = benchmark::Counter(items, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_iteration"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_tween"] = static_cast<double>(allocations) / items;
+}
+
+// One tween phase of 10,000 endless back-and-forth scale pulses (default ease, OutQuad).
+void BM_TweenFrame(benchmark::State& state) {
+  Stage stage;
+  for (engine::Transform* node : stage.nodes)
+    engine::Tweens::Scale(*node, kTo, kDuration).SetLoops(-1, engine::LoopType::Yoyo);
+  engine::TweenManager& manager = engine::TweenManager::Instance();
+  for (int i = 0; i < 10; ++i) manager.AfterUpdate();
+
+  const long before = g_allocations.load();
+  for (auto _ : state) manager.AfterUpdate();
+  SetPerTweenCounters(state, g_allocations.load() - before, kTweens);
+}
+BENCHMARK(BM_TweenFrame);
+
+// The same pulses written by hand: per node a position in the loop and a direction.
+void BM_HandWrittenFrame(benchmark::State& state) {
+  Stage stage;
+  std::vector<float> position(kTweens, 0.0f);
+  std::vector<char> backwards(kTweens, 0);
+  std::vector<engine::Vector3> from(kTweens, kFrom), to(kTweens, kTo);
+
+  const long before = g_allocations.load();
+  for (auto _ : state) {
+    for (int i = 0; i < kTweens; ++i) {
+      position[i] += kFrame;
+      if (position[i] >= kDuration) {
+        position[i] -= kDuration;
+        backwards[i] = !backwards[i];
+      }
+      float p = position[i] / kDuration;
+      if (backwards[i]) p = 1.0f - p;
+      const float e = p * (2.0f - p);  // OutQuad
+      stage.nodes[i]->SetLocalScale(from[i] * (1.0f - e) + to[i] * e);
+    }
+    benchmark::ClobberMemory();
+  }
+  SetPerTweenCounters(state, g_allocations.load() - before, kTweens);
+}
+BENCHMARK(BM_HandWrittenFrame);
+
+// Making 10,000 tweens with a completion callback after the pool has grown,
+// then killing them and letting the tween phase return their records.
+void BM_NewTweenAfterWarmUp(benchmark::State& state) {
+  Stage stage;
+  engine::TweenManager& manager = engine::TweenManager::Instance();
+  long completed = 0;
+  auto makeAll = [&] {
+    for (int i = 0; i < kTweens; ++i)
+      engine::Tweens::Scale(*stage.nodes[i], engine::Vector3::Zero(), 0.2f).OnComplete([&completed, i] {
+        completed += i;
+      });
+  };
+  makeAll();
+  engine::Tweens::KillTweensOf(*stage.nodes[0]);
+  for (int i = 0; i < 20; ++i) manager.AfterUpdate();
+
+  const long before = g_allocations.load();
+  for (auto _ : state) {
+    makeAll();
+    for (engine::Transform* node : stage.nodes) engine::Tweens::KillTweensOf(*node);
+    manager.AfterUpdate();
+  }
+  SetPerTweenCounters(state, g_allocations.load() - before, kTweens);
+  benchmark::DoNotOptimize(completed);
+}
+BENCHMARK(BM_NewTweenAfterWarmUp)->Unit(benchmark::kMillisecond);
+
+// A floating-text sequence (move joined with a fade, completion callback) per
+// node after warm-up, played to its end: three records each.
+void BM_NewSequenceAfterWarmUp(benchmark::State& state) {
+  Stage stage;
+  engine::TweenManager& manager = engine::TweenManager::Instance();
+  long completed = 0;
+  auto playAll = [&] {
+    for (int i = 0; i < kTweens; ++i) {
+      engine::Transform& node = *stage.nodes[i];
+      engine::Tweens::NewSequence()
+          .Append(engine::Tweens::MoveLocalY(node, 10, 0.1f).SetRelative())
+          .Join(engine::Tweens::Scale(node, engine::Vector3::Zero(), 0.1f).SetEase(engine::Ease::InQuint))
+          .OnComplete([&completed, &node] { completed += node.LocalPosition().y > 0 ? 1 : 0; });
+    }
+    while (manager.ActiveCount() > 0) manager.AfterUpdate();
+  };
+  playAll();
+
+  const long before = g_allocations.load();
+  for (auto _ : state) playAll();
+  SetPerTweenCounters(state, g_allocations.load() - before, kTweens);
+  benchmark::DoNotOptimize(completed);
+}
+BENCHMARK(BM_NewSequenceAfterWarmUp)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
