@@ -96,7 +96,7 @@ class [[nodiscard]] Task {
 
   // The result of an ended task (nothing for Task<void>); rethrows its error.
   // Throws std::logic_error while the task runs or when it is empty.
-  std::add_lvalue_reference_t<T> Result() { return Promise("Result").Read(); }
+  std::add_lvalue_reference_t<T> Result() { return Checked("Result").Read(); }
 
   class Awaiter {
    public:
@@ -131,12 +131,12 @@ class [[nodiscard]] Task {
   friend class detail::RoutineState;
   explicit Task(std::coroutine_handle<promise_type> handle) : _handle(handle) {}
 
-  promise_type& Promise(const char* what) const {
+  promise_type& Checked(const char* what) const {
     if (!_handle) throw std::logic_error(std::string("Task::") + what + ": the task is empty");
     return _handle.promise();
   }
   Awaiter Claim() {
-    promise_type& promise = Promise("co_await");
+    promise_type& promise = Checked("co_await");
     promise.ClaimAwait();
     return Awaiter(promise);
   }

@@ -101,6 +101,40 @@ TEST(Routine, CanStopItselfFromInsideAStep) {
   EXPECT_EQ(live, 0);
 }
 
+Task<void> StopAfter(Routine& target, float seconds) {
+  co_await WaitSeconds(seconds);
+  target.Stop();
+}
+
+Task<void> MarkAfter(bool& marked, float seconds) {
+  co_await WaitSeconds(seconds);
+  marked = true;
+}
+
+Task<void> AwaitStopper(Routine& self, bool& marked) {
+  co_await StopAfter(self, 0.1f);
+  marked = true;
+}
+
+TEST(Routine, StoppedByAnEarlierStepOfTheSameFrameIsNotResumed) {
+  TestApp app;
+  Host& host = LoadHost(app);
+  Routine target;
+  bool marked = false;
+  StartRoutine(host, StopAfter(target, 0.2f));  // its step comes first in the frame
+  target = StartRoutine(host, MarkAfter(marked, 0.2f));
+  app.Step(3, 0.1f);
+  EXPECT_FALSE(marked);
+
+  // A routine stopped by the last step of a task it awaits goes no further.
+  Routine self;
+  bool afterAwait = false;
+  self = StartRoutine(host, AwaitStopper(self, afterAwait));
+  app.Step(2, 0.1f);
+  EXPECT_FALSE(afterAwait);
+  EXPECT_FALSE(self.IsRunning());
+}
+
 TEST(Routine, ThatEndsByItselfIsNoLongerRunning) {
   TestApp app;
   Host& host = LoadHost(app);
