@@ -1,0 +1,17 @@
+#include "engine/reactive/handler_call.h"
+
+#include <exception>
+
+#include "engine/core/component_calls.h"
+
+namespace engine::detail {
+
+void ReportHandlerException() noexcept {
+  try {
+    LogCaughtException("stream handler", std::current_exception());
+  } catch (...) {
+    // Logging itself failed (out of memory): the emission must still go on.
+  }
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,28 @@
+#pragma once
+// The boundary around every stream handler call: a handler that throws is
+// written to the error log and the emission goes on with the next handler.
+#include <stdexcept>
+#include <string>
+
+namespace engine::detail {
+
+// Logs the exception in flight as a failed stream handler. Never throws.
+void ReportHandlerException() noexcept;
+
+template <class Handler, class... Args>
+void InvokeHandler(const Handler& handler, const Args&... args) noexcept {
+  try {
+    handler(args...);
+  } catch (...) {
+    ReportHandlerException();
+  }
+}
+
+// Handlers, predicates and factories are checked when they are handed over,
+// so an empty one fails where the mistake is made, not at some later emission.
+template <class Fn>
+void RequireCallable(const Fn& fn, const char* what) {
+  if (!fn) throw std::invalid_argument(std::string(what) + ": empty function");
+}
+
+}  // namespace engine::detail
