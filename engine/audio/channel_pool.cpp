@@ -19,8 +19,6 @@ ChannelPool::Claim ChannelPool::Acquire(VoiceId voice, bool loop) {
   return claim;
 }
 
-void ChannelPool::Release(int channel) {
-  _channels[static_cast<std::size_t>(channel)] = {0, false, ++_tick};
-}
+void ChannelPool::Release(int channel) { _channels[static_cast<std::size_t>(channel)] = {0, false, ++_tick}; }
 
 }  // namespace engine

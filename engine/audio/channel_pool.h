@@ -15,8 +15,8 @@ class ChannelPool {
   explicit ChannelPool(int count) : _channels(static_cast<std::size_t>(count)) {}
 
   struct Claim {
-    int channel = -1;          // -1: every channel holds a loop
-    VoiceId stolenFrom = 0;    // the voice that lost this channel, if any
+    int channel = -1;        // -1: every channel holds a loop
+    VoiceId stolenFrom = 0;  // the voice that lost this channel, if any
   };
   Claim Acquire(VoiceId voice, bool loop);
   void Release(int channel);

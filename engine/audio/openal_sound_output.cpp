@@ -129,7 +129,8 @@ class OpenAlOutput final : public SoundOutput {
 std::unique_ptr<SoundOutput> OpenOpenAlOutput(int channels) {
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
-    Log::Warning("sound: no audio device could be opened; sounds play silently (headless runs set ALSOFT_DRIVERS=null)");
+    Log::Warning(
+        "sound: no audio device could be opened; sounds play silently (headless runs set ALSOFT_DRIVERS=null)");
     return nullptr;
   }
   ALCcontext* context = alcCreateContext(device, nullptr);

@@ -1,9 +1,9 @@
 #include "engine/audio/sound_effect_player.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <stdexcept>
-
-#include <fmt/format.h>
 
 #include "engine/audio/openal_sound_output.h"
 #include "engine/core/app.h"
@@ -32,8 +32,7 @@ void CheckArguments(const Handle<const AudioClip>& clip, float volumeRate, float
 
 }  // namespace
 
-SoundEffectPlayer::SoundEffectPlayer(FrameClock& clock, std::unique_ptr<SoundOutput> output)
-    : _clock(clock), _pool(0) {
+SoundEffectPlayer::SoundEffectPlayer(FrameClock& clock, std::unique_ptr<SoundOutput> output) : _clock(clock), _pool(0) {
   _voices.reserve(64);
   _due.reserve(16);
   SetOutput(std::move(output));
@@ -73,8 +72,8 @@ SoundHandle SoundEffectPlayer::Play(const Handle<const AudioClip>& clip, float v
   } else {
     Log::Warning("SoundEffectPlayer.Play: the clip is missing; nothing plays");
   }
-  _voices.push_back({++_lastId, clip, static_cast<bool>(clip), volumeRate, pitch, isLoop, startAt, endAt,
-                     std::move(callback)});
+  _voices.push_back(
+      {++_lastId, clip, static_cast<bool>(clip), volumeRate, pitch, isLoop, startAt, endAt, std::move(callback)});
   if (delay <= 0) Begin(_voices.back());
   return {_lastId};
 }

@@ -92,8 +92,8 @@ class SoundEffectPlayer final : public Subsystem {
   FrameClock& _clock;
   std::unique_ptr<SoundOutput> _output;
   ChannelPool _pool;
-  std::vector<Voice> _voices;   // in Play order, so callbacks due in one frame run in that order
-  std::vector<Callback> _due;   // callbacks of the poll under way, kept to reuse its storage
+  std::vector<Voice> _voices;  // in Play order, so callbacks due in one frame run in that order
+  std::vector<Callback> _due;  // callbacks of the poll under way, kept to reuse its storage
   VoiceId _lastId = 0;
 };
 

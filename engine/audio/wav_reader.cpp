@@ -92,7 +92,8 @@ PcmSound ReadWav(std::span<const std::uint8_t> bytes, const std::string& source)
   if (!r.IdIs(0, "RIFF")) r.Fail("not a RIFF file (no 'RIFF' at the start)");
   if (!r.IdIs(8, "WAVE")) r.Fail("RIFF file is not of form 'WAVE'");
   const std::size_t riffEnd = std::size_t{r.U32(4)} + 8;
-  if (riffEnd > bytes.size()) r.Fail("truncated: the RIFF header promises {} bytes, the file has {}", riffEnd, bytes.size());
+  if (riffEnd > bytes.size())
+    r.Fail("truncated: the RIFF header promises {} bytes, the file has {}", riffEnd, bytes.size());
 
   std::optional<Chunk> fmtChunk, dataChunk;
   for (std::size_t at = 12; at < riffEnd;) {

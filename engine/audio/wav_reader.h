@@ -25,8 +25,8 @@ class WavError : public std::runtime_error {
 };
 
 struct PcmFormat {
-  int channels = 1;       // 1 or 2
-  int sampleRate = 0;     // frames per second
+  int channels = 1;        // 1 or 2
+  int sampleRate = 0;      // frames per second
   int bitsPerSample = 16;  // 8 or 16
 
   int BytesPerFrame() const { return channels * bitsPerSample / 8; }

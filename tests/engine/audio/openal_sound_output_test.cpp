@@ -13,9 +13,9 @@
 
 namespace {
 
-using test_support::MakeSilentClip;
 using engine::LogLevel;
 using engine::SoundEffectPlayer;
+using test_support::MakeSilentClip;
 
 class OpenAlOutput : public ::testing::Test {
  protected:
@@ -91,8 +91,8 @@ TEST(OpenAlWithoutDevice, WarnsOnceAndKeepsTimeSilently) {
         app.Step(14);
         const bool early = calls != 0;
         app.Step();
-        const bool warned = app.Log().WarningCount() == 1 &&
-                            app.Log().Contains(LogLevel::Warning, "no audio device could be opened");
+        const bool warned =
+            app.Log().WarningCount() == 1 && app.Log().Contains(LogLevel::Warning, "no audio device could be opened");
         std::exit(!early && calls == 1 && warned ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -1,21 +1,22 @@
 // The sound-effect player: callbacks on game time (duration / pitch, after
 // the delay) through every kind of output, loops that end only when stopped,
 // the channel pool's reuse and stealing, and bad input.
+#include "engine/audio/sound_effect_player.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "engine/audio/sound_effect_player.h"
 #include "engine/core/scene_director.h"
 #include "tests/support/recording_sound_player.h"
 #include "tests/support/test_app.h"
 
 namespace {
 
-using test_support::MakeSilentClip;
 using engine::LogLevel;
 using engine::SoundEffectPlayer;
 using engine::SoundHandle;
+using test_support::MakeSilentClip;
 using test_support::RecordingSoundPlayer;
 using test_support::TestApp;
 
@@ -33,9 +34,15 @@ class PlayerOnEachOutput : public ::testing::TestWithParam<OutputKind> {
   void SetUp() override {
     HeadlessApp(_app);
     switch (GetParam()) {
-      case OutputKind::Recording: _recorder = std::make_unique<RecordingSoundPlayer>(); break;
-      case OutputKind::OpenAl: SoundEffectPlayer::Instance(); break;
-      case OutputKind::Silent: SoundEffectPlayer::Install(nullptr); break;
+      case OutputKind::Recording:
+        _recorder = std::make_unique<RecordingSoundPlayer>();
+        break;
+      case OutputKind::OpenAl:
+        SoundEffectPlayer::Instance();
+        break;
+      case OutputKind::Silent:
+        SoundEffectPlayer::Install(nullptr);
+        break;
     }
   }
   void TearDown() override {
@@ -58,7 +65,7 @@ struct TimingCase {
 
 TEST_P(PlayerOnEachOutput, CallbackComesAfterDelayPlusDurationOverPitch) {
   const TimingCase cases[] = {
-      {0.5f, 1.0f, 0.0f, 30}, {0.5f, 2.0f, 0.0f, 15},  {0.5f, 0.5f, 0.0f, 60},
+      {0.5f, 1.0f, 0.0f, 30},  {0.5f, 2.0f, 0.0f, 15}, {0.5f, 0.5f, 0.0f, 60},
       {0.5f, 1.0f, 0.25f, 45}, {0.5f, 2.0f, 0.5f, 45}, {0.25f, 1.6f, 0.0f, 10},  // 0.15625 s: the 10th frame
   };
   for (const auto& c : cases) {
@@ -132,9 +139,12 @@ INSTANTIATE_TEST_SUITE_P(Outputs, PlayerOnEachOutput,
                          ::testing::Values(OutputKind::Recording, OutputKind::OpenAl, OutputKind::Silent),
                          [](const auto& info) {
                            switch (info.param) {
-                             case OutputKind::Recording: return "Recording";
-                             case OutputKind::OpenAl: return "OpenAlNullDevice";
-                             case OutputKind::Silent: return "Silent";
+                             case OutputKind::Recording:
+                               return "Recording";
+                             case OutputKind::OpenAl:
+                               return "OpenAlNullDevice";
+                             case OutputKind::Silent:
+                               return "Silent";
                            }
                            return "";
                          });
@@ -287,7 +297,8 @@ TEST_F(PlayerPool, StealsTheOldestNonLoopingSoundButKeepsItsTime) {
   std::vector<long> ends(3, -1);
   Player().Play(hum.get(), 1, 0, 1, true, nullptr);  // channel 0, never stolen
   for (int i = 0; i < 3; ++i) {
-    Player().Play(longClip.get(), 1, 0, 1, false, [&, i] { ends[static_cast<std::size_t>(i)] = engine::Time::FrameCount(); });
+    Player().Play(longClip.get(), 1, 0, 1, false,
+                  [&, i] { ends[static_cast<std::size_t>(i)] = engine::Time::FrameCount(); });
     _app.Step();  // started on frames 0, 1, 2
   }
   Player().Play(hum.get(), 1, 0, 1, false, nullptr);
@@ -319,7 +330,8 @@ TEST_F(PlayerPool, NeverSoundsMoreThanItsChannels) {
   const auto b = MakeSilentClip("b", 0.05f);
   int ended = 0;
   for (int frame = 0; frame < 120; ++frame) {
-    for (int k = 0; k < 3; ++k) Player().Play((frame + k) % 2 ? a.get() : b.get(), 1, 0.01f * k, 1, false, [&] { ++ended; });
+    for (int k = 0; k < 3; ++k)
+      Player().Play((frame + k) % 2 ? a.get() : b.get(), 1, 0.01f * k, 1, false, [&] { ++ended; });
     _app.Step();
     for (const auto& s : _recorder.Starts()) ASSERT_LT(s.channel, 4);
   }

@@ -35,7 +35,8 @@ TEST(SoundEffectPlayerSteadyState, PlayingAndEndingSoundsAllocatesNothing) {
   const auto hum = test_support::MakeSilentClip("hum", 0.1f);
   int ended = 0;
   auto playSome = [&] {
-    for (int i = 0; i < 8; ++i) player.Play(clip.get(), 1, 0.01f * static_cast<float>(i), 1, false, [&ended] { ++ended; });
+    for (int i = 0; i < 8; ++i)
+      player.Play(clip.get(), 1, 0.01f * static_cast<float>(i), 1, false, [&ended] { ++ended; });
   };
   // Warm up: the voice storage reaches its working size.
   for (int frame = 0; frame < 30; ++frame) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-
 namespace audio_test {
 
 using Bytes = std::vector<std::uint8_t>;

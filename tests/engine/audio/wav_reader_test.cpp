@@ -1,15 +1,15 @@
 // WAV reading: every playable format read back exactly, the RIFF details
 // real files carry (extra chunks, pad bytes, extensible headers), and a
 // table of broken files with the message each one gets.
-#include <gtest/gtest.h>
+#include "engine/audio/wav_reader.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <fstream>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/wav_reader.h"
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
 #include "tests/engine/audio/wav_bytes.h"
@@ -157,18 +157,14 @@ std::vector<BrokenCase> BrokenFiles() {
        "sounds/bad.wav: 'fmt ' chunk is 14 bytes, at least 16 expected"},
       {"float samples", withFmt({3, 1, 8000, 32}),
        "sounds/bad.wav: sample format code 3 is not supported (only PCM, code 1)"},
-      {"extensible float",
-       Riff().Chunk("fmt ", audio_test::ExtensibleFmtBody(good, 3)).Chunk("data", data).Build(),
+      {"extensible float", Riff().Chunk("fmt ", audio_test::ExtensibleFmtBody(good, 3)).Chunk("data", data).Build(),
        "sounds/bad.wav: sample format code 3 is not supported (only PCM, code 1)"},
       {"extensible foreign GUID",
        Riff().Chunk("fmt ", audio_test::ExtensibleFmtBody(good, 1, false)).Chunk("data", data).Build(),
        "sounds/bad.wav: extensible format has an unknown sub-format GUID"},
-      {"six channels", withFmt({1, 6, 8000, 16}),
-       "sounds/bad.wav: 6 channels are not supported (mono or stereo only)"},
-      {"no channels", withFmt({1, 0, 8000, 16}),
-       "sounds/bad.wav: 0 channels are not supported (mono or stereo only)"},
-      {"24-bit", withFmt({1, 1, 8000, 24}),
-       "sounds/bad.wav: 24 bits per sample are not supported (8 or 16 only)"},
+      {"six channels", withFmt({1, 6, 8000, 16}), "sounds/bad.wav: 6 channels are not supported (mono or stereo only)"},
+      {"no channels", withFmt({1, 0, 8000, 16}), "sounds/bad.wav: 0 channels are not supported (mono or stereo only)"},
+      {"24-bit", withFmt({1, 1, 8000, 24}), "sounds/bad.wav: 24 bits per sample are not supported (8 or 16 only)"},
       {"rate zero", withFmt({1, 1, 0, 16}), "sounds/bad.wav: sample rate 0 Hz is out of range"},
       {"wrong block align", withFmt({1, 2, 8000, 16, 2}),
        "sounds/bad.wav: block align is 2 bytes, 4 expected for 2 channel(s) of 16 bits"},
