@@ -66,21 +66,21 @@ void App::Step(float deltaTime) {
     _clock.fixedAccumulator -= _clock.fixedDeltaTime;
     _clock.deltaTime = _clock.fixedDeltaTime;
     _scenes->ForEachScene([](Scene& s) { s.RunFixedUpdate(); });
-    for (auto& s : _subsystems) s.subsystem->FixedStep(_clock.fixedDeltaTime);
+    ForEachSubsystem([&](Subsystem& s) { s.FixedStep(_clock.fixedDeltaTime); });
   }
   _clock.deltaTime = deltaTime;
 
   _scenes->ForEachScene([](Scene& s) { s.RunUpdate(); });
   _scheduler.Run();
-  for (auto& s : _subsystems) s.subsystem->AfterUpdate();
+  ForEachSubsystem([](Subsystem& s) { s.AfterUpdate(); });
   _scenes->ForEachScene([](Scene& s) { s.RunLateUpdate(); });
-  for (auto& s : _subsystems) s.subsystem->AfterLateUpdate();
+  ForEachSubsystem([](Subsystem& s) { s.AfterLateUpdate(); });
 
   _scenes->ForEachScene([](Scene& s) { s.FlushDestroyed(); });
-  for (auto& s : _subsystems) s.subsystem->EndOfFrame();
+  ForEachSubsystem([](Subsystem& s) { s.EndOfFrame(); });
   if (_scenes->HasPendingLoad()) {
     if (_scenes->HasActiveScene())
-      for (auto& s : _subsystems) s.subsystem->BeforeSceneUnload(_scenes->ActiveScene());
+      ForEachSubsystem([&](Subsystem& s) { s.BeforeSceneUnload(_scenes->ActiveScene()); });
     _scenes->ApplyPendingLoad();
   }
 }

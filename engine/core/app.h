@@ -89,6 +89,13 @@ class App {
   void NotifyQuit();
 
  private:
+  // By index: a phase may add a subsystem (a tween callback making the first
+  // rigid body adds 2D physics); the new one joins from the next phase on.
+  template <class F>
+  void ForEachSubsystem(F&& f) {
+    for (std::size_t i = 0; i < _subsystems.size(); ++i) f(*_subsystems[i].subsystem);
+  }
+
   struct OwnedSubsystem {
     std::type_index type;
     std::unique_ptr<Subsystem> subsystem;
