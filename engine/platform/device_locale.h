@@ -1,0 +1,45 @@
+#pragma once
+// The device's country and time zone, as the privacy checks ask for them:
+// the country code of the current locale ("DE") and the ID of the default
+// time zone ("Europe/Berlin"). The desktop form reads the environment's
+// locale and time-zone settings on every call, unless the command line
+// fixed them (--locale de_DE, --timezone Europe/Berlin).
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class DeviceLocale {
+ public:
+  virtual ~DeviceLocale() = default;
+  // Asked afresh on every call: nothing is cached.
+  virtual std::string Country() const = 0;
+  virtual std::string TimeZone() const = 0;
+};
+
+// The country of a POSIX locale name: "de_DE.UTF-8@euro" gives "DE"; a
+// locale without one ("C", "POSIX", "en") gives an empty string.
+std::string CountryOfLocale(std::string_view locale);
+
+// The time-zone ID the system is set to, below `systemRoot` (normally "/"):
+// the TZ variable when it names a zone (":Europe/Berlin" or a zoneinfo
+// path), else /etc/timezone, else the zoneinfo link of /etc/localtime,
+// else "UTC".
+std::string SystemTimeZone(const std::filesystem::path& systemRoot = "/");
+
+class DesktopDeviceLocale : public DeviceLocale {
+ public:
+  // Empty overrides leave the environment in charge.
+  explicit DesktopDeviceLocale(std::string localeOverride = {}, std::string timeZoneOverride = {});
+
+  // From the override, else LC_ALL, LC_MESSAGES, LANG (the first that is set and not empty).
+  std::string Country() const override;
+  std::string TimeZone() const override;
+
+ private:
+  std::string _localeOverride;
+  std::string _timeZoneOverride;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// The Facebook SDK and its ad network's data-processing options, as the
+// app's start-up uses them. On a phone a backend forwards to the native
+// SDK; the desktop form has no SDK behind it: it writes one log line per
+// call and completes initialisation on the next frame, on the main loop, as
+// the native SDK would some frames later.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Scheduler;
+
+class FacebookSdk {
+ public:
+  virtual ~FacebookSdk() = default;
+
+  // Starts initialisation; `onInitComplete` runs once, on the main loop, when it is done.
+  virtual void Init(std::function<void()> onInitComplete) = 0;
+  // Records an app activation.
+  virtual void ActivateApp() = 0;
+  // Whether the SDK logs app events on its own.
+  virtual void SetAutoLogAppEventsEnabled(bool enabled) = 0;
+  // The ad network's data-processing options: an empty list lifts every
+  // restriction; {"LDU"} with a country and state code asks for limited data use there.
+  virtual void SetDataProcessingOptions(const std::vector<std::string>& options) = 0;
+  virtual void SetDataProcessingOptions(const std::vector<std::string>& options, int country, int state) = 0;
+};
+
+class DesktopFacebookSdk : public FacebookSdk {
+ public:
+  explicit DesktopFacebookSdk(Scheduler& scheduler) : _scheduler(scheduler) {}
+
+  void Init(std::function<void()> onInitComplete) override;
+  void ActivateApp() override;
+  void SetAutoLogAppEventsEnabled(bool enabled) override;
+  void SetDataProcessingOptions(const std::vector<std::string>& options) override;
+  void SetDataProcessingOptions(const std::vector<std::string>& options, int country, int state) override;
+
+ private:
+  Scheduler& _scheduler;
+};
+
+}  // namespace engine
