@@ -99,6 +99,10 @@ Vector2Int Window::WindowSize() const {
   return {w, h};
 }
 
+void Window::MakeCurrent() {
+  if (SDL_GL_MakeCurrent(_window, _context) != 0) throw SdlError("cannot make the window's GL context current");
+}
+
 void Window::Present() { SDL_GL_SwapWindow(_window); }
 
 bool Window::SetVSync(int count) { return SDL_GL_SetSwapInterval(count > 0 ? 1 : 0) == 0; }

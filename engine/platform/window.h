@@ -43,6 +43,8 @@ class Window {
   // and on displays without scaling.
   Vector2Int WindowSize() const;
 
+  // Makes this window's GL context the current one (a new window's context becomes current when made).
+  void MakeCurrent();
   // Shows the finished frame (swaps buffers). Read pixels before this.
   void Present();
   // 0: off, 1 or more: wait for that many vertical blanks (SDL offers on or off).

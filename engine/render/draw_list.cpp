@@ -26,14 +26,18 @@ std::uint32_t DrawList::AppendIndices(std::span<const std::uint32_t> indices, st
   return first;
 }
 
-void DrawList::Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count) {
+void DrawList::Check(const DrawSettings& settings) const {
   if (_passes.empty()) throw std::logic_error("DrawList::Add before any BeginPass");
   if (!settings.material) throw std::invalid_argument("DrawList::Add without a material");
+}
+
+void DrawList::Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count) {
   _items.push_back({settings, static_cast<std::uint32_t>(_items.size()), firstIndex, count});
   _passes.back().itemCount += 1;
 }
 
 void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const DrawSettings& settings) {
+  Check(settings);
   if (indices.empty()) return;
   const auto base = static_cast<std::uint32_t>(_vertices.size());
   _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
@@ -42,6 +46,7 @@ void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32
 
 void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
                    const Matrix4x4& toPassSpace, const DrawSettings& settings) {
+  Check(settings);
   if (indices.empty()) return;
   const auto base = static_cast<std::uint32_t>(_vertices.size());
   for (const Vertex& v : vertices) {

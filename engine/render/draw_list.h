@@ -83,6 +83,7 @@ class DrawList {
     std::uint32_t firstIndex;  // into _indices
     std::uint32_t indexCount;
   };
+  void Check(const DrawSettings& settings) const;
   std::uint32_t AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base);
   void Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count);
 

@@ -34,7 +34,12 @@ std::shared_ptr<Material> Material::Parse(const nlohmann::json& doc, const Shade
                                           const TextureLoader& loadTexture) {
   asset_json::ExpectType(doc, "Material");
   const std::string& shaderName = asset_json::String(doc, "shader");
-  std::shared_ptr<Shader> shader = findShader(shaderName);
+  std::shared_ptr<Shader> shader;
+  try {
+    shader = findShader(shaderName);
+  } catch (const std::exception& e) {
+    throw AssetFieldError("shader", e.what());
+  }
   if (!shader) throw AssetFieldError("shader", "no shader '" + shaderName + "'");
   auto material = std::make_shared<Material>(std::move(shader));
   if (!doc.contains("properties")) return material;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "engine/render/image.h"
@@ -46,12 +47,13 @@ inline bool Near(engine::Color32 a, engine::Color32 b, int tolerance) {
          std::abs(a.a - b.a) <= tolerance;
 }
 
-// Writes the frame once per failing test, named after it.
+// Writes the frame at the first failed check of a test, named after the test.
 inline std::string SaveForInspection(const engine::Image& frame) {
+  static std::set<std::string> written;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  std::filesystem::path file = std::filesystem::path(PROTOTYPES_TEST_BINARY_DIR) /
-                               (std::string(info->test_suite_name()) + "." + info->name() + ".png");
-  if (!std::filesystem::exists(file)) frame.WritePng(file);
+  std::string name = std::string(info->test_suite_name()) + "." + info->name() + ".png";
+  std::filesystem::path file = std::filesystem::path(PROTOTYPES_TEST_BINARY_DIR) / name;
+  if (written.insert(name).second) frame.WritePng(file);
   return file.string();
 }
 

@@ -1,0 +1,216 @@
+// What a frame draws, without GL: the draw list's sorting and batching, and
+// the render system's passes, cameras, culling and registration.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/render/camera.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
+#include "tests/support/test_app.h"
+
+namespace {
+
+using engine::DrawList;
+using engine::DrawSettings;
+using engine::Material;
+using engine::Shader;
+using engine::Vertex;
+
+std::shared_ptr<Shader> PlainShader() {
+  return std::make_shared<Shader>("Test/Plain", "#version 300 es\nvoid main() {}\n", "#version 300 es\nvoid main() {}\n");
+}
+
+// One triangle whose first vertex carries `tag` in its x, so the drawing order can be read back.
+void AddTagged(DrawList& list, float tag, const DrawSettings& settings) {
+  const std::array<Vertex, 3> v{{{{tag, 0, 0}}, {{tag, 1, 0}}, {{tag, 2, 0}}}};
+  const std::array<std::uint32_t, 3> i{0, 1, 2};
+  list.Add(v, i, settings);
+}
+
+std::vector<float> DrawnTags(const DrawList& list) {
+  std::vector<float> tags;
+  for (std::size_t k = 0; k < list.Indices().size(); k += 3) tags.push_back(list.Vertices()[list.Indices()[k]].position.x);
+  return tags;
+}
+
+TEST(DrawListTest, PassesSortBySortingOrderThenFarthestFirstThenSubmission) {
+  Material m(PlainShader());
+  DrawList list;
+  list.BeginPass({});
+  AddTagged(list, 1, {&m, nullptr, 5, 0});
+  AddTagged(list, 2, {&m, nullptr, -1, 0});
+  AddTagged(list, 3, {&m, nullptr, 5, 10});
+  AddTagged(list, 4, {&m, nullptr, 5, 0});
+  list.BeginPass({});
+  AddTagged(list, 5, {&m, nullptr, -9, 0});
+  list.Finish();
+  EXPECT_EQ(DrawnTags(list), (std::vector<float>{2, 3, 1, 4, 5}));
+  ASSERT_EQ(list.Passes().size(), 2u);
+  EXPECT_EQ(list.Passes()[0].itemCount, 4u);
+  EXPECT_EQ(list.Passes()[1].itemCount, 1u);
+}
+
+TEST(DrawListTest, NeighboursWithOneMaterialAndTextureShareABatchButNeverAcrossPasses) {
+  Material a(PlainShader()), b(PlainShader());
+  auto texture = engine::Texture::Solid(engine::Color32::White());
+  DrawList list;
+  list.BeginPass({});
+  AddTagged(list, 1, {&a, nullptr, 0, 0});
+  AddTagged(list, 2, {&a, nullptr, 0, 0});
+  AddTagged(list, 3, {&a, texture.get(), 0, 0});
+  AddTagged(list, 4, {&b, texture.get(), 0, 0});
+  AddTagged(list, 5, {&a, nullptr, 1, 0});
+  list.BeginPass({});
+  AddTagged(list, 6, {&a, nullptr, 1, 0});
+  list.Finish();
+  const auto& batches = list.Batches();
+  ASSERT_EQ(batches.size(), 5u);
+  EXPECT_EQ(batches[0].indexCount, 6u);  // 1 and 2
+  EXPECT_EQ(batches[1].mainTexture, texture.get());
+  EXPECT_EQ(batches[2].material, &b);
+  EXPECT_EQ(list.Passes()[0].batchCount, 4u);
+  EXPECT_EQ(list.Passes()[1].firstBatch, 4u);
+  EXPECT_EQ(batches[4].firstIndex, 15u);
+}
+
+TEST(DrawListTest, AddingTakesPositionsIntoThePassSpaceAndChecksItsInput) {
+  Material m(PlainShader());
+  DrawList list;
+  const std::array<Vertex, 3> v{{{{1, 0, 0}}, {{0, 1, 0}}, {{0, 0, 1}}}};
+  const std::array<std::uint32_t, 3> i{0, 1, 2};
+  EXPECT_THROW(list.Add(v, i, {&m}), std::logic_error);
+  list.BeginPass({});
+  EXPECT_THROW(list.Add(v, i, {nullptr}), std::invalid_argument);
+  list.Add(v, i, engine::Matrix4x4::TRS({10, 20, 30}, {}, {2, 2, 2}), {&m});
+  list.Finish();
+  EXPECT_EQ(list.Vertices()[0].position, engine::Vector3(12, 20, 30));
+  EXPECT_EQ(list.Vertices()[2].position, engine::Vector3(10, 20, 32));
+}
+
+class RenderSystemTest : public ::testing::Test {
+ protected:
+  engine::Camera& MakeCamera(const char* name, float depth) {
+    auto& go = scene.CreateObject(name);
+    go.GetTransform().SetPosition({0, 0, -10});
+    auto& c = go.AddComponent<engine::Camera>();
+    c.SetOrthographic(true);
+    c.SetDepth(depth);
+    return c;
+  }
+  engine::SpriteRenderer& MakeSprite(const char* name) {
+    engine::SpriteSettings s;
+    s.rect = {0, 0, 1, 1};
+    auto& r = scene.CreateObject(name).AddComponent<engine::SpriteRenderer>();
+    r.SetSprite(std::make_shared<engine::Sprite>(texture, s));
+    return r;
+  }
+  const DrawList& Frame() {
+    app.Step();
+    return engine::RenderSystem::Get().LastFrame();
+  }
+  test_support::TestApp app;
+  engine::Scene& scene = app.Load([](engine::Scene&) {});
+  std::shared_ptr<engine::Texture> texture = engine::Texture::Solid(engine::Color32::White());
+};
+
+TEST_F(RenderSystemTest, EveryEnabledCameraGetsAPassInDepthOrderAndTheOverlayComesLast) {
+  auto& late = MakeCamera("Late", 3);
+  auto& early = MakeCamera("Early", -1);
+  early.SetBackgroundColor({1, 0, 0, 1});
+  late.SetClearFlags(engine::CameraClearFlags::Depth);
+  MakeSprite("Sprite");
+  const DrawList& list = Frame();
+  ASSERT_EQ(list.Passes().size(), 3u);
+  EXPECT_TRUE(list.Passes()[0].settings.clearColor);
+  EXPECT_EQ(list.Passes()[0].settings.clearColorValue, engine::Color(1, 0, 0, 1));
+  EXPECT_FALSE(list.Passes()[1].settings.clearColor);
+  EXPECT_TRUE(list.Passes()[1].settings.clearDepth);
+  EXPECT_FALSE(list.Passes()[2].settings.clearColor);  // the overlay clears nothing when cameras drew
+  EXPECT_EQ(list.Passes()[0].itemCount, 1u);
+  EXPECT_EQ(list.Passes()[1].itemCount, 1u);
+  EXPECT_EQ(list.Passes()[2].itemCount, 0u);
+
+  scene.Destroy(early.GetGameObject());
+  late.SetEnabled(false);
+  EXPECT_EQ(Frame().Passes().size(), 2u);  // a destroyed camera still draws the frame that asked
+  const DrawList& none = Frame();
+  ASSERT_EQ(none.Passes().size(), 1u);
+  EXPECT_TRUE(none.Passes()[0].settings.clearColor);  // nothing else clears the frame
+  EXPECT_EQ(none.Passes()[0].settings.viewport, (engine::PixelRect{0, 0, 1080, 1920}));
+}
+
+TEST_F(RenderSystemTest, RenderersDrawWhileEnabledActiveAliveAndOnAVisibleLayer) {
+  auto& camera = MakeCamera("Camera", 0);
+  auto& a = MakeSprite("A");
+  auto& b = MakeSprite("B");
+  EXPECT_EQ(Frame().ItemCount(), 2u);
+  a.SetEnabled(false);
+  EXPECT_EQ(Frame().ItemCount(), 1u);
+  a.SetEnabled(true);
+  b.GetGameObject().SetActive(false);
+  EXPECT_EQ(Frame().ItemCount(), 1u);
+  b.GetGameObject().SetActive(true);
+  b.GetGameObject().SetLayer(5);
+  camera.SetCullingMask(~(1u << 5));
+  EXPECT_EQ(Frame().ItemCount(), 1u);
+  camera.SetCullingMask(~0u);
+  scene.Destroy(a.GetGameObject());
+  EXPECT_EQ(Frame().ItemCount(), 2u);  // gone at the end of the frame that asked
+  EXPECT_EQ(Frame().ItemCount(), 1u);
+  b.SetSprite(nullptr);
+  EXPECT_EQ(Frame().ItemCount(), 0u);
+}
+
+TEST_F(RenderSystemTest, SpritesOfOneTextureAndTheDefaultMaterialBatchTogether) {
+  MakeCamera("Camera", 0);
+  for (const char* name : {"A", "B", "C"}) MakeSprite(name);
+  MakeSprite("Tinted").GetMaterial().SetColor("_Color", {1, 0, 0, 1});
+  const DrawList& list = Frame();
+  EXPECT_EQ(list.ItemCount(), 4u);
+  EXPECT_EQ(list.Batches().size(), 2u);
+  auto& backend = static_cast<engine::NullBackend&>(engine::RenderSystem::Get().Backend());
+  EXPECT_EQ(backend.LastBatchCount(), 2u);
+  EXPECT_THROW(engine::RenderSystem::Get().ReadPixels(), std::logic_error);
+}
+
+TEST_F(RenderSystemTest, WillRenderRunsBeforeAnythingIsCollected) {
+  MakeCamera("Camera", 0);
+  std::size_t itemsSeen = 99;
+  auto subscription = engine::RenderSystem::Get().WillRender.Subscribe([&] {
+    itemsSeen = engine::RenderSystem::Get().LastFrame().ItemCount();
+    MakeSprite("Late");  // what a canvas rebuild adds is drawn in the same frame
+  });
+  const DrawList& list = Frame();
+  EXPECT_EQ(itemsSeen, 0u);
+  EXPECT_EQ(list.ItemCount(), 1u);
+  subscription.Dispose();
+}
+
+TEST_F(RenderSystemTest, SpriteQuadsSitAroundThePivotInUnitsAndFollowFlips) {
+  MakeCamera("Camera", 0);
+  engine::SpriteSettings s;
+  s.rect = {0, 0, 4, 2};
+  s.pivot = {0.25f, 0};
+  s.padding = {0, 0, 1, 0};  // the right column is trimmed off
+  s.pixelsPerUnit = 2;
+  auto& r = MakeSprite("Sprite");
+  r.SetSprite(std::make_shared<engine::Sprite>(std::make_shared<engine::Texture>(engine::Image(8, 2)), s));
+  r.GetTransform().SetPosition({10, 0, 0});
+  EXPECT_EQ(r.LocalMin(), engine::Vector2(-0.5f, 0));
+  EXPECT_EQ(r.LocalMax(), engine::Vector2(1, 1));
+  const DrawList& list = Frame();
+  ASSERT_EQ(list.Vertices().size(), 4u);
+  EXPECT_EQ(list.Vertices()[0].position, engine::Vector3(9.5f, 0, 0));
+  EXPECT_EQ(list.Vertices()[2].position, engine::Vector3(11, 1, 0));
+  EXPECT_EQ(list.Vertices()[2].uv, engine::Vector2(3.0f / 8, 1));
+  r.SetFlipX(true);
+  const DrawList& flipped = Frame();
+  EXPECT_EQ(flipped.Vertices()[0].position, engine::Vector3(9, 0, 0));
+  EXPECT_EQ(flipped.Vertices()[0].uv, engine::Vector2(3.0f / 8, 0));
+  EXPECT_EQ(flipped.Vertices()[2].position, engine::Vector3(10.5f, 1, 0));
+}
+
+}  // namespace
