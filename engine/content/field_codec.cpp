@@ -169,9 +169,10 @@ Component& FindComponentNamed(GameObject& target, const std::string& targetPath,
                               ReadContext& ctx) {
   const TypeInfo* wanted = ctx.Types().Find(typeName);
   if (!wanted || wanted->Kind() != TypeKind::Component) ctx.Fail("unknown component type '" + typeName + "'");
-  for (const auto& component : target.Components()) {
-    const TypeInfo* type = ctx.Types().Find(typeid(*component));
-    if (type && type->IsOrDerivesFrom(*wanted)) return *component;
+  for (const auto& owned : target.Components()) {
+    Component& component = *owned;
+    const TypeInfo* type = ctx.Types().Find(typeid(component));
+    if (type && type->IsOrDerivesFrom(*wanted)) return component;
   }
   FailNoComponent(ctx, targetPath, typeName);
 }

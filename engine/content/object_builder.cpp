@@ -131,11 +131,13 @@ void ObjectBuilder::ReadComponents(const nlohmann::json& list, GameObject& objec
     }
     Component* component = nullptr;
     if (isInstance)
-      for (const auto& existing : object.Components())
-        if (std::type_index(typeid(*existing)) == type->Type()) {
-          component = existing.get();
+      for (const auto& owned : object.Components()) {
+        Component& existing = *owned;
+        if (std::type_index(typeid(existing)) == type->Type()) {
+          component = &existing;
           break;
         }
+      }
     if (!component) component = &type->AddTo(object);
     ReadContext::Scope scope(_ctx, type->Name());
     type->ReadFields(entry, component, _ctx);
