@@ -1,0 +1,60 @@
+#pragma once
+// ConnectObject: one piece of the connect battle game. It carries the
+// piece's number (its letter), the 26-colour palette it takes its colour
+// from when it is first selected, its sprite and body, and two streams that
+// report a finger going down on the piece or a held finger moving onto it.
+// The piece decides nothing about the chain: the game manager listens to the
+// streams and filters them.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/handle.h"
+#include "engine/core/math/color.h"
+#include "engine/core/math/vector2.h"
+#include "engine/reactive/event_stream.h"
+#include "engine/reactive/observable_list.h"
+#include "framework/constants.h"
+
+namespace engine {
+class Rigidbody2D;
+class SpriteRenderer;
+class TypeRegistry;
+}  // namespace engine
+
+class ConnectObject : public engine::Component {
+ public:
+  using Palette = std::array<engine::Color, GameSystem::Constants::Alphabet.size()>;
+
+  // Both carry this piece. Copies of a template start with no handlers.
+  engine::Stream<ConnectObject*> MouseDown;
+  engine::Stream<ConnectObject*> MouseEnter;
+
+  int Num = 0;
+
+  // A new number and a fresh start: palette rebuilt, object named after the
+  // number, full size again. Colour, pose and body are left as they are.
+  void Initialize(int num);
+  // The piece became the open end of the chain: it takes its palette colour
+  // while still grey, and bounces.
+  void OnSelect(const engine::ObservableList<engine::Handle<ConnectObject>>& chain);
+
+  void PlayMouseDown() { MouseDown.Emit(this); }
+  void PlayMouseEnter() { MouseEnter.Emit(this); }
+  // A continuous force on the piece's body.
+  void AddForce(engine::Vector2 v);
+
+  const std::vector<engine::Color>& Colors() const { return _colors; }
+  engine::SpriteRenderer* GetSpriteRenderer() const { return _spriteRenderer.Get(); }
+
+  static void Register(engine::TypeRegistry& types);
+
+ private:
+  // Unclamped HSV colours, one per letter, hues spaced by 1 / divide of the circle.
+  static Palette GenerateVividColors(int divide, float saturation, float brightness);
+
+  std::vector<engine::Color> _colors;
+  engine::Handle<engine::SpriteRenderer> _spriteRenderer;
+  engine::Handle<engine::Rigidbody2D> _rigidbody2D;
+};
