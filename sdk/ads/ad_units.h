@@ -1,0 +1,10 @@
+#pragma once
+// The four ad-unit kinds (banner, interstitial, medium rectangle, rewarded)
+// registered as abstract asset types, so adapters' files can name and hold them.
+#include "engine/content/type_registry.h"
+
+namespace Tavrin::SDKManagement::Runtime {
+
+void RegisterAdUnits(engine::TypeRegistry& types);
+
+}  // namespace Tavrin::SDKManagement::Runtime

@@ -1,0 +1,9 @@
+#include "sdk/ads/mobile_ads_sdk_adapter.h"
+
+namespace Tavrin::SDKManagement::Runtime {
+
+void MobileAdsSDKAdapter::Register(engine::TypeRegistry& types) {
+  types.Asset<MobileAdsSDKAdapter>("MobileAdsSDKAdapter");
+}
+
+}  // namespace Tavrin::SDKManagement::Runtime

@@ -1,0 +1,30 @@
+#pragma once
+// AppLocal<T>(): the state behind the SDK package's static classes (the
+// consent record, the opt-in and opt-out lists, the facades' bindings, the
+// start-up callbacks). Game code reaches them statically, yet they belong to
+// the running App: an app that ends takes them along, so each test's app
+// starts with empty lists and unbound facades.
+#include <memory>
+
+#include "engine/core/app.h"
+#include "engine/core/subsystem.h"
+
+namespace Tavrin::SDKManagement::Runtime {
+
+namespace detail {
+template <class T>
+class AppLocalHolder : public engine::Subsystem {
+ public:
+  T value;
+};
+}  // namespace detail
+
+// The current app's T, made (value-initialised) on first use.
+template <class T>
+T& AppLocal() {
+  engine::App& app = engine::App::Current();
+  if (auto* holder = app.Find<detail::AppLocalHolder<T>>()) return holder->value;
+  return app.Add(std::make_unique<detail::AppLocalHolder<T>>()).value;
+}
+
+}  // namespace Tavrin::SDKManagement::Runtime

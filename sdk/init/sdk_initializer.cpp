@@ -1,0 +1,7 @@
+#include "sdk/init/sdk_initializer.h"
+
+namespace Tavrin::SDKManagement::Runtime {
+
+void SDKInitializer::Register(engine::TypeRegistry& types) { types.Asset<SDKInitializer>("SDKInitializer"); }
+
+}  // namespace Tavrin::SDKManagement::Runtime
