@@ -125,26 +125,29 @@ void BM_NewTweenAfterWarmUp(benchmark::State& state) {
   Stage stage;
   engine::TweenManager& manager = engine::TweenManager::Instance();
   long completed = 0;
+  std::vector<engine::Tween> tweens(kTweens);
   auto makeAll = [&] {
     for (int i = 0; i < kTweens; ++i)
-      engine::Tweens::Scale(*stage.nodes[i], engine::Vector3::Zero(), 0.2f).OnComplete([&completed, i] {
+      tweens[i] = engine::Tweens::Scale(*stage.nodes[i], engine::Vector3::Zero(), 0.2f).OnComplete([&completed, i] {
         completed += i;
       });
   };
+  auto killAll = [&] {
+    for (engine::Tween& tween : tweens) tween.Kill();
+    manager.AfterUpdate();
+  };
   makeAll();
-  engine::Tweens::KillTweensOf(*stage.nodes[0]);
-  for (int i = 0; i < 20; ++i) manager.AfterUpdate();
+  killAll();
 
   const long before = g_allocations.load();
   for (auto _ : state) {
     makeAll();
-    for (engine::Transform* node : stage.nodes) engine::Tweens::KillTweensOf(*node);
-    manager.AfterUpdate();
+    killAll();
   }
   SetPerTweenCounters(state, g_allocations.load() - before, kTweens);
   benchmark::DoNotOptimize(completed);
 }
-BENCHMARK(BM_NewTweenAfterWarmUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewTweenAfterWarmUp)->Unit(benchmark::kMicrosecond);
 
 // A floating-text sequence (move joined with a fade, completion callback) per
 // node after warm-up, played to its end: three records each.
@@ -169,7 +172,7 @@ void BM_NewSequenceAfterWarmUp(benchmark::State& state) {
   SetPerTweenCounters(state, g_allocations.load() - before, kTweens);
   benchmark::DoNotOptimize(completed);
 }
-BENCHMARK(BM_NewSequenceAfterWarmUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewSequenceAfterWarmUp)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -60,7 +60,7 @@ void TweenManager::AfterUpdate() {
     if (r.paused) continue;
     bool finished = false;
     try {
-      finished = TweenPlayback::Advance(r, dt);
+      finished = !TweenPlayback::StepInsideLoop(r, dt) && TweenPlayback::Advance(r, dt);
     } catch (...) {
       LogCaughtException("tween", std::current_exception());
       MarkKilled(r);
@@ -136,6 +136,7 @@ void TweenManager::Insert(TweenRecord& sequence, TweenRecord& child, float at) {
     throw std::logic_error("Sequence.Insert: that tween has already started playing on its own");
   if (child.Endless()) throw std::logic_error("Sequence.Insert: a tween with endless loops cannot play inside a sequence");
   child.nested = true;
+  _needsCompaction = true;
   child.parent = &sequence;
   child.paused = false;
   // The tween's own delay becomes its place on the timeline.
@@ -181,6 +182,7 @@ void TweenManager::Grow() {
 
 void TweenManager::MarkKilled(TweenRecord& r) {
   r.killed = true;
+  _needsCompaction = true;
   for (TweenRecord* c = r.firstChild; c; c = c->next) c->killed = true;
 }
 
@@ -198,6 +200,8 @@ void TweenManager::Release(TweenRecord& r) {
 }
 
 void TweenManager::Compact() {
+  if (!_needsCompaction) return;
+  _needsCompaction = false;
   std::size_t kept = 0;
   for (TweenRecord* r : _active) {
     if (r->serial == 0 || r->nested) continue;  // released with its sequence, or played by one

@@ -72,6 +72,7 @@ class TweenManager final : public Subsystem {
   // Top-level records in creation order; also, until the next compaction,
   // killed ones and ones since moved into a sequence.
   std::vector<TweenRecord*> _active;
+  bool _needsCompaction = false;  // something in _active was killed or moved into a sequence
 };
 
 }  // namespace engine

@@ -35,17 +35,14 @@ TweenValue Punch(const TweenRecord& r, float t) {
 
 TweenValue Blend(const TweenRecord& r, float e) {
   if (r.blend == TweenBlend::Punch) return Punch(r, e);
-  // The ends are the stored values themselves, never a rounded mix.
-  if (e == 0.0f) return r.from;
-  if (e == 1.0f) return r.to;
   if (r.blend == TweenBlend::Slerp) {
+    // The ends are the stored rotations themselves, never a rounded mix.
+    if (e == 0.0f) return r.from;
+    if (e == 1.0f) return r.to;
     using Q = TweenValueTraits<Quaternion>;
     return Q::Pack(Quaternion::Slerp(Q::Unpack(r.from), Q::Unpack(r.to), e));
   }
-  TweenValue out;
-  const float k = 1.0f - e;
-  for (int i = 0; i < 4; ++i) out.v[i] = k * r.from.v[i] + e * r.to.v[i];
-  return out;
+  return TweenPlayback::Lerp(r.from, r.to, e);
 }
 
 void Startup(TweenRecord& r) {
@@ -195,13 +192,6 @@ void TweenPlayback::GotoEnd(TweenRecord& r) {
   r.loop = last;
   r.position = r.duration;
   ApplyAt(r, last, r.duration);
-}
-
-bool TweenPlayback::TargetsAlive(const TweenRecord& r) {
-  if (!r.TargetAlive()) return false;
-  for (const TweenRecord* c = r.firstChild; c; c = c->next)
-    if (!c->TargetAlive()) return false;
-  return true;
 }
 
 void TweenPlayback::Invoke(TweenCallback& callback) {

@@ -12,6 +12,26 @@ namespace engine {
 
 class TweenPlayback {
  public:
+  // Most frames of most tweens: a running tween past its delay that stays
+  // inside its current loop. Inline, for the tween loop; false (and nothing
+  // done) for everything else, which Advance handles.
+  static bool StepInsideLoop(TweenRecord& r, float dt) {
+    if (!r.started || r.isSequence || r.blend != TweenBlend::Lerp || r.delayElapsed < r.delay) return false;
+    const float position = r.position + dt;
+    if (!(position < r.duration)) return false;
+    r.position = position;
+    float p = position * r.rate;
+    if (r.loopType == LoopType::Yoyo && (r.loop & 1)) p = 1.0f - p;
+    r.write(r.target, r.userSet, Lerp(r.from, r.to, EvaluateEase(r.ease, p)));
+    return true;
+  }
+  // Exactly `from` at 0 and exactly `to` at 1.
+  static TweenValue Lerp(const TweenValue& from, const TweenValue& to, float e) {
+    TweenValue out;
+    const float k = 1.0f - e;
+    for (int i = 0; i < 4; ++i) out.v[i] = k * from.v[i] + e * to.v[i];
+    return out;
+  }
   // Moves a top-level tween on by `dt` seconds of game time, its delay first.
   // True when this call brought it to its end (the end values are written;
   // the caller completes it). Never true for endless loops.
@@ -22,7 +42,13 @@ class TweenPlayback {
   // pass for endless loops. Starts the tween first when it has not.
   static void GotoEnd(TweenRecord& r);
   // False once the target of the tween, or of any tween in the sequence, is destroyed.
-  static bool TargetsAlive(const TweenRecord& r);
+  static bool TargetsAlive(const TweenRecord& r) {
+    if (!r.TargetAlive()) return false;
+    if (!r.isSequence) return true;
+    for (const TweenRecord* c = r.firstChild; c; c = c->next)
+      if (!c->TargetAlive()) return false;
+    return true;
+  }
   // Runs a completion callback; an exception goes to the error log.
   static void Invoke(TweenCallback& callback);
 };

@@ -21,10 +21,11 @@ enum class TweenBlend : std::uint8_t { Lerp, Slerp, Punch };
 // thunks that Tweens::To instantiates. Built-in accessors ignore them.
 using TweenRawFn = void (*)();
 using TweenReadFn = TweenValue (*)(void* target, TweenRawFn userGet);
-using TweenWriteFn = void (*)(void* target, TweenRawFn userSet, const TweenValue& value);
+// The value goes by value: four floats travel in registers.
+using TweenWriteFn = void (*)(void* target, TweenRawFn userSet, TweenValue value);
 
-struct TweenRecord {
-  // Hot fields first: the per-frame loop reads these.
+struct alignas(64) TweenRecord {
+  // The first two cache lines hold everything a frame of a running tween reads.
   bool killed = false;
   bool nested = false;  // plays inside a sequence, which drives it
   bool paused = false;
@@ -39,27 +40,30 @@ struct TweenRecord {
   int loop = 0;   // loops finished so far
   float position = 0;  // seconds into the current loop (a nested tween: into its whole span)
   float duration = 0;  // one loop; a sequence: its timeline
+  float rate = 0;      // a tweener: 1 / duration, progress per second inside a loop
   float delay = 0;
   float delayElapsed = 0;
   LifeToken* life = nullptr;  // retained; the object whose death ends the tween
   void* target = nullptr;
-  TweenReadFn read = nullptr;
   TweenWriteFn write = nullptr;
-  TweenRawFn userGet = nullptr;
-  TweenRawFn userSet = nullptr;
   TweenValue from{};
   TweenValue to{};  // a punch: the punch vector
+  TweenRawFn userSet = nullptr;
+  TweenRecord* firstChild = nullptr;  // a sequence: its tweens in insertion order
   int vibrato = 0;
   float elasticity = 0;
+
+  // Read once, when the tween starts.
+  TweenReadFn read = nullptr;
+  TweenRawFn userGet = nullptr;
 
   // Identity.
   std::uint64_t serial = 0;  // 0 while the record is free
   std::uint32_t slot = 0;
   const void* identity = nullptr;  // what KillTweensOf compares: a Transform or an Object
 
-  // Sequence timeline: children in insertion order.
+  // Sequence timeline.
   TweenRecord* parent = nullptr;
-  TweenRecord* firstChild = nullptr;
   TweenRecord* lastChild = nullptr;
   TweenRecord* next = nullptr;
   TweenRecord* previous = nullptr;

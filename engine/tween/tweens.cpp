@@ -15,17 +15,17 @@ Transform& Node(void* target) { return *static_cast<Transform*>(target); }
 using V3 = TweenValueTraits<Vector3>;
 
 TweenValue ReadScale(void* t, TweenRawFn) { return V3::Pack(Node(t).LocalScale()); }
-void WriteScale(void* t, TweenRawFn, const TweenValue& v) { Node(t).SetLocalScale(V3::Unpack(v)); }
+void WriteScale(void* t, TweenRawFn, TweenValue v) { Node(t).SetLocalScale(V3::Unpack(v)); }
 
 TweenValue ReadPosition(void* t, TweenRawFn) { return V3::Pack(Node(t).LocalPosition()); }
-void WritePosition(void* t, TweenRawFn, const TweenValue& v) { Node(t).SetLocalPosition(V3::Unpack(v)); }
+void WritePosition(void* t, TweenRawFn, TweenValue v) { Node(t).SetLocalPosition(V3::Unpack(v)); }
 
 template <int Axis>
 TweenValue ReadPositionAxis(void* t, TweenRawFn) {
   return {{V3::Pack(Node(t).LocalPosition()).v[Axis], 0, 0, 0}};
 }
 template <int Axis>
-void WritePositionAxis(void* t, TweenRawFn, const TweenValue& v) {
+void WritePositionAxis(void* t, TweenRawFn, TweenValue v) {
   TweenValue p = V3::Pack(Node(t).LocalPosition());
   p.v[Axis] = v.v[0];
   Node(t).SetLocalPosition(V3::Unpack(p));
@@ -33,10 +33,10 @@ void WritePositionAxis(void* t, TweenRawFn, const TweenValue& v) {
 
 using Q = TweenValueTraits<Quaternion>;
 TweenValue ReadRotation(void* t, TweenRawFn) { return Q::Pack(Node(t).LocalRotation()); }
-void WriteRotation(void* t, TweenRawFn, const TweenValue& v) { Node(t).SetLocalRotation(Q::Unpack(v)); }
+void WriteRotation(void* t, TweenRawFn, TweenValue v) { Node(t).SetLocalRotation(Q::Unpack(v)); }
 
 TweenValue ReadEuler(void* t, TweenRawFn) { return V3::Pack(Node(t).LocalEulerAngles()); }
-void WriteEuler(void* t, TweenRawFn, const TweenValue& v) { Node(t).SetLocalEulerAngles(V3::Unpack(v)); }
+void WriteEuler(void* t, TweenRawFn, TweenValue v) { Node(t).SetLocalEulerAngles(V3::Unpack(v)); }
 
 void RequireDuration(float duration) {
   if (!(duration >= 0) || !std::isfinite(duration))
@@ -62,6 +62,7 @@ Tween Tweens::Make(const Property& p, TweenValue to, float duration, TweenBlend 
   r.userSet = p.userSet;
   r.to = to;
   r.duration = duration;
+  r.rate = duration > 0 ? 1.0f / duration : 0.0f;
   r.blend = blend;
   return Tween(r);
 }

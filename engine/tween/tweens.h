@@ -94,7 +94,7 @@ class Tweens {
     return TweenValueTraits<ValueT>::Pack(reinterpret_cast<ValueT (*)(TargetT&)>(get)(*static_cast<TargetT*>(target)));
   }
   template <class TargetT, class ValueT>
-  static void WriteThrough(void* target, TweenRawFn set, const TweenValue& value) {
+  static void WriteThrough(void* target, TweenRawFn set, TweenValue value) {
     reinterpret_cast<void (*)(TargetT&, ValueT)>(set)(*static_cast<TargetT*>(target),
                                                       TweenValueTraits<ValueT>::Unpack(value));
   }
