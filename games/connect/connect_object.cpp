@@ -44,7 +44,7 @@ void ConnectObject::Initialize(int num) {
   GetTransform().SetLocalScale(engine::Vector3::One());
 }
 
-void ConnectObject::OnSelect(const engine::ObservableList<engine::Handle<ConnectObject>>& /*chain*/) {
+void ConnectObject::OnSelect(const Chain& /*chain*/) {
   if (engine::SpriteRenderer* sprite = _spriteRenderer.Get(); sprite && SameColor(sprite->GetColor(), engine::Color::Gray())) {
     // A long game widens the range past the palette; numbers wrap around it.
     if (!_colors.empty()) sprite->SetColor(_colors[static_cast<std::size_t>(Num) % _colors.size()]);

@@ -26,6 +26,8 @@ class TypeRegistry;
 class ConnectObject : public engine::Component {
  public:
   using Palette = std::array<engine::Color, GameSystem::Constants::Alphabet.size()>;
+  // The player's chain of pieces, in the order it was drawn.
+  using Chain = engine::ObservableList<engine::Handle<ConnectObject>>;
 
   // Both carry this piece. Copies of a template start with no handlers.
   engine::Stream<ConnectObject*> MouseDown;
@@ -38,7 +40,7 @@ class ConnectObject : public engine::Component {
   void Initialize(int num);
   // The piece became the open end of the chain: it takes its palette colour
   // while still grey, and bounces.
-  void OnSelect(const engine::ObservableList<engine::Handle<ConnectObject>>& chain);
+  void OnSelect(const Chain& chain);
 
   void PlayMouseDown() { MouseDown.Emit(this); }
   void PlayMouseEnter() { MouseEnter.Emit(this); }

@@ -1,0 +1,42 @@
+#pragma once
+// What the connect game's tests share: an app with every type the game's
+// scenes name, and fixture scenes written as scene text, so the fixtures go
+// through the same field registration as the shipped scene.
+#include <string>
+#include <string_view>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/content/content.h"
+#include "engine/content/register_engine_types.h"
+#include "engine/content/scene_file.h"
+#include "engine/physics2d/physics_2d_types.h"
+#include "engine/render/render_types.h"
+#include "games/connect/connect_types.h"
+#include "tests/support/test_app.h"
+
+namespace connect_test {
+
+// Registrations that may already have been made by another module's are guarded.
+inline void RegisterTypes(engine::App& app) {
+  engine::TypeRegistry& types = engine::Content::Of(app).Types();
+  engine::RegisterEngineTypes(types);
+  engine::RegisterRenderTypes(types);
+  if (!types.FindAssetKind("x.wav")) engine::AudioClip::Register(types);
+  engine::RegisterPhysics2DTypes(types);
+  RegisterConnectTypes(types);
+}
+
+class ConnectApp : public test_support::TestApp {
+ public:
+  explicit ConnectApp(engine::AppOptions options = test_support::QuietOptions()) : TestApp(std::move(options)) {
+    RegisterTypes(App());
+  }
+
+  // Loads `text` (a scene file's contents) as the only scene.
+  engine::Scene& LoadText(std::string text, std::string name = "Fixture") {
+    return Load([text = std::move(text)](engine::Scene& scene) { engine::LoadSceneText(scene, "fixture.scene.json", text); },
+                std::move(name));
+  }
+};
+
+}  // namespace connect_test
