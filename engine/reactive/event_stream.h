@@ -12,6 +12,7 @@
 // streams nobody listens to (most states' ticks, most pieces' touches) cost
 // no allocation. A stream destroyed while it emits stops calling handlers
 // and frees its list when that emission returns.
+#include <concepts>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -39,11 +40,14 @@ class EventStream {
   EventStream& operator=(EventStream&&) = delete;
   ~EventStream() { detail::ReleaseList(_list); }
 
-  // Throws std::invalid_argument for an empty handler.
-  Subscription Subscribe(Handler handler) {
+  // Takes any callable (a lambda is stored as it is, without a
+  // std::function around it). Throws std::invalid_argument for an empty one.
+  template <class F>
+    requires std::invocable<F&, const Args&...>
+  Subscription Subscribe(F&& handler) {
     detail::RequireCallable(handler, "Subscribe");
     auto& list = List();
-    return {list, list->Add(std::move(handler))};
+    return {list, list->Add(std::forward<F>(handler))};
   }
 
   void Emit(const Args&... args) {

@@ -3,6 +3,7 @@
 // written to the error log and the emission goes on with the next handler.
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace engine::detail {
 
@@ -10,7 +11,7 @@ namespace engine::detail {
 void ReportHandlerException() noexcept;
 
 template <class Handler, class... Args>
-void InvokeHandler(const Handler& handler, const Args&... args) noexcept {
+void InvokeHandler(Handler&& handler, const Args&... args) noexcept {
   try {
     handler(args...);
   } catch (...) {
@@ -18,11 +19,14 @@ void InvokeHandler(const Handler& handler, const Args&... args) noexcept {
   }
 }
 
-// Handlers, predicates and factories are checked when they are handed over,
-// so an empty one fails where the mistake is made, not at some later emission.
+// Handlers and predicates that can be empty (std::function, function
+// pointers) are checked when they are handed over, so an empty one fails
+// where the mistake is made, not at some later emission.
 template <class Fn>
 void RequireCallable(const Fn& fn, const char* what) {
-  if (!fn) throw std::invalid_argument(std::string(what) + ": empty function");
+  if constexpr (std::is_constructible_v<bool, const Fn&>) {
+    if (!static_cast<bool>(fn)) throw std::invalid_argument(std::string(what) + ": empty function");
+  }
 }
 
 }  // namespace engine::detail

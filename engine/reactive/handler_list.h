@@ -4,18 +4,17 @@
 // An emission runs the handlers that were subscribed when it began, in
 // subscription order. One subscribed during an emission waits in a side list
 // until the outermost emission ends, so it first runs at the next emission (a
-// nested one included); one disposed during an emission is marked and skipped,
-// and swept out when the outermost emission ends. The main list therefore
-// never changes while a handler runs, which lets an emission walk it as a
-// plain array: this is the hot path of every frame.
+// nested one included); one disposed during an emission is silenced, and
+// swept out when the outermost emission ends. The main list therefore never
+// changes while a handler runs, which lets an emission walk it as a plain
+// array: this is the hot path of every frame.
 #include <algorithm>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
-#include "engine/reactive/handler_call.h"
+#include "engine/reactive/handler_slot.h"
 #include "engine/reactive/subscription.h"
 
 namespace engine::detail {
@@ -23,17 +22,16 @@ namespace engine::detail {
 template <class... Args>
 class HandlerList : public HandlerListBase {
  public:
-  using Handler = std::function<void(const Args&...)>;
-
   // The id of the new handler; 0 (an id no handler has) once the list was abandoned.
-  std::uint64_t Add(Handler handler) {
+  template <class F>
+  std::uint64_t Add(F&& handler) {
     if (_abandoned) return 0;
     const std::uint64_t id = ++_nextId;
     if (_depth == 0) {
-      _entries.push_back({std::move(handler), id, true});
+      _entries.emplace_back(std::forward<F>(handler), id);
     } else {
       // Kept apart (and on the heap) so that the running handlers do not move.
-      _added.push_back(std::make_unique<Entry>(Entry{std::move(handler), id, true}));
+      _added.push_back(std::make_unique<Slot>(std::forward<F>(handler), id));
       _dirty = true;
     }
     ++_liveCount;
@@ -41,21 +39,22 @@ class HandlerList : public HandlerListBase {
   }
 
   // Adds a handler and runs it at once with `args`, as a one-handler emission.
-  std::uint64_t AddAndDeliver(Handler handler, const Args&... args) {
-    const std::uint64_t id = Add(std::move(handler));
+  template <class F>
+  std::uint64_t AddAndDeliver(F&& handler, const Args&... args) {
+    const std::uint64_t id = Add(std::forward<F>(handler));
     if (id == 0) return 0;
-    Entry& entry = _depth == 0 ? _entries.back() : *_added.back();
+    Slot& slot = _depth == 0 ? _entries.back() : *_added.back();
     const int outer = _depth;
     _depth = outer + 1;
-    InvokeHandler(entry.handler, args...);
+    slot(args...);
     Finish(outer);
     return id;
   }
 
   void Remove(std::uint64_t id) override {
-    Entry* entry = Find(*this, id);
-    if (!entry || !entry->live) return;
-    entry->live = false;
+    Slot* slot = Find(*this, id);
+    if (!slot || !slot->IsLive()) return;
+    slot->Silence();
     --_liveCount;
     if (_depth == 0)
       Settle();
@@ -64,8 +63,8 @@ class HandlerList : public HandlerListBase {
   }
 
   bool Has(std::uint64_t id) const override {
-    const Entry* entry = Find(*this, id);
-    return entry && entry->live;
+    const Slot* slot = Find(*this, id);
+    return slot && slot->IsLive();
   }
 
   std::size_t Count() const { return _liveCount; }
@@ -82,8 +81,8 @@ class HandlerList : public HandlerListBase {
   // owner must hand its reference over with KeepUntilIdle.
   bool Abandon() {
     _abandoned = true;
-    for (auto& entry : _entries) entry.live = false;
-    for (auto& entry : _added) entry->live = false;
+    for (auto& slot : _entries) slot.Silence();
+    for (auto& slot : _added) slot->Silence();
     _liveCount = 0;
     return _depth > 0;
   }
@@ -95,37 +94,55 @@ class HandlerList : public HandlerListBase {
   }
 
  private:
-  struct Entry {
-    Handler handler;
-    std::uint64_t id;
-    bool live;
-  };
+  using Slot = HandlerSlot<Args...>;
 
   template <bool kLatestOnly>
   void Run(const Args&... args) {
-    // The depth is restored from a register rather than decremented: a chain
-    // of read-modify-writes through memory would cost more than a handler call.
+    if (_depth == 0) [[likely]]
+      RunOutermost<kLatestOnly>(args...);
+    else
+      RunNested<kLatestOnly>(args...);
+  }
+
+  // The hot path. At depth 0 nothing waits in _added (Settle emptied it), so
+  // only the main list is walked; handlers added from here on go to _added and
+  // wait for the next emission. The main list does not change before Settle.
+  template <bool kLatestOnly>
+  void RunOutermost(const Args&... args) {
+    _depth = 1;
+    std::uint64_t serial = 0;
+    if constexpr (kLatestOnly) serial = ++_serial;
+    Slot* const end = _entries.data() + _entries.size();
+    for (Slot* slot = _entries.data(); slot != end; ++slot) {
+      if constexpr (kLatestOnly) {
+        if (_serial != serial) break;
+      }
+      (*slot)(args...);
+    }
+    Finish(0);
+  }
+
+  // An emission from inside a handler of this list: it also runs the
+  // handlers added so far during the outer emissions.
+  template <bool kLatestOnly>
+  [[gnu::noinline]] void RunNested(const Args&... args) {
     const int outer = _depth;
     _depth = outer + 1;
     std::uint64_t serial = 0;
     if constexpr (kLatestOnly) serial = ++_serial;
-    // Both ranges are fixed here: the main list does not change before
-    // Settle, which waits for depth 0, and handlers added from now on wait
-    // for the next emission.
-    const Entry* const end = _entries.data() + _entries.size();
+    Slot* const end = _entries.data() + _entries.size();
     const std::size_t added = _added.size();
-    for (const Entry* entry = _entries.data(); entry != end; ++entry) {
+    for (Slot* slot = _entries.data(); slot != end; ++slot) {
       if constexpr (kLatestOnly) {
         if (_serial != serial) return Finish(outer);
       }
-      if (entry->live) InvokeHandler(entry->handler, args...);
+      (*slot)(args...);
     }
     for (std::size_t i = 0; i < added; ++i) {
       if constexpr (kLatestOnly) {
         if (_serial != serial) break;
       }
-      const Entry& entry = *_added[i];
-      if (entry.live) InvokeHandler(entry.handler, args...);
+      (*_added[i])(args...);
     }
     Finish(outer);
   }
@@ -135,13 +152,13 @@ class HandlerList : public HandlerListBase {
     if (outer == 0 && _dirty) Settle();
   }
 
-  // Only at depth 0: sweeps out disposed handlers and appends those added
+  // Only at depth 0: sweeps out silenced handlers and appends those added
   // during the emission. Ids grow with every Add, so the list stays sorted by id.
   void Settle() {
     _dirty = false;
-    std::erase_if(_entries, [](const Entry& e) { return !e.live; });
-    for (auto& entry : _added)
-      if (entry->live) _entries.push_back(std::move(*entry));
+    std::erase_if(_entries, [](const Slot& slot) { return !slot.IsLive(); });
+    for (auto& slot : _added)
+      if (slot->IsLive()) _entries.push_back(std::move(*slot));
     _added.clear();
     if (_keepAlive) {
       auto last = std::move(_keepAlive);  // frees this list: nothing may follow
@@ -151,17 +168,17 @@ class HandlerList : public HandlerListBase {
   // Entries are sorted by id; the few added during an emission are searched one by one.
   template <class Self>
   static auto Find(Self& self, std::uint64_t id) {
-    using Result = std::conditional_t<std::is_const_v<Self>, const Entry*, Entry*>;
+    using Result = std::conditional_t<std::is_const_v<Self>, const Slot*, Slot*>;
     auto it = std::lower_bound(self._entries.begin(), self._entries.end(), id,
-                               [](const Entry& e, std::uint64_t key) { return e.id < key; });
-    if (it != self._entries.end() && it->id == id) return Result{&*it};
-    for (auto& entry : self._added)
-      if (entry->id == id) return Result{entry.get()};
+                               [](const Slot& slot, std::uint64_t key) { return slot.Id() < key; });
+    if (it != self._entries.end() && it->Id() == id) return Result{&*it};
+    for (auto& slot : self._added)
+      if (slot->Id() == id) return Result{slot.get()};
     return Result{nullptr};
   }
 
-  std::vector<Entry> _entries;
-  std::vector<std::unique_ptr<Entry>> _added;
+  std::vector<Slot> _entries;
+  std::vector<std::unique_ptr<Slot>> _added;
   std::shared_ptr<HandlerList> _keepAlive;
   std::uint64_t _nextId = 0;
   std::uint64_t _serial = 0;

@@ -58,13 +58,20 @@ class ObservableValue {
     _cell->EmitLatest(emitted);
   }
 
-  // The current value at once, then every change. Throws std::invalid_argument for an empty handler.
-  Subscription Subscribe(Handler handler) { return SubscribeWithValue(_cell, std::move(handler)); }
+  // The current value at once, then every change. Takes any callable;
+  // throws std::invalid_argument for an empty one.
+  template <class F>
+    requires std::invocable<F&, const T&>
+  Subscription Subscribe(F&& handler) {
+    return SubscribeWithValue(_cell, std::forward<F>(handler));
+  }
 
   // Every change from now on, without the current value.
-  Subscription SubscribeChanges(Handler handler) {
+  template <class F>
+    requires std::invocable<F&, const T&>
+  Subscription SubscribeChanges(F&& handler) {
     detail::RequireCallable(handler, "SubscribeChanges");
-    return {_cell, _cell->Add(std::move(handler))};
+    return {_cell, _cell->Add(std::forward<F>(handler))};
   }
 
   // As Subscribe: the current value first, then the changes.
@@ -90,10 +97,11 @@ class ObservableValue {
 
  private:
   // Takes the cell by value: the first delivery may drop the holder, and the cell must outlive it.
-  static Subscription SubscribeWithValue(std::shared_ptr<detail::ValueCell<T>> cell, Handler handler) {
+  template <class F>
+  static Subscription SubscribeWithValue(std::shared_ptr<detail::ValueCell<T>> cell, F&& handler) {
     detail::RequireCallable(handler, "Subscribe");
     const T current = cell->value;
-    const std::uint64_t id = cell->AddAndDeliver(std::move(handler), current);
+    const std::uint64_t id = cell->AddAndDeliver(std::forward<F>(handler), current);
     return {cell, id};
   }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -171,7 +172,8 @@ TEST(EventStream, WhereChainsAndEachPredicateFilters) {
 
 TEST(EventStream, EmptyFunctionsAreRefusedWhereTheyAreHandedOver) {
   Signal signal;
-  EXPECT_THROW(signal.Subscribe(nullptr), std::invalid_argument);
+  EXPECT_THROW(signal.Subscribe(Signal::Handler{}), std::invalid_argument);
+  EXPECT_THROW(signal.Subscribe(static_cast<void (*)()>(nullptr)), std::invalid_argument);
   EXPECT_THROW(signal.Where(nullptr), std::invalid_argument);
   EXPECT_THROW(signal.AsSource().Subscribe(nullptr), std::invalid_argument);
   EXPECT_EQ(signal.HandlerCount(), 0u);
@@ -214,6 +216,34 @@ TEST(EventStream, StreamDestroyedByItsOwnHandlerStopsTheEmission) {
   signal->Emit();
   EXPECT_EQ(log, (std::vector<std::string>{"first"}));
   EXPECT_FALSE(second.IsActive());
+}
+
+TEST(EventStream, TakesLargeMoveOnlyAndMutableHandlers) {
+  Stream<int> stream;
+  std::vector<int> seen;
+  std::array<int, 32> big{};
+  big[31] = 100;
+  stream.Subscribe([&seen, big](const int& v) { seen.push_back(v + big[31]); });
+  stream.Subscribe([&seen, owned = std::make_unique<int>(10)](const int& v) { seen.push_back(v + *owned); });
+  stream.Subscribe([&seen, calls = 0](const int&) mutable { seen.push_back(++calls); });
+  for (int i = 0; i < 20; ++i) stream.Subscribe([](const int&) {});  // the list grows and moves its handlers
+  stream.Emit(1);
+  stream.Emit(2);
+  EXPECT_EQ(seen, (std::vector<int>{101, 11, 1, 102, 12, 2}));
+}
+
+TEST(EventStream, DisposingOrDestroyingReleasesWhatHandlersCaptured) {
+  auto token = std::make_shared<int>(0);
+  std::array<char, 64> padding{};  // forces the handler out of the inline storage
+  {
+    Signal signal;
+    Subscription small = signal.Subscribe([token] {});
+    signal.Subscribe([token, padding] {});
+    EXPECT_EQ(token.use_count(), 3);
+    small.Dispose();
+    EXPECT_EQ(token.use_count(), 2);
+  }
+  EXPECT_EQ(token.use_count(), 1);
 }
 
 TEST(EventStream, SteadyStateEmissionAllocatesNothing) {
