@@ -1,0 +1,212 @@
+#include "engine/ui/canvas.h"
+
+#include <cmath>
+
+#include "engine/content/type_registry.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+Canvas::Canvas(const Canvas& other)
+    : UIBehaviour(other),
+      DrawSource(other),
+      _renderMode(other._renderMode),
+      _worldCamera(other._worldCamera),
+      _planeDistance(other._planeDistance),
+      _sortingOrder(other._sortingOrder),
+      _scaleFactor(other._scaleFactor),
+      _referencePixelsPerUnit(other._referencePixelsPerUnit) {}
+
+const Canvas& Canvas::Root() const {
+  const Canvas* root = this;
+  for (const Transform* t = GetTransform().Parent(); t; t = t->Parent())
+    if (const Canvas* c = t->GetGameObject().GetComponent<Canvas>(); c && c->IsActiveAndEnabled()) root = c;
+  return *root;
+}
+
+bool Canvas::WantsOverlayPass() const {
+  RenderMode mode = GetRenderMode();
+  return mode == RenderMode::ScreenSpaceOverlay || (mode == RenderMode::ScreenSpaceCamera && !WorldCamera());
+}
+
+Camera* Canvas::EventCamera() const {
+  if (WantsOverlayPass()) return nullptr;
+  if (GetRenderMode() == RenderMode::WorldSpace && !WorldCamera()) return Camera::Main();
+  return WorldCamera();
+}
+
+void Canvas::ForceUpdateCanvases() { CanvasSystem::Get().UpdateCanvases(); }
+
+void Canvas::OnEnable() {
+  // A canvas is what people touch: make sure fingers reach it.
+  EventSystem::Current();
+  CanvasSystem::Get().Add(*this);
+  if (IsRootCanvas()) SyncSource();
+}
+
+void Canvas::OnDisable() {
+  CanvasSystem::Get().Remove(*this);
+  if (_isSource) RenderSystem::Get().RemoveSource(*this);
+  _isSource = false;
+}
+
+void Canvas::SyncSource() {
+  DrawSpace wanted = WantsOverlayPass() ? DrawSpace::Overlay : DrawSpace::World;
+  if (_isSource && _space == wanted) return;
+  RenderSystem& render = RenderSystem::Get();
+  if (_isSource) render.RemoveSource(*this);
+  render.AddSource(*this, wanted);
+  _isSource = true;
+  _space = wanted;
+}
+
+void Canvas::Place(RectTransform& node) {
+  if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled()) scaler->Apply(*this);
+  if (!(_scaleFactor > 0)) _scaleFactor = 1;
+  if (_renderMode == RenderMode::WorldSpace) return;
+
+  const Camera* camera = WantsOverlayPass() ? nullptr : WorldCamera();
+  Vector2 pixels;
+  if (camera) {
+    PixelRect r = camera->PixelRectangle();
+    pixels = {static_cast<float>(r.width), static_cast<float>(r.height)};
+  } else {
+    Vector2Int screen = RenderSystem::Get().ScreenSize();
+    pixels = {static_cast<float>(screen.x), static_cast<float>(screen.y)};
+  }
+  node.SetPivot({0.5f, 0.5f});
+  node.SetSizeDelta(pixels / _scaleFactor);
+  if (!camera) {
+    node.SetPosition({pixels.x * 0.5f, pixels.y * 0.5f, 0});
+    node.SetRotation(Quaternion::Identity());
+    node.SetLocalScale({_scaleFactor, _scaleFactor, _scaleFactor});
+    return;
+  }
+  // The canvas stands across the camera's view at the plane distance: one
+  // canvas unit covers ScaleFactor() pixels of that view.
+  const Transform& eye = camera->GetTransform();
+  const float d = _planeDistance;
+  const float viewHeight = camera->Orthographic()
+                               ? 2 * camera->OrthographicSize()
+                               : 2 * d * std::tan(camera->FieldOfView() * Mathf::Deg2Rad * 0.5f);
+  const float unit = pixels.y > 0 ? viewHeight / pixels.y * _scaleFactor : 1;
+  node.SetPosition(eye.Position() + eye.Forward() * d);
+  node.SetRotation(eye.Rotation());
+  node.SetLocalScale({unit, unit, unit});
+}
+
+void Canvas::UpdateCanvas(VertexHelper& scratch) {
+  _graphics.clear();
+  if (!IsRootCanvas()) {
+    // Its root draws it.
+    if (_isSource) RenderSystem::Get().RemoveSource(*this);
+    _isSource = false;
+    return;
+  }
+  SyncSource();
+  auto* node = GetGameObject().GetNode<RectTransform>();
+  if (!node) {
+    Log::Error("'{}': a Canvas needs a RectTransform node", GetGameObject().Name());
+    SetEnabled(false);
+    return;
+  }
+  Place(*node);
+  const bool rescaled = _scaleFactor != _builtScale;
+  _builtScale = _scaleFactor;
+  Gather(*node, {1.0f, rescaled});
+
+  for (Graphic* g : _graphics)
+    if (g->VerticesDirty()) g->RebuildMesh(scratch, *g->GetRectTransform());
+  for (Graphic* g : _graphics)
+    if (g->MaterialDirty()) g->RebuildMaterial();
+}
+
+void Canvas::Gather(Transform& node, Branch branch) {
+  auto* rect = dynamic_cast<RectTransform*>(&node);
+  if (rect) rect->Refresh();
+  const auto& components = node.GetGameObject().Components();
+  // Groups first: a group's alpha covers the graphic on its own object too.
+  for (const auto& c : components) {
+    auto* ui = dynamic_cast<UIBehaviour*>(c.get());
+    if (!ui || !ui->Enabled() || ui->GetUIKind() != UIKind::CanvasGroup) continue;
+    auto* group = static_cast<CanvasGroup*>(ui);
+    branch.alpha = group->IgnoreParentGroups() ? group->Alpha() : branch.alpha * group->Alpha();
+  }
+  for (std::size_t i = 0; i < components.size(); ++i) {
+    auto* ui = dynamic_cast<UIBehaviour*>(components[i].get());
+    if (!ui || !ui->Enabled()) continue;
+    if (ui->GetUIKind() == UIKind::Layout && rect) static_cast<LayoutGroup*>(ui)->SetLayout(*rect);
+    if (ui->GetUIKind() != UIKind::Graphic) continue;
+    auto* graphic = static_cast<Graphic*>(ui);
+    if (!rect) {
+      if (!graphic->_warnedNoRect)
+        Log::Warning("'{}': {} needs a RectTransform node to be drawn", node.GetGameObject().Name(), graphic->TypeName());
+      graphic->_warnedNoRect = true;
+      continue;
+    }
+    if (branch.rebuildAll || rect->GetRect() != graphic->_builtRect) graphic->SetVerticesDirty();
+    graphic->_inheritedAlpha = branch.alpha;
+    _graphics.push_back(graphic);
+  }
+  for (std::size_t i = 0; i < node.Children().size(); ++i) {
+    Transform* child = node.Children()[i];
+    if (child->GetGameObject().ActiveSelf()) Gather(*child, branch);
+  }
+}
+
+void Canvas::Collect(DrawContext& context) {
+  if (context.camera) {
+    if (GetRenderMode() == RenderMode::ScreenSpaceCamera && context.camera != WorldCamera()) return;
+  }
+  const float depth = context.camera ? context.DepthOf(GetTransform().Position()) : 0.0f;
+  for (const Graphic* g : _graphics) Submit(context, *g, depth);
+}
+
+void Canvas::Submit(DrawContext& context, const Graphic& graphic, float depth) {
+  const CanvasRenderer& renderer = graphic.GetCanvasRenderer();
+  const Mesh& mesh = renderer.GetMesh();
+  if (mesh.TriangleIndexCount() == 0 || renderer.MaterialCount() == 0) return;
+  Color tint = renderer.GetColor();
+  tint.a *= renderer.GetAlpha() * graphic.InheritedAlpha();
+  if (tint.a <= 0) return;
+
+  std::span<const Vertex> vertices = mesh.DrawVertices();
+  if (tint != Color::White()) {
+    _tinted.assign(vertices.begin(), vertices.end());
+    for (Vertex& v : _tinted) v.color = Color32::From(v.color.ToColor() * tint);
+    vertices = _tinted;
+  }
+  const Matrix4x4 toWorld = graphic.GetTransform().LocalToWorldMatrix();
+  DrawSettings settings;
+  settings.mainTexture = renderer.GetTexture();
+  settings.sortingOrder = SortingOrder();
+  settings.depth = depth;
+  for (int i = 0; i < renderer.MaterialCount(); ++i) {
+    settings.material = renderer.GetMaterial(i);
+    if (settings.material) context.list.Add(vertices, mesh.DrawIndices(), toWorld, settings);
+  }
+}
+
+int Canvas::DrawLayer() const { return GetGameObject().Layer(); }
+
+void Canvas::Register(TypeRegistry& types) {
+  types.Component<Canvas>("Canvas")
+      .Field("renderMode", &Canvas::_renderMode)
+      .Field("worldCamera", &Canvas::_worldCamera)
+      .Field("planeDistance", &Canvas::_planeDistance)
+      .Field("sortingOrder", &Canvas::_sortingOrder)
+      .Field("scaleFactor", &Canvas::_scaleFactor)
+      .Field("referencePixelsPerUnit", &Canvas::_referencePixelsPerUnit);
+}
+
+}  // namespace engine

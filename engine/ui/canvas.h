@@ -1,0 +1,106 @@
+#pragma once
+// A canvas: the root of a tree of UI nodes and the thing that draws them.
+// Screen-space overlay canvases cover the screen, one canvas unit being
+// ScaleFactor() pixels, and draw after every camera; screen-space camera
+// canvases stand PlaneDistance() in front of their camera, fill its view
+// and draw in its pass; world-space canvases are placed like any object and
+// draw in every camera that sees their layer. A canvas scaler on the same
+// object sets the scale factor.
+//
+// Every frame, when the render system is about to draw, the canvas update
+// (canvas_system.h) places each root canvas, lays its tree out top down
+// (rect transforms, grid layouts), gathers its graphics in drawing order
+// (depth first, parents before children, siblings in order) with the
+// alpha of their canvas groups, rebuilds the dirty meshes, then the dirty
+// materials; the canvas then submits the graphics in that order.
+//
+// A canvas below another canvas is part of its root's tree and takes every
+// setting (mode, camera, scale, sorting) from the root.
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/render/camera.h"
+#include "engine/render/draw_source.h"
+#include "engine/render/vertex.h"
+#include "engine/render/vertex_helper.h"
+#include "engine/ui/ui_behaviour.h"
+
+namespace engine {
+
+class Graphic;
+class RectTransform;
+class Transform;
+class TypeRegistry;
+
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+class Canvas : public UIBehaviour, public DrawSource {
+ public:
+  Canvas() = default;
+  Canvas(const Canvas& other);
+
+  RenderMode GetRenderMode() const { return Root()._renderMode; }
+  void SetRenderMode(RenderMode mode) { _renderMode = mode; }
+  Camera* WorldCamera() const { return Root()._worldCamera.Get(); }
+  void SetWorldCamera(Camera* camera) { _worldCamera = camera; }
+  float PlaneDistance() const { return Root()._planeDistance; }
+  void SetPlaneDistance(float distance) { _planeDistance = distance; }
+  // Canvases draw in rising sorting order; equal ones in the order they were enabled.
+  int SortingOrder() const { return Root()._sortingOrder; }
+  void SetSortingOrder(int order) { _sortingOrder = order; }
+  // Screen pixels per canvas unit (overlay and camera canvases); text is rasterised at this scale.
+  float ScaleFactor() const { return Root()._scaleFactor; }
+  void SetScaleFactor(float scale) { _scaleFactor = scale; }
+  // Sprite pixels that make one canvas unit at a sprite's own pixels per unit.
+  float ReferencePixelsPerUnit() const { return Root()._referencePixelsPerUnit; }
+  void SetReferencePixelsPerUnit(float ppu) { _referencePixelsPerUnit = ppu; }
+
+  bool IsRootCanvas() const { return &Root() == this; }
+  const Canvas& Root() const;
+  // How screen points reach this canvas: null for overlays (a camera canvas
+  // without a camera acts as one), the main camera for world canvases without their own.
+  Camera* EventCamera() const;
+
+  // Runs the canvas update of every canvas now, e.g. to read laid-out corners before the next frame.
+  static void ForceUpdateCanvases();
+
+  void Collect(DrawContext& context) override;
+  int DrawLayer() const override;
+
+  static void Register(TypeRegistry& types);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class CanvasSystem;
+  struct Branch {
+    float alpha;
+    bool rebuildAll;
+  };
+
+  // The canvas update of a root canvas.
+  void UpdateCanvas(VertexHelper& scratch);
+  void Place(RectTransform& node);
+  void Gather(Transform& node, Branch branch);
+  void Submit(DrawContext& context, const Graphic& graphic, float depth);
+  void SyncSource();
+  bool WantsOverlayPass() const;
+
+  RenderMode _renderMode = RenderMode::ScreenSpaceOverlay;
+  Handle<Camera> _worldCamera;
+  float _planeDistance = 100;
+  int _sortingOrder = 0;
+  float _scaleFactor = 1;
+  float _referencePixelsPerUnit = 100;
+
+  // Rebuilt by every canvas update and read only by the Collects of the same frame.
+  std::vector<Graphic*> _graphics;
+  std::vector<Vertex> _tinted;
+  float _builtScale = 0;
+  bool _isSource = false;
+  DrawSpace _space = DrawSpace::Overlay;
+};
+
+}  // namespace engine

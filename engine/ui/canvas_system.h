@@ -1,0 +1,42 @@
+#pragma once
+// The canvas update: the app's list of enabled canvases, updated (placed,
+// laid out, rebuilt) every frame when the render system is about to draw,
+// before anything is collected. Added to the app by the first canvas.
+#include <vector>
+
+#include "engine/core/subsystem.h"
+#include "engine/reactive/subscription.h"
+#include "engine/render/vertex_helper.h"
+
+namespace engine {
+
+class Canvas;
+
+class CanvasSystem : public Subsystem {
+ public:
+  CanvasSystem();
+  ~CanvasSystem() override;
+  CanvasSystem(const CanvasSystem&) = delete;
+  CanvasSystem& operator=(const CanvasSystem&) = delete;
+
+  // The current app's canvas update, added (and hooked to the render system) on first use.
+  static CanvasSystem& Get();
+
+  void Add(Canvas& canvas);
+  void Remove(Canvas& canvas);
+  // Enabled canvases, in the order they were enabled.
+  const std::vector<Canvas*>& Canvases() const { return _canvases; }
+  // Enabled root canvases, the one drawn on top first: overlays (higher
+  // sorting order first, then the later one), then the others (nearer the
+  // screen first: higher camera depth, then sorting order). Fills `out`.
+  void TopmostFirst(std::vector<Canvas*>& out) const;
+
+  void UpdateCanvases();
+
+ private:
+  std::vector<Canvas*> _canvases;
+  Subscription _willRender;
+  VertexHelper _scratch;  // shared by every rebuild, so rebuilding allocates only while meshes grow
+};
+
+}  // namespace engine

@@ -1,0 +1,249 @@
+#include "engine/ui/event_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/app.h"
+#include "engine/core/component_calls.h"
+#include "engine/physics2d/collider_2d.h"
+#include "engine/physics2d/physics_2d.h"
+#include "engine/physics2d/physics_2d_system.h"
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
+
+namespace engine {
+
+void ReportHandlerError(const GameObject& target, const Component& component, const char* name) {
+  LogCaughtException(target.Name() + "/" + component.TypeName() + "." + name, std::current_exception());
+}
+
+EventSystem::EventSystem() {
+  _pointers.reserve(10);
+  Fingers& fingers = App::Current().GetFingers();
+  _down = fingers.FingerDown.Subscribe([this](const Finger& f) { OnFingerDown(f); });
+  _update = fingers.FingerUpdate.Subscribe([this](const Finger& f) { OnFingerUpdate(f); });
+  _up = fingers.FingerUp.Subscribe([this](const Finger& f) { OnFingerUp(f); });
+}
+
+EventSystem::~EventSystem() {
+  _down.Dispose();
+  _update.Dispose();
+  _up.Dispose();
+}
+
+EventSystem& EventSystem::Current() {
+  App& app = App::Current();
+  if (auto* system = app.Find<EventSystem>()) return *system;
+  return app.Add(std::make_unique<EventSystem>());
+}
+
+const PointerEventData* EventSystem::Pointer(int pointerId) const {
+  for (const PointerEventData& d : _pointers)
+    if (d.pointerId == pointerId) return &d;
+  return nullptr;
+}
+
+PointerEventData* EventSystem::Find(int pointerId) {
+  for (PointerEventData& d : _pointers)
+    if (d.pointerId == pointerId) return &d;
+  return nullptr;
+}
+
+// ---- what a point hits ----
+
+Graphic* EventSystem::TopmostIn(Transform& node, Vector2 screenPoint, Camera* camera) {
+  // Drawing order is parents before children, siblings in order: walk it backwards.
+  const auto& children = node.Children();
+  for (std::size_t i = children.size(); i-- > 0;) {
+    Transform* child = children[i];
+    if (!child->GetGameObject().ActiveSelf()) continue;
+    if (Graphic* hit = TopmostIn(*child, screenPoint, camera)) return hit;
+  }
+  auto* rect = dynamic_cast<RectTransform*>(&node);
+  if (!rect) return nullptr;
+  for (const auto& c : node.GetGameObject().Components()) {
+    auto* graphic = dynamic_cast<Graphic*>(c.get());
+    if (!graphic || !graphic->Enabled() || !graphic->RaycastTarget()) continue;
+    if (RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, camera) &&
+        graphic->Raycast(screenPoint, camera))
+      return graphic;
+  }
+  return nullptr;
+}
+
+bool EventSystem::RaycastUi(Vector2 screenPoint, RaycastResult& result) {
+  auto* canvases = App::Current().Find<CanvasSystem>();
+  if (!canvases) return false;
+  canvases->TopmostFirst(_canvases);
+  for (Canvas* canvas : _canvases) {
+    Camera* camera = canvas->EventCamera();
+    if (!camera && canvas->GetRenderMode() == RenderMode::WorldSpace) continue;  // no camera to see it through
+    Graphic* hit = TopmostIn(canvas->GetTransform(), screenPoint, camera);
+    if (!hit) continue;
+    result.gameObject = &hit->GetGameObject();
+    result.screenPosition = screenPoint;
+    Vector3 world;
+    result.worldPosition = RectTransformUtility::ScreenPointToWorldPointInRectangle(*hit->GetRectTransform(),
+                                                                                  screenPoint, camera, world)
+                               ? world
+                               : Vector3{};
+    result.eventCamera = camera;
+    result.fromUi = true;
+    return true;
+  }
+  return false;
+}
+
+bool EventSystem::RaycastWorld(Vector2 screenPoint, RaycastResult& result) {
+  // Without a physics system there are no colliders, and none should be made for asking.
+  if (!App::Current().Find<Physics2DSystem>()) return false;
+  Camera* camera = Camera::Main();
+  if (!camera) return false;
+  // Where the point's line of sight crosses the 2D world's plane, z = 0.
+  Ray ray = camera->ScreenPointToRay(screenPoint);
+  Vector3 point = ray.origin;
+  if (std::fabs(ray.direction.z) > 1e-6f) point = ray.GetPoint(-ray.origin.z / ray.direction.z);
+  Collider2D* collider = Physics2D::OverlapPoint(point.XY());
+  if (!collider) return false;
+  result.gameObject = &collider->GetGameObject();
+  result.screenPosition = screenPoint;
+  result.worldPosition = {point.x, point.y, 0};
+  result.eventCamera = camera;
+  result.fromUi = false;
+  return true;
+}
+
+RaycastResult EventSystem::Raycast(Vector2 screenPoint) {
+  RaycastResult result;
+  if (!RaycastUi(screenPoint, result)) RaycastWorld(screenPoint, result);
+  return result;
+}
+
+// ---- events ----
+
+namespace {
+
+GameObject* CommonRoot(GameObject* a, GameObject* b) {
+  if (!a || !b) return nullptr;
+  for (Transform* ta = &a->GetTransform(); ta; ta = ta->Parent())
+    for (Transform* tb = &b->GetTransform(); tb; tb = tb->Parent())
+      if (ta == tb) return &ta->GetGameObject();
+  return nullptr;
+}
+
+}  // namespace
+
+void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* target) {
+  GameObject* old = data.pointerEnter.Get();
+  if (!target || !old) {
+    for (std::size_t i = 0; i < data.hovered.size(); ++i)
+      if (GameObject* h = data.hovered[i].Get()) Execute(*h, data, &IPointerExitHandler::OnPointerExit, "OnPointerExit");
+    data.hovered.clear();
+    data.pointerEnter = nullptr;
+    if (!target) return;
+  }
+  if (old == target) return;
+
+  GameObject* common = CommonRoot(old, target);
+  if (old) {
+    for (Transform* t = &old->GetTransform(); t; t = t->Parent()) {
+      GameObject& go = t->GetGameObject();
+      if (&go == common) break;
+      Execute(go, data, &IPointerExitHandler::OnPointerExit, "OnPointerExit");
+      std::erase_if(data.hovered, [&](const Handle<GameObject>& h) { return h.Get() == &go || !h; });
+    }
+  }
+  data.pointerEnter = target;
+  for (Transform* t = &target->GetTransform(); t; t = t->Parent()) {
+    GameObject& go = t->GetGameObject();
+    if (&go == common) break;
+    Execute(go, data, &IPointerEnterHandler::OnPointerEnter, "OnPointerEnter");
+    data.hovered.emplace_back(&go);
+  }
+}
+
+void EventSystem::OnFingerDown(const Finger& finger) {
+  if (Find(finger.Index)) return;
+  PointerEventData& data = _pointers.emplace_back();
+  data.pointerId = finger.Index;
+  data.position = finger.ScreenPosition;
+  data.pressPosition = finger.ScreenPosition;
+  data.pointerCurrentRaycast = Raycast(finger.ScreenPosition);
+  data.pointerPressRaycast = data.pointerCurrentRaycast;
+  data.eligibleForClick = true;
+  data.clickCount = 1;
+
+  GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
+  HandleEnterExit(data, over);
+  GameObject* pressed = GetEventHandler<IPointerDownHandler>(over);
+  if (pressed)
+    Execute(*pressed, data, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
+  else
+    pressed = GetEventHandler<IPointerClickHandler>(over);
+  data.pointerPress = pressed;
+  data.rawPointerPress = over;
+  data.pointerDrag = GetEventHandler<IDragHandler>(over);
+}
+
+void EventSystem::ProcessDrag(PointerEventData& data) {
+  GameObject* drag = data.pointerDrag.Get();
+  if (!drag) return;
+  const float threshold = static_cast<float>(_dragThreshold);
+  if (!data.dragging && (data.position - data.pressPosition).SqrMagnitude() >= threshold * threshold) {
+    Execute(*drag, data, &IBeginDragHandler::OnBeginDrag, "OnBeginDrag");
+    data.dragging = true;
+  }
+  if (!data.dragging) return;
+  // A drag that another object takes cancels the press: no click follows.
+  if (data.pointerPress.Get() != drag) {
+    if (GameObject* pressed = data.pointerPress.Get())
+      Execute(*pressed, data, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+    data.eligibleForClick = false;
+    data.pointerPress = nullptr;
+    data.rawPointerPress = nullptr;
+  }
+  if (data.IsPointerMoving()) Execute(*drag, data, &IDragHandler::OnDrag, "OnDrag");
+}
+
+void EventSystem::OnFingerUpdate(const Finger& finger) {
+  PointerEventData* data = Find(finger.Index);
+  // The frame it went down was handled by the down.
+  if (!data || (finger.Age == 0 && finger.ScreenPosition == data->position)) return;
+  data->delta = finger.ScreenPosition - data->position;
+  data->position = finger.ScreenPosition;
+  data->pointerCurrentRaycast = Raycast(finger.ScreenPosition);
+  if (data->IsPointerMoving())
+    for (std::size_t i = 0; i < data->hovered.size(); ++i)
+      if (GameObject* h = data->hovered[i].Get())
+        Execute(*h, *data, &IPointerMoveHandler::OnPointerMove, "OnPointerMove");
+  HandleEnterExit(*data, data->pointerCurrentRaycast.gameObject.Get());
+  ProcessDrag(*data);
+}
+
+void EventSystem::OnFingerUp(const Finger& finger) {
+  PointerEventData* data = Find(finger.Index);
+  if (!data) return;
+  data->delta = finger.ScreenPosition - data->position;
+  data->position = finger.ScreenPosition;
+  GameObject* over = data->pointerCurrentRaycast.gameObject.Get();
+  GameObject* pressed = data->pointerPress.Get();
+  if (pressed) Execute(*pressed, *data, &IPointerUpHandler::OnPointerUp, "OnPointerUp");
+  if (pressed && data->eligibleForClick && pressed == GetEventHandler<IPointerClickHandler>(over))
+    Execute(*pressed, *data, &IPointerClickHandler::OnPointerClick, "OnPointerClick");
+  if (GameObject* drag = data->pointerDrag.Get(); drag && data->dragging)
+    Execute(*drag, *data, &IEndDragHandler::OnEndDrag, "OnEndDrag");
+  data->dragging = false;
+  data->eligibleForClick = false;
+  data->pointerPress = nullptr;
+  data->rawPointerPress = nullptr;
+  data->pointerDrag = nullptr;
+  HandleEnterExit(*data, nullptr);
+  std::erase_if(_pointers, [&](const PointerEventData& d) { return d.pointerId == finger.Index; });
+}
+
+}  // namespace engine

@@ -1,0 +1,195 @@
+#include "engine/ui/font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+// Where face files are looked for after the descriptor's own folder.
+constexpr std::array<const char*, 3> kSystemFontFolders{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype",
+                                                        "/usr/share/fonts"};
+
+std::filesystem::path FindFaceFile(const std::filesystem::path& folder, const std::string& name) {
+  if (std::filesystem::exists(folder / name)) return folder / name;
+  for (const char* system : kSystemFontFolders)
+    if (std::filesystem::exists(std::filesystem::path(system) / name)) return std::filesystem::path(system) / name;
+  return {};
+}
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Surface = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+// Copies a line's coverage into `out` with its top `top` rows below the picture's top.
+void Blit(const SDL_Surface& line, Image& out, int left, int top) {
+  const auto* bytes = static_cast<const std::uint8_t*>(line.pixels);
+  for (int row = 0; row < line.h; ++row) {
+    const int y = out.Height() - 1 - (top + row);  // our rows run bottom up
+    if (y < 0 || y >= out.Height()) continue;
+    for (int col = 0; col < line.w; ++col) {
+      const int x = left + col;
+      if (x < 0 || x >= out.Width()) continue;
+      // ABGR8888 on a little-endian machine: bytes R, G, B, A, the order GL_RGBA reads.
+      const std::uint8_t alpha = bytes[row * line.pitch + col * 4 + 3];
+      Color32 was = out.Pixel(x, y);
+      if (alpha > was.a) out.SetPixel(x, y, {255, 255, 255, alpha});
+    }
+  }
+}
+
+}  // namespace
+
+Font::Font(std::filesystem::path regularFile, std::filesystem::path boldFile, std::string name)
+    : _regularFile(std::move(regularFile)), _boldFile(std::move(boldFile)), _name(std::move(name)) {
+  if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
+  if (!std::filesystem::exists(_regularFile)) {
+    TTF_Quit();
+    throw std::runtime_error(_regularFile.string() + ": no such font file");
+  }
+}
+
+Font::~Font() {
+  for (Face& f : _faces) TTF_CloseFont(f.font);
+  TTF_Quit();
+}
+
+std::shared_ptr<Font> Font::Load(const std::filesystem::path& descriptor) {
+  std::ifstream in(descriptor);
+  if (!in) throw std::runtime_error(descriptor.string() + ": cannot open the font file");
+  std::string name = descriptor.filename().string();
+  if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& e) {
+    throw std::runtime_error(descriptor.string() + ": " + e.what());
+  }
+  auto fail = [&](const std::string& what) { throw std::runtime_error(descriptor.string() + ": " + what); };
+  if (!doc.is_object() || doc.value("type", "") != "Font") fail("type: expected \"Font\"");
+  if (!doc.contains("file") || !doc["file"].is_string()) fail("file: expected a font file name");
+  const std::filesystem::path folder = descriptor.parent_path();
+  std::filesystem::path regular = FindFaceFile(folder, doc["file"].get<std::string>());
+  if (regular.empty()) fail("file: no font file " + doc["file"].get<std::string>() + " next to it or among the system's fonts");
+  std::filesystem::path bold;
+  if (doc.contains("boldFile")) {
+    if (!doc["boldFile"].is_string()) fail("boldFile: expected a font file name");
+    bold = FindFaceFile(folder, doc["boldFile"].get<std::string>());
+    if (bold.empty()) fail("boldFile: no font file " + doc["boldFile"].get<std::string>());
+  }
+  return std::make_shared<Font>(std::move(regular), std::move(bold), std::move(name));
+}
+
+std::shared_ptr<Font> Font::Default() { return FontLibrary::Get().Default(); }
+
+_TTF_Font* Font::FaceFor(int pixelSize, FontStyle style) {
+  for (const Face& f : _faces)
+    if (f.pixelSize == pixelSize && f.style == style) return f.font;
+  const bool ownBold = style == FontStyle::Bold && !_boldFile.empty();
+  const std::filesystem::path& file = ownBold ? _boldFile : _regularFile;
+  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  if (!font) throw std::runtime_error(file.string() + ": cannot open at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+  if (style == FontStyle::Bold && !ownBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  _faces.push_back({pixelSize, style, font});
+  return font;
+}
+
+void Font::WrapLines(_TTF_Font* face, std::string_view text, int wrapWidth, std::vector<std::string>& lines) const {
+  auto widthOf = [face](const std::string& s) {
+    int w = 0, h = 0;
+    TTF_SizeUTF8(face, s.c_str(), &w, &h);
+    return w;
+  };
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view paragraph = text.substr(start, end - start);
+    if (wrapWidth <= 0) {
+      lines.emplace_back(paragraph);
+    } else {
+      // Greedy by words; a word wider than the line stands alone on it.
+      std::string line;
+      std::size_t at = 0;
+      while (at <= paragraph.size()) {
+        std::size_t space = paragraph.find(' ', at);
+        if (space == std::string_view::npos) space = paragraph.size();
+        std::string word(paragraph.substr(at, space - at));
+        std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && widthOf(candidate) > wrapWidth) {
+          lines.push_back(std::move(line));
+          line = word;
+        } else {
+          line = std::move(candidate);
+        }
+        at = space + 1;
+      }
+      lines.push_back(std::move(line));
+    }
+    start = end + 1;
+  }
+}
+
+Image Font::Rasterize(std::string_view text, const TextLayout& layout) {
+  if (text.empty()) return {};
+  _TTF_Font* face = FaceFor(std::clamp(layout.pixelSize, 1, 500), layout.style);
+  std::vector<std::string> lines;
+  WrapLines(face, text, layout.wrapWidth, lines);
+
+  const SDL_Color white{255, 255, 255, 255};
+  std::vector<Surface> rendered;
+  int width = 0;
+  for (const std::string& line : lines) {
+    Surface converted;
+    if (!line.empty()) {
+      Surface raw(TTF_RenderUTF8_Blended(face, line.c_str(), white));
+      if (raw) converted.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ABGR8888, 0));
+    }
+    if (converted) width = std::max(width, converted->w);
+    rendered.push_back(std::move(converted));
+  }
+  const int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(face) * layout.lineSpacing)));
+  const int height = skip * (static_cast<int>(lines.size()) - 1) + TTF_FontHeight(face);
+  if (width == 0 || height <= 0) return {};
+
+  Image out(width, height, {255, 255, 255, 0});
+  for (std::size_t i = 0; i < rendered.size(); ++i) {
+    if (!rendered[i]) continue;
+    const int left = static_cast<int>(std::lround((width - rendered[i]->w) * layout.horizontalPlace));
+    SDL_LockSurface(rendered[i].get());
+    Blit(*rendered[i], out, left, static_cast<int>(i) * skip);
+    SDL_UnlockSurface(rendered[i].get());
+  }
+  return out;
+}
+
+FontLibrary& FontLibrary::Get() {
+  App& app = App::Current();
+  if (auto* library = app.Find<FontLibrary>()) return *library;
+  return app.Add(std::make_unique<FontLibrary>());
+}
+
+std::shared_ptr<Font> FontLibrary::Default() {
+  if (_tried) return _default;
+  _tried = true;
+  try {
+    _default = Font::Load(App::Current().AssetsDir() / "fonts" / "DejaVuSans.font.json");
+  } catch (const std::exception& e) {
+    Log::Error("no default font: {}", e.what());
+  }
+  return _default;
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/ui/graphic.h"
+
+#include "engine/content/type_registry.h"
+#include "engine/core/game_object.h"
+#include "engine/render/render_assets.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+Graphic::Graphic(const Graphic& other)
+    : UIBehaviour(other), _color(other._color), _raycastTarget(other._raycastTarget), _material(other._material) {}
+
+void Graphic::SetColor(Color color) {
+  if (_color == color) return;
+  _color = color;
+  SetVerticesDirty();
+}
+
+void Graphic::SetMaterial(std::shared_ptr<Material> material) {
+  _material = std::move(material);
+  SetMaterialDirty();
+}
+
+const Material* Graphic::GetMaterial() const {
+  return _material ? _material.get() : RenderAssets::Get().DefaultMaterial(kDefaultShader);
+}
+
+RectTransform* Graphic::GetRectTransform() const { return GetGameObject().GetNode<RectTransform>(); }
+
+Canvas* Graphic::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
+
+void Graphic::OnPopulateMesh(VertexHelper& vh) {
+  const RectTransform* node = GetRectTransform();
+  if (!node) return;
+  Rect r = node->GetRect();
+  Color32 c = Color32::From(_color);
+  vh.AddUIVertexQuad({{{{r.XMin(), r.YMin(), 0}, c, {0, 0, 0, 0}},
+                       {{r.XMin(), r.YMax(), 0}, c, {0, 1, 0, 0}},
+                       {{r.XMax(), r.YMax(), 0}, c, {1, 1, 0, 0}},
+                       {{r.XMax(), r.YMin(), 0}, c, {1, 0, 0, 0}}}});
+}
+
+void Graphic::UpdateMaterial() {
+  _canvasRenderer.SetMaterialCount(1);
+  _canvasRenderer.SetMaterial(MaterialForRendering(), 0);
+  _canvasRenderer.SetTexture(MainTexture());
+}
+
+void Graphic::RebuildMesh(VertexHelper& scratch, const RectTransform& node) {
+  scratch.Clear();
+  Rect r = node.GetRect();
+  // A rectangle turned inside out by its offsets draws nothing.
+  if (r.width >= 0 && r.height >= 0) OnPopulateMesh(scratch);
+  scratch.FillMesh(_canvasRenderer.GetMesh());
+  _builtRect = r;
+  _verticesDirty = false;
+}
+
+void Graphic::RebuildMaterial() {
+  UpdateMaterial();
+  _materialDirty = false;
+}
+
+bool Graphic::IsRaycastLocationValid(Vector2, const Camera*) { return true; }
+
+bool Graphic::Raycast(Vector2 screenPoint, const Camera* eventCamera) {
+  bool ignoreParentGroups = false;
+  for (Transform* t = &GetTransform(); t; t = t->Parent()) {
+    const auto& components = t->GetGameObject().Components();
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      Component* c = components[i].get();
+      auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c);
+      if (!filter || !c->Enabled()) continue;
+      if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+        if (ignoreParentGroups) continue;
+        ignoreParentGroups = group->IgnoreParentGroups();
+      }
+      if (!filter->IsRaycastLocationValid(screenPoint, eventCamera)) return false;
+    }
+  }
+  return true;
+}
+
+void Graphic::Register(TypeRegistry& types) {
+  types.Component<Graphic>("Graphic")
+      .Field("color", &Graphic::_color)
+      .Field("raycastTarget", &Graphic::_raycastTarget)
+      .Field("material", &Graphic::_material);
+}
+
+}  // namespace engine

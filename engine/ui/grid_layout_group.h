@@ -1,0 +1,48 @@
+#pragma once
+// Lays the active child rectangles out in a grid of cells of one size, with
+// spacing between them, filling rows (startAxis Horizontal) or columns
+// (Vertical) from a start corner. The column (or row) count is fixed by a
+// constraint or, when flexible, as many as fit the group's width (height).
+// Each child is anchored to the group's top-left corner and sized to the cell.
+#include "engine/core/math/vector2.h"
+#include "engine/ui/layout_group.h"
+
+namespace engine {
+
+class GridLayoutGroup : public LayoutGroup {
+ public:
+  enum class Corner { UpperLeft = 0, UpperRight = 1, LowerLeft = 2, LowerRight = 3 };
+  enum class Axis { Horizontal = 0, Vertical = 1 };
+  enum class Constraint { Flexible = 0, FixedColumnCount = 1, FixedRowCount = 2 };
+
+  GridLayoutGroup() = default;
+  GridLayoutGroup(const GridLayoutGroup&) = default;
+
+  Corner StartCorner() const { return _startCorner; }
+  void SetStartCorner(Corner corner) { _startCorner = corner; }
+  Axis StartAxis() const { return _startAxis; }
+  void SetStartAxis(Axis axis) { _startAxis = axis; }
+  Vector2 CellSize() const { return _cellSize; }
+  void SetCellSize(Vector2 size) { _cellSize = size; }
+  Vector2 Spacing() const { return _spacing; }
+  void SetSpacing(Vector2 spacing) { _spacing = spacing; }
+  Constraint GetConstraint() const { return _constraint; }
+  void SetConstraint(Constraint constraint) { _constraint = constraint; }
+  int ConstraintCount() const { return _constraintCount; }
+  // At least 1.
+  void SetConstraintCount(int count) { _constraintCount = count < 1 ? 1 : count; }
+
+  void SetLayout(RectTransform& node) override;
+
+  static void Register(TypeRegistry& types);
+
+ private:
+  Corner _startCorner = Corner::UpperLeft;
+  Axis _startAxis = Axis::Horizontal;
+  Vector2 _cellSize{100, 100};
+  Vector2 _spacing;
+  Constraint _constraint = Constraint::Flexible;
+  int _constraintCount = 2;
+};
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/ui/raw_image.h"
+
+#include "engine/content/type_registry.h"
+#include "engine/ui/image_mesh.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+void RawImage::SetTexture(std::shared_ptr<Texture> texture) {
+  if (_texture == texture) return;
+  _texture = std::move(texture);
+  SetMaterialDirty();
+}
+
+void RawImage::SetUvRect(Rect uv) {
+  if (_uvRect == uv) return;
+  _uvRect = uv;
+  SetVerticesDirty();
+}
+
+void RawImage::OnPopulateMesh(VertexHelper& vh) {
+  const RectTransform* node = GetRectTransform();
+  if (!node) return;
+  image_mesh::Simple(vh, node->GetRect(), {_uvRect.XMin(), _uvRect.YMin(), _uvRect.XMax(), _uvRect.YMax()},
+                     Color32::From(GetColor()));
+}
+
+void RawImage::Register(TypeRegistry& types) {
+  types.Component<RawImage>("RawImage")
+      .Base<Graphic>()
+      .Field("texture", &RawImage::_texture)
+      .Field("uvRect", &RawImage::_uvRect);
+}
+
+}  // namespace engine

@@ -1,0 +1,171 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/content/type_registry.h"
+#include "engine/core/game_object.h"
+
+namespace engine {
+
+namespace {
+
+Vector2 Lerp(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+
+const RectTransform* ParentRect(const Transform& node) {
+  return node.Parent() ? dynamic_cast<const RectTransform*>(node.Parent()) : nullptr;
+}
+
+float& On(Vector2& v, RectTransform::Axis axis) { return axis == RectTransform::Axis::Horizontal ? v.x : v.y; }
+
+}  // namespace
+
+RectTransform::RectTransform(GameObject& owner) : Transform(owner) { Place({0, 0}); }
+
+std::uint64_t RectTransform::ParentId() const { return Parent() ? Parent()->GetGameObject().InstanceId() : 0; }
+
+bool RectTransform::MovedByHand() const {
+  return LocalPosition().XY() != _placedLocal || ParentId() != _placedParent;
+}
+
+Vector2 RectTransform::AnchorPoint() const {
+  const RectTransform* parent = ParentRect(*this);
+  if (!parent) return {0, 0};
+  Rect r = parent->GetRect();
+  return r.Min() + Vector2::Scale(r.Size(), Lerp(_anchorMin, _anchorMax, _pivot));
+}
+
+void RectTransform::Place(Vector2 anchoredPosition) {
+  _anchoredPosition = anchoredPosition;
+  Vector2 local = AnchorPoint() + anchoredPosition;
+  SetLocalPosition({local.x, local.y, LocalPosition().z});
+  _placedLocal = local;
+  _placedParent = ParentId();
+}
+
+Vector2 RectTransform::AnchoredPosition() const {
+  return MovedByHand() ? LocalPosition().XY() - AnchorPoint() : _anchoredPosition;
+}
+
+void RectTransform::Refresh() { Place(AnchoredPosition()); }
+
+void RectTransform::SetAnchoredPosition(Vector2 position) { Place(position); }
+
+void RectTransform::SetAnchorMin(Vector2 anchor) {
+  Vector2 keep = AnchoredPosition();
+  _anchorMin = anchor;
+  Place(keep);
+}
+
+void RectTransform::SetAnchorMax(Vector2 anchor) {
+  Vector2 keep = AnchoredPosition();
+  _anchorMax = anchor;
+  Place(keep);
+}
+
+void RectTransform::SetPivot(Vector2 pivot) {
+  Vector2 keep = AnchoredPosition();
+  _pivot = pivot;
+  Place(keep);
+}
+
+void RectTransform::SetSizeDelta(Vector2 size) {
+  Vector2 keep = AnchoredPosition();
+  _sizeDelta = size;
+  Place(keep);
+}
+
+Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Vector2::Scale(_sizeDelta, _pivot); }
+
+Vector2 RectTransform::OffsetMax() const {
+  return AnchoredPosition() + Vector2::Scale(_sizeDelta, Vector2::One() - _pivot);
+}
+
+void RectTransform::SetOffsetMin(Vector2 offset) {
+  Vector2 shift = offset - OffsetMin();
+  Vector2 position = AnchoredPosition() + Vector2::Scale(shift, Vector2::One() - _pivot);
+  _sizeDelta -= shift;
+  Place(position);
+}
+
+void RectTransform::SetOffsetMax(Vector2 offset) {
+  Vector2 shift = offset - OffsetMax();
+  Vector2 position = AnchoredPosition() + Vector2::Scale(shift, _pivot);
+  _sizeDelta += shift;
+  Place(position);
+}
+
+Vector2 RectTransform::Size() const {
+  const RectTransform* parent = ParentRect(*this);
+  Vector2 parentSize = parent ? parent->Size() : Vector2{0, 0};
+  return Vector2::Scale(parentSize, _anchorMax - _anchorMin) + _sizeDelta;
+}
+
+Rect RectTransform::GetRect() const {
+  Vector2 size = Size();
+  Vector2 min = -Vector2::Scale(size, _pivot);
+  return {min.x, min.y, size.x, size.y};
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+  Rect r = GetRect();
+  return {Vector3{r.XMin(), r.YMin(), 0}, Vector3{r.XMin(), r.YMax(), 0}, Vector3{r.XMax(), r.YMax(), 0},
+          Vector3{r.XMax(), r.YMin(), 0}};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+  std::array<Vector3, 4> corners = GetLocalCorners();
+  Matrix4x4 toWorld = LocalToWorldMatrix();
+  for (Vector3& c : corners) c = toWorld.MultiplyPoint(c);
+  return corners;
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  const RectTransform* parent = ParentRect(*this);
+  Vector2 parentSize = parent ? parent->Size() : Vector2{0, 0};
+  Vector2 delta = _sizeDelta;
+  On(delta, axis) = size - On(parentSize, axis) * (On(_anchorMax, axis) - On(_anchorMin, axis));
+  SetSizeDelta(delta);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
+  const Axis axis = edge == Edge::Left || edge == Edge::Right ? Axis::Horizontal : Axis::Vertical;
+  const bool far = edge == Edge::Right || edge == Edge::Top;
+  Vector2 anchorMin = _anchorMin, anchorMax = _anchorMax, delta = _sizeDelta;
+  Vector2 position = AnchoredPosition();
+  On(anchorMin, axis) = On(anchorMax, axis) = far ? 1.0f : 0.0f;
+  On(delta, axis) = size;
+  const float pivot = axis == Axis::Horizontal ? _pivot.x : _pivot.y;
+  On(position, axis) = far ? -inset - size * (1 - pivot) : inset + size * pivot;
+  _anchorMin = anchorMin;
+  _anchorMax = anchorMax;
+  _sizeDelta = delta;
+  Place(position);
+}
+
+std::unique_ptr<Transform> RectTransform::CopyFor(GameObject& owner) const {
+  auto copy = std::make_unique<RectTransform>(owner);
+  copy->SetLocalPosition(LocalPosition());
+  copy->SetLocalRotation(LocalRotation());
+  copy->SetLocalScale(LocalScale());
+  copy->_anchorMin = _anchorMin;
+  copy->_anchorMax = _anchorMax;
+  copy->_pivot = _pivot;
+  copy->_sizeDelta = _sizeDelta;
+  // The copy gets its parent afterwards; it starts as if placed by hand there.
+  copy->_anchoredPosition = _anchoredPosition;
+  copy->_placedLocal = _placedLocal;
+  copy->_placedParent = 0;
+  return copy;
+}
+
+void RectTransform::Register(TypeRegistry& types) {
+  types.Node<RectTransform>("RectTransform")
+      .Base<Transform>()
+      .Setter("anchorMin", &RectTransform::SetAnchorMin)
+      .Setter("anchorMax", &RectTransform::SetAnchorMax)
+      .Setter("pivot", &RectTransform::SetPivot)
+      .Setter("sizeDelta", &RectTransform::SetSizeDelta)
+      .Setter("anchoredPosition", &RectTransform::SetAnchoredPosition)
+      .Setter("offsetMin", &RectTransform::SetOffsetMin)
+      .Setter("offsetMax", &RectTransform::SetOffsetMax);
+}
+
+}  // namespace engine

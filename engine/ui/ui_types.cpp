@@ -1,0 +1,46 @@
+#include "engine/ui/ui_types.h"
+
+#include "engine/content/type_registry.h"
+#include "engine/render/render_types.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/persistent_call.h"
+#include "engine/ui/raw_image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/toggle_group.h"
+#include "engine/ui/ui_image.h"
+
+namespace engine {
+
+void RegisterUiTypes(TypeRegistry& types) {
+  if (types.Find("RectTransform")) return;
+  // Images name sprites, materials and textures.
+  RegisterRenderTypes(types);
+  RectTransform::Register(types);
+  PersistentCall::Register(types);
+  Canvas::Register(types);
+  CanvasScaler::Register(types);
+  CanvasGroup::Register(types);
+  Graphic::Register(types);
+  UIImage::Register(types);
+  RawImage::Register(types);
+  Text::Register(types);
+  Selectable::Register(types);
+  Button::Register(types);
+  ToggleGroup::Register(types);
+  Toggle::Register(types);
+  Slider::Register(types);
+  LayoutGroup::Register(types);
+  GridLayoutGroup::Register(types);
+}
+
+}  // namespace engine
