@@ -2,8 +2,10 @@
 // rotation, callbacks, destroyed targets and handles that outlive their tween.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -306,6 +308,20 @@ TEST_F(TweenTest, CompletionCallbacksRunInOrderAfterTheEndValue) {
   ExpectUniform(node.LocalScale(), 2.0f + 3.0f * kDt / 0.25f);
   Play(0.25f);
   EXPECT_EQ(order.back(), "D");
+}
+
+TEST_F(TweenTest, CallbacksOfAnySizeRunOnceAndLetGoOfWhatTheyHold) {
+  auto held = std::make_shared<int>(0);
+  std::array<long, 16> bulk{};  // too big to live inside the record
+  bulk[15] = 2;
+  Tweens::Scale(NewNode(), 2.0f, 0.25f).OnComplete([held] { *held += 1; });
+  Tweens::Scale(NewNode(), 2.0f, 0.25f).OnComplete([held, bulk] { *held += static_cast<int>(bulk[15]); });
+  Tween killed = Tweens::Scale(NewNode(), 2.0f, 0.25f).OnComplete([held, bulk] { *held += 100; });
+  EXPECT_EQ(held.use_count(), 4);
+  killed.Kill();
+  Play(0.25f);
+  EXPECT_EQ(*held, 3);
+  EXPECT_EQ(held.use_count(), 1);
 }
 
 TEST_F(TweenTest, CallbackThatThrowsIsLoggedAndTheFrameGoesOn) {
