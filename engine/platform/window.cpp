@@ -26,13 +26,21 @@ Vector2Int FitToDisplay(Vector2Int size) {
   return {std::max(1, static_cast<int>(std::lround(size.x * scale))), std::max(1, static_cast<int>(std::lround(size.y * scale)))};
 }
 
-}  // namespace
-
-Window::Window(WindowOptions options) : _headless(options.headless), _headlessSize(options.size) {
-  if (options.size.x <= 0 || options.size.y <= 0)
-    throw std::invalid_argument("window size " + std::to_string(options.size.x) + "x" + std::to_string(options.size.y) +
-                                " is not positive");
-  if (_headless) {
+// SDL's video and its GL library start with the first window and stay up for
+// the life of the process: unloading Mesa's driver when a window closes loses
+// memory inside the driver and costs a reload for the next window (tests open
+// many). One process is either headless or windowed, so the driver chosen
+// first holds.
+void StartVideo(bool headless) {
+  static bool started = false;
+  static bool startedHeadless = false;
+  if (started) {
+    if (headless != startedHeadless)
+      throw std::runtime_error(std::string("SDL video already runs ") + (startedHeadless ? "headless" : "in a window") +
+                               "; one process cannot have both");
+    return;
+  }
+  if (headless) {
     // Must be set before SDL's video starts; the offscreen driver gives a GL ES context without a display.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   } else {
@@ -43,11 +51,11 @@ Window::Window(WindowOptions options) : _headless(options.headless), _headlessSi
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) throw SdlError("cannot start SDL video");
-  if (_headless && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
+  if (headless && std::string(SDL_GetCurrentVideoDriver()) != "offscreen") {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("headless window: SDL video already runs on another driver");
   }
-
+  // Asked for before the GL library loads: SDL picks the GL ES library by the profile.
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -58,21 +66,32 @@ Window::Window(WindowOptions options) : _headless(options.headless), _headlessSi
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  if (SDL_GL_LoadLibrary(nullptr) != 0) {
+    std::string reason = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("cannot load the GL library: " + reason);
+  }
+  started = true;
+  startedHeadless = headless;
+}
+
+}  // namespace
+
+Window::Window(WindowOptions options) : _headless(options.headless), _headlessSize(options.size) {
+  if (options.size.x <= 0 || options.size.y <= 0)
+    throw std::invalid_argument("window size " + std::to_string(options.size.x) + "x" + std::to_string(options.size.y) +
+                                " is not positive");
+  StartVideo(_headless);
 
   // Headless frames go to an offscreen framebuffer; the window itself only carries the context.
   Vector2Int size = _headless ? Vector2Int{16, 16} : FitToDisplay(options.size);
   Uint32 flags = SDL_WINDOW_OPENGL | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
-  if (!_window) {
-    std::string reason = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error("cannot open a window: " + reason);
-  }
+  if (!_window) throw SdlError("cannot open a window");
   _context = SDL_GL_CreateContext(_window);
   if (!_context) {
     std::string reason = SDL_GetError();
     SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("cannot create a GL ES 3.0 context: " + reason);
   }
   if (!_headless && (size.x != options.size.x || size.y != options.size.y))
@@ -82,7 +101,6 @@ Window::Window(WindowOptions options) : _headless(options.headless), _headlessSi
 Window::~Window() {
   SDL_GL_DeleteContext(_context);
   SDL_DestroyWindow(_window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 Vector2Int Window::FrameSize() const {

@@ -24,6 +24,7 @@ void UploadBuffer(GLenum target, GLuint buffer, const void* data, std::size_t by
 }  // namespace
 
 GlBackend::GlBackend(Window& window) : _window(window) {
+  _window.MakeCurrent();
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version || std::string(version).rfind("OpenGL ES 3", 0) != 0)
     throw std::runtime_error(std::string("the GL backend needs a GL ES 3 context, not ") + (version ? version : "none"));
@@ -44,6 +45,8 @@ GlBackend::GlBackend(Window& window) : _window(window) {
 }
 
 GlBackend::~GlBackend() {
+  // GL names belong to a context: delete ours in ours, whichever window drew last.
+  _window.MakeCurrent();
   glDeleteVertexArrays(1, &_vao);
   glDeleteBuffers(1, &_vertexBuffer);
   glDeleteBuffers(1, &_indexBuffer);
@@ -152,6 +155,7 @@ void GlBackend::DrawBatch(const engine::DrawBatch& batch, const Matrix4x4& viewP
 }
 
 void GlBackend::Draw(const DrawList& list) {
+  _window.MakeCurrent();
   BindTarget();
   Upload(list);
   glEnable(GL_SCISSOR_TEST);
@@ -194,6 +198,7 @@ void GlBackend::ReportErrors() {
 
 void GlBackend::ReadPixels(Image& into) {
   if (_window.IsHeadless() && !_framebuffer) throw std::logic_error("ReadPixels before the first frame was drawn");
+  _window.MakeCurrent();
   const Vector2Int size = FrameSize();
   into.Resize(size.x, size.y);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _window.IsHeadless() ? _framebuffer : 0);

@@ -3,7 +3,8 @@
 // to the window's back buffer at the drawable size; headless it draws into
 // an offscreen framebuffer of the asked size. One vertex and one index
 // buffer hold the whole frame and only grow, so steady frames allocate
-// nothing. Read the frame back before the window presents it.
+// nothing. Read the frame back before the window presents it. The window
+// must outlive the backend: its GL objects live in the window's context.
 #include <GLES3/gl3.h>
 
 #include "engine/platform/window.h"
@@ -15,7 +16,8 @@ namespace engine {
 
 class GlBackend : public RenderBackend {
  public:
-  // The window's context must be current. Throws std::runtime_error when it is not GL ES 3.
+  // Draws in the window's context (made current for each frame). Throws
+  // std::runtime_error when the context is not GL ES 3.
   explicit GlBackend(Window& window);
   ~GlBackend() override;
   GlBackend(const GlBackend&) = delete;

@@ -1,0 +1,109 @@
+// A steady frame allocates nothing: renderers reuse their scratch, the draw
+// list and the render system keep their capacity, the GL backend reuses its
+// buffers, programs and textures. Counted through this program's global
+// operator new while frames run.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "tests/engine/render/headless_gl.h"
+
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+void* Allocate(std::size_t size, std::size_t alignment, bool nothrow) {
+  if (g_counting) ++g_allocations;
+  if (size == 0) size = 1;
+  void* p = alignment > alignof(std::max_align_t)
+                ? std::aligned_alloc(alignment, (size + alignment - 1) / alignment * alignment)
+                : std::malloc(size);
+  if (!p && !nothrow) throw std::bad_alloc();
+  return p;
+}
+}  // namespace
+
+// Every form is replaced, so the libraries loaded into this program (Mesa's
+// LLVM among them) allocate and free through one pair, malloc and free.
+void* operator new(std::size_t n) { return Allocate(n, 0, false); }
+void* operator new[](std::size_t n) { return Allocate(n, 0, false); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n, 0, true); }
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n, 0, true); }
+void* operator new(std::size_t n, std::align_val_t a) { return Allocate(n, static_cast<std::size_t>(a), false); }
+void* operator new[](std::size_t n, std::align_val_t a) { return Allocate(n, static_cast<std::size_t>(a), false); }
+void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return Allocate(n, static_cast<std::size_t>(a), true);
+}
+void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
+  return Allocate(n, static_cast<std::size_t>(a), true);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace {
+
+using engine::Vector3;
+
+class SteadyFrame : public render_test::HeadlessGl {
+ protected:
+  void Populate() {
+    OrthoCamera(5);
+    engine::SpriteSettings s;
+    s.rect = {0, 0, 4, 4};
+    auto sprite = std::make_shared<engine::Sprite>(std::make_shared<engine::Texture>(engine::Image(4, 4)), s);
+    for (int i = 0; i < 50; ++i) {
+      auto& go = scene.CreateObject("Sprite");
+      go.GetTransform().SetPosition({static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 2, 0});
+      auto& r = go.AddComponent<engine::SpriteRenderer>();
+      r.SetSprite(sprite);
+      r.SetSortingOrder(i % 3);
+    }
+    auto& line = scene.CreateObject("Line").AddComponent<engine::LineRenderer>();
+    line.SetPositionCount(20);
+    for (int i = 0; i < 20; ++i) line.SetPosition(i, {i * 0.3f - 3, (i % 2) * 0.5f, 0});
+    auto mesh = std::make_shared<engine::Mesh>();
+    const Vector3 v[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    const int t[] = {0, 1, 2};
+    mesh->SetVertices(v);
+    mesh->SetTriangles(t);
+    scene.CreateObject("Mesh").AddComponent<engine::MeshRenderer>().SetMesh(mesh);
+  }
+  long AllocationsOver(int frames) {
+    app.Step(3);  // warm up: buffers, programs and textures reach their working size
+    g_allocations = 0;
+    g_counting = true;
+    app.Step(frames);
+    g_counting = false;
+    return g_allocations;
+  }
+};
+
+TEST_F(SteadyFrame, OnTheGlBackendNothingIsAllocated) {
+  Populate();
+  EXPECT_EQ(AllocationsOver(20), 0);
+  EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), 52u);
+}
+
+TEST_F(SteadyFrame, OnTheNullBackendNothingIsAllocated) {
+  engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
+  Populate();
+  EXPECT_EQ(AllocationsOver(20), 0);
+}
+
+}  // namespace
