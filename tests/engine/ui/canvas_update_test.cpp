@@ -1,0 +1,178 @@
+// The canvas update: dirty meshes rebuilt before dirty materials, nothing
+// rebuilt on a frame that changes nothing (and nothing allocated), what
+// makes a graphic dirty, and what reaches the draw list: positions in
+// screen pixels, vertex alpha from canvas groups, tints, canvas order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bench/support/allocation_counter.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace ui_test {
+namespace {
+
+using namespace engine;
+
+std::vector<std::string> g_rebuilds;
+
+class CountingGraphic : public Graphic {
+ public:
+  CountingGraphic() = default;
+
+ protected:
+  void OnPopulateMesh(VertexHelper& vh) override {
+    g_rebuilds.push_back(GetGameObject().Name() + ":mesh");
+    Graphic::OnPopulateMesh(vh);
+  }
+  void UpdateMaterial() override {
+    g_rebuilds.push_back(GetGameObject().Name() + ":material");
+    Graphic::UpdateMaterial();
+  }
+};
+
+class CanvasUpdate : public UiFixture {
+ protected:
+  CanvasUpdate() { g_rebuilds.clear(); }
+  void BuildTwo() {
+    Build([](engine::Scene& scene, Transform& canvas) {
+      Node(scene, "A", &canvas, {100, 100}, {50, 50}).GetGameObject().AddComponent<CountingGraphic>();
+      Node(scene, "B", &canvas, {200, 100}, {50, 50}).GetGameObject().AddComponent<CountingGraphic>();
+    });
+  }
+  std::vector<std::string> Frame() {
+    g_rebuilds.clear();
+    app.Step();
+    return g_rebuilds;
+  }
+  // The overlay pass of the last frame.
+  const DrawList& Drawn() { return RenderSystem::Get().LastFrame(); }
+};
+
+TEST_F(CanvasUpdate, EveryDirtyMeshIsRebuiltBeforeAnyDirtyMaterialAndSteadyFramesRebuildNothing) {
+  BuildTwo();
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"A:mesh", "B:mesh", "A:material", "B:material"}));
+  EXPECT_TRUE(Frame().empty());
+  EXPECT_TRUE(Frame().empty());
+}
+
+TEST_F(CanvasUpdate, ChangesMarkOnlyWhatTheyAffect) {
+  BuildTwo();
+  app.Step();
+  Get<CountingGraphic>("A").SetColor({1, 0, 0, 1});
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"A:mesh"}));
+  Get<CountingGraphic>("A").SetColor({1, 0, 0, 1});  // the same colour: nothing to do
+  EXPECT_TRUE(Frame().empty());
+  Get<CountingGraphic>("B").SetMaterialDirty();
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"B:material"}));
+  RectOf("B").SetSizeDelta({60, 50});
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"B:mesh"}));
+  RectOf("A").SetAnchoredPosition({300, 300});  // moving is not reshaping
+  EXPECT_TRUE(Frame().empty());
+  Get<CountingGraphic>("A").SetAllDirty();
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"A:mesh", "A:material"}));
+  GameObject& b = Get("B");
+  b.SetActive(false);
+  b.SetActive(true);  // enabling again rebuilds everything
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"B:mesh", "B:material"}));
+}
+
+TEST_F(CanvasUpdate, ANewScaleFactorRebuildsEveryMesh) {
+  BuildTwo();
+  Get("Canvas").AddComponent<CanvasScaler>();
+  app.Step();
+  SetScreen({540, 960});
+  EXPECT_EQ(Frame(), (std::vector<std::string>{"A:mesh", "B:mesh"}));
+}
+
+TEST_F(CanvasUpdate, GraphicsReachTheOverlayPassInScreenPixelsWithTheirGroupsAlpha) {
+  Build([](engine::Scene& scene, Transform& canvas) {
+    auto& panel = Node(scene, "Panel", &canvas, {540, 960}, {1080, 1920});
+    panel.GetGameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    auto& inner = Node(scene, "Inner", &panel, {100, 100}, {50, 50});
+    inner.GetGameObject().AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    inner.GetGameObject().AddComponent<UIImage>().SetColor({1, 1, 1, 0.8f});
+  });
+  app.Step();
+  const DrawList& list = Drawn();
+  ASSERT_EQ(list.Vertices().size(), 4u);
+  ExpectNear(list.Vertices()[0].position.XY(), {75, 75});
+  ExpectNear(list.Vertices()[2].position.XY(), {125, 125});
+  EXPECT_EQ(list.Vertices()[0].color.a, 51);  // 0.8 * 0.5 * 0.5 of 255
+
+  // A group that ignores its parents starts over.
+  Get<CanvasGroup>("Inner").SetIgnoreParentGroups(true);
+  app.Step();
+  EXPECT_EQ(Drawn().Vertices()[0].color.a, 102);
+  // Nothing at all is drawn at alpha 0, but the graphic stays put.
+  Get<CanvasGroup>("Inner").SetAlpha(0);
+  app.Step();
+  EXPECT_TRUE(Drawn().Vertices().empty());
+}
+
+TEST_F(CanvasUpdate, RendererTintAndAlphaMultiplyTheVertexColours) {
+  Build([](engine::Scene& scene, Transform& canvas) {
+    Node(scene, "Image", &canvas, {100, 100}, {50, 50}).GetGameObject().AddComponent<UIImage>().SetColor(
+        {1, 0.5f, 1, 1});
+  });
+  app.Step();
+  UIImage& image = Get<UIImage>("Image");
+  image.GetCanvasRenderer().SetColor({0.5f, 1, 1, 1});
+  image.GetCanvasRenderer().SetAlpha(0.5f);
+  g_rebuilds.clear();
+  app.Step();
+  Color32 c = Drawn().Vertices()[0].color;
+  EXPECT_EQ(c.r, 128);
+  EXPECT_EQ(c.g, 128);
+  EXPECT_EQ(c.b, 255);
+  EXPECT_EQ(c.a, 128);
+  // The mesh keeps the graphic's own colour.
+  EXPECT_EQ(image.GetCanvasRenderer().GetMesh().DrawVertices()[0].color, Color32(255, 128, 255, 255));
+}
+
+TEST_F(CanvasUpdate, CanvasesDrawInSortingOrderAndChildrenOverParents) {
+  Build([](engine::Scene& scene, Transform& canvas) {
+    auto& back = Node(scene, "Back", &canvas, {100, 100}, {10, 10});
+    back.GetGameObject().AddComponent<UIImage>().SetColor({1, 0, 0, 1});
+    Node(scene, "Front", &back, {5, 5}, {10, 10}).GetGameObject().AddComponent<UIImage>().SetColor({0, 1, 0, 1});
+    // Enabled after the first canvas, but sorted below it.
+    auto& low = scene.CreateObject<RectTransform>("LowCanvas");
+    low.AddComponent<Canvas>().SetSortingOrder(-1);
+    Node(scene, "Backdrop", &low.GetTransform(), {100, 100}, {10, 10}).GetGameObject().AddComponent<UIImage>().SetColor(
+        {0, 0, 1, 1});
+  });
+  app.Step();
+  const DrawList& list = Drawn();
+  ASSERT_EQ(list.Indices().size(), 18u);
+  auto colourOf = [&](std::size_t triangle) { return list.Vertices()[list.Indices()[triangle * 3]].color; };
+  EXPECT_EQ(colourOf(0), Color32(0, 0, 255, 255));
+  EXPECT_EQ(colourOf(2), Color32(255, 0, 0, 255));
+  EXPECT_EQ(colourOf(4), Color32(0, 255, 0, 255));
+}
+
+TEST_F(CanvasUpdate, ASteadyFrameOfImagesAndTextsAllocatesNothing) {
+  Build([](engine::Scene& scene, Transform& canvas) {
+    auto& panel = Node(scene, "Panel", &canvas, {540, 960}, {1080, 1920});
+    panel.GetGameObject().AddComponent<CanvasGroup>().SetAlpha(0.7f);
+    for (int i = 0; i < 50; ++i) {
+      auto& node = Node(scene, "Image" + std::to_string(i), &panel, {20.0f * i, 100}, {30, 30});
+      node.GetGameObject().AddComponent<UIImage>().SetType(UIImage::Type::Sliced);
+    }
+    auto& label = Node(scene, "Label", &canvas, {540, 1500}, {600, 100});
+    label.GetGameObject().AddComponent<Text>().SetText("Steady as she goes");
+  });
+  app.Step(3);
+  const long before = bench_support::Allocations();
+  app.Step(10);
+  EXPECT_EQ(bench_support::Allocations() - before, 0);
+  EXPECT_EQ(Get<Text>("Label").RasterCount(), 1);
+}
+
+}  // namespace
+}  // namespace ui_test

@@ -1,0 +1,261 @@
+// Pointer events from fingers: which object a touch reaches (the topmost UI
+// graphic that takes it, else the 2D collider under it), and the sequence of
+// enter, down, move, drag, up, click and exit it gets.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/physics2d/box_collider_2d.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "tests/engine/ui/ui_fixture.h"
+
+namespace ui_test {
+namespace {
+
+using namespace engine;
+
+std::vector<std::string> g_events;
+
+// Writes "<object>:<event>" for every pointer event it gets.
+class Recorder : public Component,
+                 public IPointerDownHandler,
+                 public IPointerUpHandler,
+                 public IPointerClickHandler,
+                 public IPointerEnterHandler,
+                 public IPointerExitHandler,
+                 public IBeginDragHandler,
+                 public IDragHandler,
+                 public IEndDragHandler {
+ public:
+  void OnPointerDown(PointerEventData&) override { Note("down"); }
+  void OnPointerUp(PointerEventData&) override { Note("up"); }
+  void OnPointerClick(PointerEventData&) override { Note("click"); }
+  void OnPointerEnter(PointerEventData&) override { Note("enter"); }
+  void OnPointerExit(PointerEventData&) override { Note("exit"); }
+  void OnBeginDrag(PointerEventData&) override { Note("begin"); }
+  void OnDrag(PointerEventData& d) override { Note("drag " + std::to_string(static_cast<int>(d.delta.x))); }
+  void OnEndDrag(PointerEventData&) override { Note("end"); }
+
+ private:
+  void Note(const std::string& what) { g_events.push_back(GetGameObject().Name() + ":" + what); }
+};
+
+// An image with a hole: points inside `hole` (screen pixels) miss it.
+class HoledImage : public UIImage {
+ public:
+  Rect hole;
+  bool IsRaycastLocationValid(Vector2 p, const Camera*) override { return !hole.Contains(p); }
+};
+
+class Routing : public UiFixture {
+ protected:
+  Routing() { g_events.clear(); }
+
+  Button& AddButton(engine::Scene& scene, Transform& parent, const char* name, Vector2 at) {
+    auto& node = Node(scene, name, &parent, at, {200, 100});
+    node.GetGameObject().AddComponent<UIImage>();
+    auto& button = node.GetGameObject().AddComponent<Button>();
+    button.OnClick().AddListener([name] { g_events.push_back(std::string(name) + ":clicked"); });
+    return button;
+  }
+  void Tap(Vector2 at) {
+    app.Down(0, at);
+    app.Step();
+    app.Up(0, at);
+    app.Step();
+  }
+  // A box collider 2 units wide at the world origin, seen by a main camera
+  // that shows 10 units of height: the box covers screen x 348..732, y 768..1152.
+  void AddWorld(engine::Scene& scene) {
+    auto& eye = scene.CreateObject("Main Camera");
+    eye.SetTag("MainCamera");
+    eye.GetTransform().SetPosition({0, 0, -10});
+    auto& camera = eye.AddComponent<Camera>();
+    camera.SetOrthographic(true);
+    camera.SetOrthographicSize(5);
+    auto& box = scene.CreateObject("Box");
+    box.AddComponent<BoxCollider2D>().Size = {2, 2};
+    box.AddComponent<Recorder>();
+  }
+};
+
+TEST_F(Routing, ATapOnAButtonCallsItsClickListenersOnce) {
+  Build([&](engine::Scene& scene, Transform& canvas) { AddButton(scene, canvas, "Play", {300, 400}); });
+  app.Step();
+  Tap({310, 410});
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
+}
+
+TEST_F(Routing, NoClickWhenTheFingerLiftsElsewhereOrTheButtonIsNotInteractable) {
+  Build([&](engine::Scene& scene, Transform& canvas) { AddButton(scene, canvas, "Play", {300, 400}); });
+  app.Step();
+  app.Down(0, {300, 400});
+  app.Step();
+  app.Move(0, {900, 1500});
+  app.Step();
+  app.Up(0, {900, 1500});
+  app.Step();
+  EXPECT_TRUE(g_events.empty());
+
+  Get<Button>("Play").SetInteractable(false);
+  Tap({300, 400});
+  EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(Routing, ATouchBlockingGroupOverAButtonKeepsItFromThePress) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    AddButton(scene, canvas, "Play", {300, 400});
+    auto& cover = Node(scene, "Cover", &canvas, {540, 960}, {1080, 1920});
+    cover.GetGameObject().AddComponent<UIImage>().SetColor(Color::Clear());
+    cover.GetGameObject().AddComponent<CanvasGroup>();
+  });
+  app.Step();
+  Tap({300, 400});
+  EXPECT_TRUE(g_events.empty());
+  // The same cover, no longer blocking: the press reaches the button below.
+  Get<CanvasGroup>("Cover").SetBlocksRaycasts(false);
+  Tap({300, 400});
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
+}
+
+TEST_F(Routing, AGroupThatIsNotInteractableKeepsItsButtonsFromClicking) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    auto& panel = Node(scene, "Panel", &canvas, {540, 960}, {1080, 1920});
+    panel.GetGameObject().AddComponent<CanvasGroup>().SetInteractable(false);
+    AddButton(scene, panel, "Play", {300, 400});
+  });
+  app.Step();
+  Tap({300, 400});
+  EXPECT_TRUE(g_events.empty());
+  EXPECT_FALSE(Get<Button>("Play").IsInteractable());
+}
+
+TEST_F(Routing, ARaycastFilterThatRejectsAPointLetsThePressThroughToWhatLiesBelow) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    AddButton(scene, canvas, "Play", {300, 400});
+    auto& layer = Node(scene, "Guard", &canvas, {540, 960}, {1080, 1920});
+    layer.GetGameObject().AddComponent<HoledImage>().hole = {250, 350, 100, 100};
+    layer.GetGameObject().AddComponent<Recorder>();
+  });
+  app.Step();
+  Tap({300, 400});  // inside the hole
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
+  g_events.clear();
+  Tap({380, 420});  // on the button, outside the hole: the layer takes it
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Guard:enter", "Guard:down", "Guard:up", "Guard:click", "Guard:exit"}));
+}
+
+TEST_F(Routing, ATouchOnAButtonsLabelReachesTheButton) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    Button& button = AddButton(scene, canvas, "Play", {300, 400});
+    auto& label = *scene.CreateObject<RectTransform>("Label", &button.GetTransform()).GetNode<RectTransform>();
+    label.GetGameObject().AddComponent<Text>().SetText("Play");
+  });
+  app.Step();
+  Tap({300, 400});
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
+}
+
+TEST_F(Routing, AColliderGetsTheTouchWhenNoUiIsOverIt) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    AddWorld(scene);
+    AddButton(scene, canvas, "Play", {300, 400});
+  });
+  app.Step();
+  Tap({540, 960});
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Box:enter", "Box:down", "Box:up", "Box:click", "Box:exit"}));
+  g_events.clear();
+  Tap({300, 400});  // the button, not the world behind it
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
+}
+
+TEST_F(Routing, UiOverAColliderKeepsTheWorldFromReacting) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    AddWorld(scene);
+    Node(scene, "Panel", &canvas, {540, 960}, {400, 400}).GetGameObject().AddComponent<UIImage>();
+  });
+  app.Step();
+  Tap({540, 960});
+  EXPECT_TRUE(g_events.empty());
+}
+
+TEST_F(Routing, AFingerThatIsDownMovingOntoAColliderEntersIt) {
+  Build([&](engine::Scene& scene, Transform&) { AddWorld(scene); });
+  app.Step();
+  app.Down(0, {100, 960});  // empty space beside the box
+  app.Step();
+  EXPECT_TRUE(g_events.empty());
+  app.Move(0, {540, 960});
+  app.Step();
+  app.Move(0, {1000, 960});
+  app.Step();
+  app.Up(0, {1000, 960});
+  app.Step();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Box:enter", "Box:exit"}));
+}
+
+TEST_F(Routing, APressedObjectGetsTheUpWhereverTheFingerLiftsAndDragsPastTheThreshold) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    auto& a = Node(scene, "A", &canvas, {300, 400}, {100, 100});
+    a.GetGameObject().AddComponent<UIImage>();
+    a.GetGameObject().AddComponent<Recorder>();
+  });
+  app.Step();
+  app.Down(0, {300, 400});
+  app.Step();
+  app.Move(0, {305, 400});  // under the threshold of 10 pixels
+  app.Step();
+  app.Move(0, {320, 400});
+  app.Step();
+  app.Move(0, {700, 400});  // off the object
+  app.Step();
+  app.Up(0, {700, 400});
+  app.Step();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"A:enter", "A:down", "A:begin", "A:drag 15", "A:exit", "A:drag 380",
+                                                "A:up", "A:end"}));
+}
+
+TEST_F(Routing, AHandlerThatThrowsIsLoggedAndTheEventGoesOn) {
+  class Thrower : public Component, public IPointerDownHandler {
+   public:
+    void OnPointerDown(PointerEventData&) override { throw std::runtime_error("broken handler"); }
+  };
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    auto& a = Node(scene, "A", &canvas, {300, 400}, {100, 100});
+    a.GetGameObject().AddComponent<UIImage>();
+    a.GetGameObject().AddComponent<Thrower>();
+    a.GetGameObject().AddComponent<Recorder>();
+  });
+  app.Step();
+  app.Down(0, {300, 400});
+  app.Step();
+  EXPECT_TRUE(app.Log().Contains(LogLevel::Error, "broken handler"));
+  EXPECT_TRUE(app.Log().Contains(LogLevel::Error, "A/"));
+  EXPECT_EQ(g_events, (std::vector<std::string>{"A:enter", "A:down"}));
+}
+
+TEST_F(Routing, TwoFingersPressTwoButtonsIndependently) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    AddButton(scene, canvas, "Left", {200, 400});
+    AddButton(scene, canvas, "Right", {800, 400});
+  });
+  app.Step();
+  app.Down(0, {200, 400});
+  app.Down(1, {800, 400});
+  app.Step();
+  app.Up(1, {800, 400});
+  app.Step();
+  app.Up(0, {200, 400});
+  app.Step();
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Right:clicked", "Left:clicked"}));
+}
+
+}  // namespace
+}  // namespace ui_test
