@@ -5,15 +5,18 @@
 // driver on Mesa's software GL, no screen at all, and the frame keeps the
 // asked size (the GL backend draws into an offscreen framebuffer of it).
 //
-// A main loop with a window:
-//   Window window({.size = {1080, 1920}, .headless = false});
+// A main loop (the window must outlive the app's GL backend):
+//   Window window({.size = {1080, 1920}, .headless = headless});
 //   RenderSystem::Get().SetBackend(std::make_unique<GlBackend>(window));
-//   EventPump events(window);  FramePacer pacer;
+//   EventPump events(window);   // Poll sends NotifyQuit itself before returning false
+//   FramePacer pacer;
 //   while (events.Poll(app)) {
-//     app.Step(pacer.BeginFrame());    // draws in the render system's phase
-//     (screenshot: RenderSystem::Get().ReadPixels(image), before Present)
-//     window.Present();  pacer.EndFrame(app.GetRunSettings(), window);
+//     app.Step(headless ? fixedDt : pacer.BeginFrame());  // the render system draws in it
+//     if (screenshotDue) RenderSystem::Get().ReadPixels().WritePng(file);  // before Present
+//     window.Present();
+//     pacer.EndFrame(app.GetRunSettings(), window);  // vertical sync, target frame rate
 //   }
+//   RenderSystem::Get().SetBackend(std::make_unique<NullBackend>());  // before the window goes
 #include <string>
 
 #include "engine/core/math/vector2_int.h"
