@@ -51,7 +51,7 @@ Content& Content::Of(App& app) {
 
 Content& Content::Current() { return Of(App::Current()); }
 
-std::string Content::Resolve(std::string_view path) const {
+std::string Content::Normalize(std::string_view path) {
   std::string quoted = "'" + std::string(path) + "'";
   if (path.empty()) throw AssetPathError("an empty path names no asset");
   if (path.find('\0') != std::string_view::npos) throw AssetPathError("a path holds no NUL character");
@@ -62,19 +62,29 @@ std::string Content::Resolve(std::string_view path) const {
   while (normal.ends_with('/')) normal.pop_back();
   if (normal.empty() || normal == "." || normal == ".." || normal.starts_with("../"))
     throw AssetPathError("path " + quoted + " leaves the assets root");
+  return normal;
+}
+
+void Content::CheckInsideRoot(const std::string& normal, std::string_view path) const {
   // A symbolic link below the root must not lead out of it either.
   std::error_code ec;
   std::filesystem::path real = std::filesystem::weakly_canonical(_root / normal, ec);
-  if (!ec) {
-    std::filesystem::path inside = real.lexically_relative(_canonicalRoot);
-    if (inside.empty() || *inside.begin() == "..") throw AssetPathError("path " + quoted + " leaves the assets root");
-  }
+  if (ec) return;
+  std::filesystem::path inside = real.lexically_relative(_canonicalRoot);
+  if (inside.empty() || *inside.begin() == "..")
+    throw AssetPathError("path '" + std::string(path) + "' leaves the assets root");
+}
+
+std::string Content::Resolve(std::string_view path) const {
+  std::string normal = Normalize(path);
+  CheckInsideRoot(normal, path);
   return normal;
 }
 
 LoadedAsset Content::Load(std::string_view path) {
-  std::string file = Resolve(path);
-  if (auto it = _cache.find(file); it != _cache.end()) return it->second;
+  std::string file = Normalize(path);
+  if (auto it = _cache.find(file); it != _cache.end()) return it->second;  // its links were checked then
+  CheckInsideRoot(file, path);
   if (_loading.contains(file)) throw AssetPathError("'" + file + "' leads back to itself through its references");
   const AssetKindInfo* kind = _types.FindAssetKind(file);
   if (!kind) throw AssetPathError("no asset kind reads files like '" + file + "'");

@@ -60,6 +60,9 @@ class Content : public Subsystem {
   std::vector<LoadedAsset> LoadResources(std::string_view folder, ResourceFiles files, const AssetFilter& accepts);
 
  private:
+  // Resolve in two steps, so that a cached asset costs no file system query.
+  static std::string Normalize(std::string_view path);
+  void CheckInsideRoot(const std::string& normal, std::string_view path) const;
   bool Considers(const AssetKindInfo& kind, ResourceFiles files) const;
 
   std::filesystem::path _root;

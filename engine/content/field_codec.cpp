@@ -63,11 +63,14 @@ std::int64_t ReadSigned(const nlohmann::json& value, ReadContext& ctx, std::int6
     return i;
   }
   if (value.is_number_float()) {
-    // 3.0 is a whole number, though written like a float.
+    // 3.0 is a whole number, though written like a float. The bounds are 2^63 exactly: a double
+    // of the largest int64 rounds up to it and would not convert.
     double d = value.get<double>();
     if (d != std::floor(d)) ctx.Fail("expected a whole number, got " + value.dump());
-    if (d < static_cast<double>(min) || d > static_cast<double>(max)) ctx.Fail(value.dump() + range());
-    return static_cast<std::int64_t>(d);
+    if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0)) ctx.Fail(value.dump() + range());
+    auto i = static_cast<std::int64_t>(d);
+    if (i < min || i > max) ctx.Fail(value.dump() + range());
+    return i;
   }
   ctx.Fail("expected a whole number, got " + DescribeJson(value));
 }
@@ -83,8 +86,10 @@ std::uint64_t ReadUnsigned(const nlohmann::json& value, ReadContext& ctx, std::u
   if (value.is_number_float()) {
     double d = value.get<double>();
     if (d != std::floor(d)) ctx.Fail("expected a whole number, got " + value.dump());
-    if (d < 0 || d > static_cast<double>(max)) ctx.Fail(value.dump() + range());
-    return static_cast<std::uint64_t>(d);
+    if (!(d >= 0 && d < 18446744073709551616.0)) ctx.Fail(value.dump() + range());  // below 2^64
+    auto u = static_cast<std::uint64_t>(d);
+    if (u > max) ctx.Fail(value.dump() + range());
+    return u;
   }
   ctx.Fail("expected a whole number, got " + DescribeJson(value));
 }

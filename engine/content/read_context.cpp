@@ -29,8 +29,9 @@ std::string ReadContext::ReadText() const {
 nlohmann::json ReadContext::ParseJson(std::string_view text) const {
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // nlohmann's text starts with its own error code; the rest names line, column and what it expected.
+  } catch (const nlohmann::json::exception& e) {
+    // A syntax error or a number too large for a double. nlohmann's text starts with its own
+    // error code; the rest names line, column and what it expected, or the number.
     std::string message = e.what();
     if (auto end = message.find("] "); message.starts_with("[json.exception") && end != std::string::npos)
       message.erase(0, end + 2);

@@ -1,6 +1,8 @@
 #include "engine/content/register_engine_types.h"
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/transform.h"
+#include "engine/render/render_types.h"
 
 namespace engine {
 
@@ -17,6 +19,10 @@ void RegisterTransform(TypeRegistry& types) {
 
 }  // namespace
 
-void RegisterEngineTypes(TypeRegistry& types) { RegisterTransform(types); }
+void RegisterEngineTypes(TypeRegistry& types) {
+  RegisterTransform(types);  // first: other node kinds derive from it
+  RegisterRenderTypes(types);
+  AudioClip::Register(types);
+}
 
 }  // namespace engine

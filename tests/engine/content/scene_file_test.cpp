@@ -148,6 +148,7 @@ TEST(SceneFile, EachFaultStopsTheLoadNamingFileObjectAndField) {
       {"truncated", R"({"objects": [{"name": "A")",
        "bad.scene.json: (file): (json): parse error at line 1, column 26: syntax error while parsing object - "
        "unexpected end of input"},
+      {"number too large", R"({"objects": [1e999]})", "bad.scene.json: (file): (json): number overflow parsing '1e999'"},
       {"top is no object", "[1]",
        R"(bad.scene.json: (file): objects: a scene file is {"objects": [...]}, got an array of 1)"},
       {"entry is no object", R"({"objects": [5]})", "bad.scene.json: (file): objects[0]: expected an object, got 5"},
@@ -178,6 +179,10 @@ TEST(SceneFile, EachFaultStopsTheLoadNamingFileObjectAndField) {
       {"fraction for int", GaugeScene(R"("Count": 2.5)"),
        "bad.scene.json: A: Gauge.Count: expected a whole number, got 2.5"},
       {"int out of range", GaugeScene(R"("Small": 256)"), "bad.scene.json: A: Gauge.Small: 256 does not fit (0 to 255)"},
+      {"whole float out of range", GaugeScene(R"("Big": 1.8446744073709552e19)"),
+       "bad.scene.json: A: Gauge.Big: 1.8446744073709552e+19 does not fit (0 to 18446744073709551615)"},
+      {"whole float out of int range", GaugeScene(R"("Count": 9.3e18)"),
+       "bad.scene.json: A: Gauge.Count: 9.3e+18 does not fit (-2147483648 to 2147483647)"},
       {"bool in a struct in a list", GaugeScene(R"("Spans": [{"from": 0}, {"from": true}])"),
        "bad.scene.json: A: Gauge.Spans[1].from: expected a number, got true"},
       {"vector shape", GaugeScene(R"("V3": [1, 2])"),
