@@ -14,20 +14,30 @@ void Toggle::Awake() {
 
 void Toggle::OnEnable() {
   Selectable::OnEnable();
-  if (ToggleGroup* g = _group.Get()) g->RegisterToggle(*this);
+  if (ToggleGroup* g = _group.Get()) Join(*g);
   ShowGraphic();
 }
 
 void Toggle::OnDisable() {
-  if (ToggleGroup* g = _group.Get()) g->UnregisterToggle(*this);
+  Leave();
   Selectable::OnDisable();
 }
 
+void Toggle::Join(ToggleGroup& group) {
+  group.RegisterToggle(*this);
+  _joined = true;
+}
+
+void Toggle::Leave() {
+  if (ToggleGroup* g = _group.Get()) g->UnregisterToggle(*this);
+  _joined = false;
+}
+
 void Toggle::SetGroup(ToggleGroup* group) {
-  if (ToggleGroup* old = _group.Get()) old->UnregisterToggle(*this);
+  Leave();
   _group = group;
   if (!group || !IsActiveAndEnabled()) return;
-  group->RegisterToggle(*this);
+  Join(*group);
   if (_isOn) group->NotifyToggleOn(*this);
 }
 
@@ -40,7 +50,7 @@ void Toggle::Set(bool on, bool sendCallback) {
   const bool was = _isOn;
   _isOn = on;
   ToggleGroup* group = _group.Get();
-  if (group && group->IsActiveAndEnabled() && IsActiveAndEnabled()) {
+  if (group && _joined && group->IsActiveAndEnabled()) {
     // In a group that may not be all off, the last toggle on stays on.
     if (_isOn || (!group->AnyTogglesOn() && !group->AllowSwitchOff())) {
       _isOn = true;

@@ -40,11 +40,14 @@ class Toggle : public Selectable, public IPointerClickHandler {
   friend class ToggleGroup;
   void Set(bool on, bool sendCallback);
   void ShowGraphic();
+  void Join(ToggleGroup& group);
+  void Leave();
 
   bool _isOn = true;
   Handle<ToggleGroup> _group;
   Handle<Graphic> _graphic;
   UIEvent<bool> _onValueChanged;
+  bool _joined = false;  // registered with the group, whose rules then apply
 };
 
 }  // namespace engine

@@ -148,7 +148,7 @@ void UIImage::Register(TypeRegistry& types) {
   types.Component<UIImage>("Image")
       .Base<Graphic>()
       .Field("sprite", &UIImage::_sprite)
-      .Field("type", &UIImage::_type)
+      .Field("imageType", &UIImage::_type)
       .Field("preserveAspect", &UIImage::_preserveAspect)
       .Field("fillCenter", &UIImage::_fillCenter)
       .Field("fillMethod", &UIImage::_fillMethod)

@@ -8,7 +8,7 @@
 // 1 / PixelsPerUnit() canvas units: the sprite's pixels per unit against the
 // canvas's reference pixels per unit, times the image's multiplier.
 //
-// Known to scene files as "Image".
+// Known to scene files as "Image" (its type as the field "imageType": "type" names components).
 #include <memory>
 
 #include "engine/render/sprite.h"
