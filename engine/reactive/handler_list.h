@@ -7,7 +7,8 @@
 // nested one included); one disposed during an emission is silenced, and
 // swept out when the outermost emission ends. The main list therefore never
 // changes while a handler runs, which lets an emission walk it as a plain
-// array: this is the hot path of every frame.
+// array: this is the hot path of every frame. Main thread only, like
+// everything that handlers touch, so nothing here is locked or atomic.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
