@@ -12,7 +12,9 @@
 #include "sdk/privacy/privacy_settings.h"
 #include "sdk/privacy/privacy_target_check_tool.h"
 #include "sdk/privacy/time_zone_privacy_check_tool.h"
+#include "sdk/startup/loading_label.h"
 #include "sdk/startup/sdk_load_scene_manager.h"
+#include "framework/load_screen.h"
 
 namespace Tavrin::SDKManagement::Runtime {
 
@@ -32,6 +34,10 @@ void RegisterSdkTypes(engine::TypeRegistry& types) {
   RegisterAdUnits(types);
   AnalyticsSDKAdapter::Register(types);
   SDKLoadSceneManager::Register(types);
+  // The start-up scene's loading dots are the framework's; register them here unless the app already did.
+  if (!types.Find<GameSystem::LoadScreen>())
+    types.Component<GameSystem::LoadScreen>("LoadScreen").Field("dotIncrementTime", &GameSystem::LoadScreen::dotIncrementTime);
+  LoadingLabel::Register(types);
 }
 
 }  // namespace Tavrin::SDKManagement::Runtime

@@ -8,6 +8,7 @@
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
 #include "engine/platform/platform_services.h"
+#include "engine/ui/persistent_call.h"
 #include "sdk/privacy/privacy_manager.h"
 #include "sdk/privacy/privacy_settings.h"
 
@@ -57,6 +58,12 @@ void ConsentDialog::RemoveSoon() {
       object.Life());
 }
 
-void ConsentDialog::Register(engine::TypeRegistry& types) { types.Component<ConsentDialog>("ConsentDialog"); }
+void ConsentDialog::Register(engine::TypeRegistry& types) {
+  types.Component<ConsentDialog>("ConsentDialog");
+  // What the prefab's buttons call.
+  engine::CallableMethods::Register("PressPlay", &ConsentDialog::PressPlay);
+  engine::CallableMethods::Register("PressRefuse", &ConsentDialog::PressRefuse);
+  engine::CallableMethods::Register("PressPrivacy", &ConsentDialog::PressPrivacy);
+}
 
 }  // namespace Tavrin::SDKManagement::Runtime

@@ -7,6 +7,7 @@
 
 #include "engine/content/register_engine_types.h"
 #include "engine/platform/platform_services.h"
+#include "engine/ui/ui_types.h"
 #include "sdk/register_sdk_types.h"
 #include "tests/sdk/sdk_test_types.h"
 
@@ -61,6 +62,7 @@ SdkApp::SdkApp(const std::filesystem::path& assetsRoot, const std::filesystem::p
     : TestApp(Options(assetsRoot, dataDir)) {
   engine::TypeRegistry& types = Content().Types();
   engine::RegisterEngineTypes(types);
+  engine::RegisterUiTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
   RegisterTestTypes(types);
   Journal().clear();
