@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/core/transform.h"
+#include "engine/physics2d/physics_2d_types.h"
 #include "engine/render/render_types.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ void RegisterEngineTypes(TypeRegistry& types) {
   RegisterTransform(types);  // first: other node kinds derive from it
   RegisterRenderTypes(types);
   AudioClip::Register(types);
+  RegisterPhysics2DTypes(types);
 }
 
 }  // namespace engine

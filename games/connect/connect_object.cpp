@@ -7,6 +7,7 @@
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/text.h"
 
 namespace {
 
@@ -42,6 +43,17 @@ void ConnectObject::Initialize(int num) {
   GetGameObject().SetName(std::to_string(num));
   Num = num;
   GetTransform().SetLocalScale(engine::Vector3::One());
+  if (engine::Text* letter = _letter.Get()) letter->SetText(Letter(num));
+}
+
+std::string ConnectObject::Letter(int num) {
+  constexpr int kLetters = static_cast<int>(GameSystem::Constants::Alphabet.size());
+  if (num < 0) return "?";
+  std::string label;
+  // Bijective base 26: after Z comes AA, after AZ comes BA.
+  for (int n = num + 1; n > 0; n = (n - 1) / kLetters)
+    label.insert(label.begin(), GameSystem::Constants::Alphabet[static_cast<std::size_t>((n - 1) % kLetters)]);
+  return label;
 }
 
 void ConnectObject::OnSelect(const Chain& /*chain*/) {
@@ -70,5 +82,6 @@ void ConnectObject::Register(engine::TypeRegistry& types) {
       .Field("Num", &ConnectObject::Num)
       .Field("_colors", &ConnectObject::_colors)
       .Field("_spriteRenderer", &ConnectObject::_spriteRenderer)
-      .Field("_rigidbody2D", &ConnectObject::_rigidbody2D);
+      .Field("_rigidbody2D", &ConnectObject::_rigidbody2D)
+      .Field("_letter", &ConnectObject::_letter);
 }

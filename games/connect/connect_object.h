@@ -4,7 +4,9 @@
 // from when it is first selected, its sprite and body, and two streams that
 // report a finger going down on the piece or a held finger moving onto it.
 // The piece decides nothing about the chain: the game manager listens to the
-// streams and filters them.
+// streams and filters them. The event system delivers the touches: a finger
+// going down on the piece's collider, or a finger that is down coming onto it.
+// Each piece also shows its letter, so the player can see what to chain.
 #include <array>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 #include "engine/core/math/vector2.h"
 #include "engine/reactive/event_stream.h"
 #include "engine/reactive/observable_list.h"
+#include "engine/ui/event_handlers.h"
+#include "engine/ui/text.h"
 #include "framework/constants.h"
 
 namespace engine {
@@ -23,7 +27,7 @@ class SpriteRenderer;
 class TypeRegistry;
 }  // namespace engine
 
-class ConnectObject : public engine::Component {
+class ConnectObject : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerEnterHandler {
  public:
   using Palette = std::array<engine::Color, GameSystem::Constants::Alphabet.size()>;
   // The player's chain of pieces, in the order it was drawn.
@@ -36,7 +40,7 @@ class ConnectObject : public engine::Component {
   int Num = 0;
 
   // A new number and a fresh start: palette rebuilt, object named after the
-  // number, full size again. Colour, pose and body are left as they are.
+  // number, full size again, its letter shown. Colour, pose and body are left as they are.
   void Initialize(int num);
   // The piece became the open end of the chain: it takes its palette colour
   // while still grey, and bounces.
@@ -49,8 +53,17 @@ class ConnectObject : public engine::Component {
 
   const std::vector<engine::Color>& Colors() const { return _colors; }
   engine::SpriteRenderer* GetSpriteRenderer() const { return _spriteRenderer.Get(); }
+  engine::Text* GetLetterText() const { return _letter.Get(); }
+
+  // The label of a number: "A" for 0 to "Z" for 25, then "AA", "AB", ... as
+  // spreadsheet columns count, for the numbers a long game reaches past Z.
+  static std::string Letter(int num);
 
   static void Register(engine::TypeRegistry& types);
+
+ protected:
+  void OnPointerDown(engine::PointerEventData&) override { PlayMouseDown(); }
+  void OnPointerEnter(engine::PointerEventData&) override { PlayMouseEnter(); }
 
  private:
   // Unclamped HSV colours, one per letter, hues spaced by 1 / divide of the circle.
@@ -59,4 +72,5 @@ class ConnectObject : public engine::Component {
   std::vector<engine::Color> _colors;
   engine::Handle<engine::SpriteRenderer> _spriteRenderer;
   engine::Handle<engine::Rigidbody2D> _rigidbody2D;
+  engine::Handle<engine::Text> _letter;  // optional: the text that shows the letter
 };

@@ -5,24 +5,20 @@
 #include <string>
 #include <string_view>
 
-#include "engine/audio/audio_clip.h"
 #include "engine/content/content.h"
 #include "engine/content/register_engine_types.h"
 #include "engine/content/scene_file.h"
-#include "engine/physics2d/physics_2d_types.h"
-#include "engine/render/render_types.h"
+#include "engine/ui/ui_types.h"
 #include "games/connect/connect_types.h"
 #include "tests/support/test_app.h"
 
 namespace connect_test {
 
-// Registrations that may already have been made by another module's are guarded.
+// What the app registers before it loads the game's scene.
 inline void RegisterTypes(engine::App& app) {
   engine::TypeRegistry& types = engine::Content::Of(app).Types();
   engine::RegisterEngineTypes(types);
-  engine::RegisterRenderTypes(types);
-  if (!types.FindAssetKind("x.wav")) engine::AudioClip::Register(types);
-  engine::RegisterPhysics2DTypes(types);
+  engine::RegisterUiTypes(types);
   RegisterConnectTypes(types);
 }
 

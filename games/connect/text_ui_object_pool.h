@@ -1,0 +1,20 @@
+#pragma once
+// TextUIObjectPool: the floating texts of a TextUIPanel, kept for reuse.
+// New instances are copies of the template under the panel's node.
+#include "engine/core/handle.h"
+#include "engine/core/transform.h"
+#include "engine/reactive/object_pool.h"
+#include "engine/ui/text.h"
+
+class TextUIObjectPool : public engine::ObjectPool<engine::Text> {
+ public:
+  TextUIObjectPool(engine::Handle<engine::Text> textTemplate, engine::Transform& transform)
+      : _textTemplate(std::move(textTemplate)), _transform(transform) {}
+
+ protected:
+  engine::Text* CreateInstance() override;
+
+ private:
+  engine::Handle<engine::Text> _textTemplate;
+  engine::Transform& _transform;
+};

@@ -1,0 +1,308 @@
+// The whole game on the shipped scene, headless: the field keeps every
+// piece in view, a game runs its 60 seconds into Result and saves the best
+// score, the buttons start a fresh field or go back to the title, and the
+// best score outlives the app. The time counter and the best-score rules are
+// checked on the small fixture, where scores are easy to make.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "engine/physics2d/physics_2d.h"
+#include "engine/storage/save_store.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/slider.h"
+#include "tests/games/connect/chain_fixture.h"
+
+namespace {
+
+using connect_test::ChainTest;
+using connect_test::ConnectApp;
+
+constexpr float kFieldHalfWidth = 5.4f;  // inner faces of the walls
+constexpr float kFloor = -9.2f;          // top of the floor
+constexpr float kFieldTop = 7.5f;        // the counters stand above this
+constexpr float kPieceRadius = 0.62f;
+
+void LoadGame(ConnectApp& app) {
+  app.Load([](engine::Scene& s) { engine::LoadSceneFile(s, "scenes/ConnectBattle.scene.json"); }, "ConnectBattle");
+}
+
+ConnectBattleGameManager& Game(ConnectApp& app) { return *app.Scene().FindObjectOfType<ConnectBattleGameManager>(); }
+
+std::string TextAt(ConnectApp& app, const char* path) {
+  engine::GameObject* object = app.Scene().Find("Canvas");
+  std::string rest = path;
+  while (!rest.empty()) {
+    const auto slash = rest.find('/');
+    const std::string name = rest.substr(0, slash);
+    rest = slash == std::string::npos ? "" : rest.substr(slash + 1);
+    engine::GameObject* next = nullptr;
+    for (engine::Transform* child : object->GetTransform().Children())
+      if (child->GetGameObject().Name() == name) next = &child->GetGameObject();
+    if (!next) return "(no " + name + ")";
+    object = next;
+  }
+  return object->GetComponent<engine::Text>()->GetText();
+}
+
+engine::Vector2 ScreenOf(const engine::Vector3& world) { return engine::Camera::Main()->WorldToScreenPoint(world).XY(); }
+
+// Two resting pieces one number apart with nothing between them; false when the field has none.
+bool FindLink(ConnectApp& app, ConnectObject*& from, ConnectObject*& to) {
+  std::vector<ConnectObject*> pieces;
+  app.Scene().FindObjectsOfType(pieces);
+  std::vector<engine::RaycastHit2D> hits;
+  for (ConnectObject* a : pieces)
+    for (ConnectObject* b : pieces) {
+      if (b->Num != a->Num + 1) continue;
+      const engine::Vector2 pa = a->GetTransform().Position().XY(), pb = b->GetTransform().Position().XY();
+      if (engine::Physics2D::RaycastAll(pa, pb - pa, engine::Vector2::Distance(pa, pb), hits) != 2) continue;
+      from = a;
+      to = b;
+      return true;
+    }
+  return false;
+}
+
+// Draws a two-piece chain with a finger and lifts it; the score it made.
+int CashALink(ConnectApp& app) {
+  ConnectObject *from = nullptr, *to = nullptr;
+  if (!FindLink(app, from, to)) return 0;
+  const int before = Game(app).Score();
+  app.Down(0, ScreenOf(from->GetTransform().Position()));
+  app.Step();
+  app.Move(0, ScreenOf(to->GetTransform().Position()));
+  app.Step();
+  app.Up(0, ScreenOf(to->GetTransform().Position()));
+  app.Step();
+  return Game(app).Score() - before;
+}
+
+void Tap(ConnectApp& app, engine::Vector2 screen) {
+  app.Down(0, screen);
+  app.Step();
+  app.Up(0, screen);
+  app.Step();
+}
+
+TEST(ConnectGame, SeventyFivePiecesDropIntoTheFieldAndStayInView) {
+  ConnectApp app;
+  LoadGame(app);
+  app.Step();
+  Game(app).ChangeState(1);
+  app.StepSeconds(5);
+  std::vector<ConnectObject*> pieces;
+  app.Scene().FindObjectsOfType(pieces);
+  ASSERT_EQ(pieces.size(), 75u);
+  const engine::Camera& camera = *engine::Camera::Main();
+  for (ConnectObject* p : pieces) {
+    const engine::Vector3 at = p->GetTransform().Position();
+    SCOPED_TRACE("piece at (" + std::to_string(at.x) + ", " + std::to_string(at.y) + ")");
+    EXPECT_LT(std::fabs(at.x), kFieldHalfWidth - kPieceRadius + 0.05f);
+    EXPECT_GT(at.y, kFloor + kPieceRadius - 0.05f);
+    EXPECT_LT(at.y, kFieldTop - kPieceRadius);
+    const engine::Vector3 v = camera.WorldToViewportPoint(at);
+    EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1);
+    EXPECT_GE(p->Num, 0);
+    EXPECT_LT(p->Num, 4);
+  }
+  EXPECT_EQ(app.Log().ErrorCount(), 0);
+}
+
+TEST(ConnectGame, AGameRunsOutIntoResultSavesTheBestAndPlaysAgainOnAFreshField) {
+  ConnectApp app;
+  LoadGame(app);
+  app.Step();
+  EXPECT_EQ(TextAt(app, "TitlePanel/HighScore"), "HighScore:0");
+  // The title's Play button, at the middle of the screen 260 units down.
+  Tap(app, {540, 960 - 260});
+  ASSERT_EQ(Game(app).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Play);
+  app.StepSeconds(5);
+  int score = 0;
+  for (int tries = 0; tries < 3 && score == 0; ++tries) score = CashALink(app);
+  ASSERT_GT(score, 0) << "no two resting pieces one number apart in sight";
+
+  app.StepSeconds(54.0f);
+  EXPECT_EQ(Game(app).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Play);
+  app.StepSeconds(1.5f);
+  EXPECT_EQ(Game(app).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Result);
+  EXPECT_EQ(engine::SaveStore::Load("HighScore", -1), score);
+  EXPECT_EQ(TextAt(app, "ResultPanel/HighScore"), "HighScore:" + std::to_string(score));
+  EXPECT_EQ(TextAt(app, "TitlePanel/HighScore"), "HighScore:" + std::to_string(score));
+  EXPECT_EQ(TextAt(app, "ResultPanel/CurrentScore"), "CurrentScore:" + std::to_string(score));
+  EXPECT_EQ(TextAt(app, "Hud/Time"), "00:00");
+  auto* result = app.Scene().Find("ResultPanel")->GetComponent<engine::CanvasGroup>();
+  EXPECT_TRUE(result->BlocksRaycasts());
+  EXPECT_NEAR(result->Alpha(), 0.9f, 1e-4f);
+
+  // Play again: the old pieces shrink away and go, a new field of 75 drops in.
+  std::vector<ConnectObject*> oldPieces;
+  app.Scene().FindObjectsOfType(oldPieces);
+  std::vector<engine::Handle<ConnectObject>> old(oldPieces.begin(), oldPieces.end());
+  Tap(app, {540, 960 - 180});
+  ASSERT_EQ(Game(app).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Play);
+  EXPECT_EQ(Game(app).Score(), 0);
+  EXPECT_EQ(TextAt(app, "Hud/Score"), "0");
+  app.StepSeconds(0.3f);
+  for (const auto& h : old) EXPECT_FALSE(h);
+  std::vector<ConnectObject*> pieces;
+  app.Scene().FindObjectsOfType(pieces);
+  EXPECT_EQ(pieces.size(), 75u);
+  EXPECT_FALSE(result->BlocksRaycasts());
+  EXPECT_EQ(app.Log().ErrorCount(), 0);
+}
+
+TEST(ConnectGame, TheTitleButtonOfTheResultGoesBackToTheTitle) {
+  ConnectApp app;
+  LoadGame(app);
+  app.Step();
+  Game(app).ChangeState(1);
+  Game(app).ChangeState(2);
+  app.StepSeconds(0.3f);
+  Tap(app, {540, 960 - 380});
+  EXPECT_EQ(Game(app).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Title);
+  app.StepSeconds(0.3f);
+  auto* title = app.Scene().Find("TitlePanel")->GetComponent<engine::CanvasGroup>();
+  EXPECT_TRUE(title->BlocksRaycasts());
+  EXPECT_NEAR(title->Alpha(), 0.9f, 1e-4f);
+}
+
+TEST(ConnectGame, TheBestScoreOutlivesTheApp) {
+  const auto dataDir = std::filesystem::temp_directory_path() / ("connect-best-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dataDir);
+  auto options = test_support::QuietOptions();
+  options.dataDir = dataDir;
+  int score = 0;
+  {
+    ConnectApp first(options);
+    LoadGame(first);
+    first.Step();
+    Game(first).ChangeState(1);
+    first.StepSeconds(5);
+    for (int tries = 0; tries < 3 && score == 0; ++tries) score = CashALink(first);
+    ASSERT_GT(score, 0);
+    first.StepSeconds(56);
+    ASSERT_EQ(Game(first).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Result);
+  }
+  {
+    ConnectApp second(options);
+    LoadGame(second);
+    second.Step();
+    EXPECT_EQ(Game(second).HighScore(), score);
+    EXPECT_EQ(TextAt(second, "TitlePanel/HighScore"), "HighScore:" + std::to_string(score));
+  }
+  std::filesystem::remove_all(dataDir);
+}
+
+// ---- on the fixture ----
+
+class TimeLimit : public ChainTest {
+ protected:
+  TimeLimit() : ChainTest(6, 3) {}
+  float Bar() { return app.Scene().Find("Bar")->GetComponent<engine::Slider>()->Value(); }
+};
+
+TEST_F(TimeLimit, TheCounterAndBarRunDownAndALongLastFrameShowsZero) {
+  Play();
+  app.Step();
+  EXPECT_EQ(TextOf("Time"), "00:03");
+  EXPECT_GT(Bar(), 0.99f);
+  app.StepSeconds(1.0f);
+  EXPECT_EQ(TextOf("Time"), "00:02");
+  app.StepSeconds(1.2f);
+  EXPECT_EQ(TextOf("Time"), "00:01");
+  EXPECT_NEAR(Bar(), 1 - 2.2f / 3, 0.02f);
+  // A frame of two and a half seconds carries the timer far past its limit.
+  app.Step(1, 2.5f);
+  EXPECT_EQ(game->GetStateMachine().GetCurrentState(), ConnectBattleGameState::Result);
+  EXPECT_EQ(TextOf("Time"), "00:00");
+  EXPECT_LT(Bar(), 0.01f);
+  // Nothing ticks after the end.
+  app.StepSeconds(1);
+  EXPECT_EQ(TextOf("Time"), "00:00");
+}
+
+TEST_F(TimeLimit, AChainOpenAtTheEndStaysUntilTheNextGame) {
+  auto pieces = Play();
+  Place(*pieces[0], -2, 0, 0);
+  Place(*pieces[1], 0, 0, 1);
+  ParkTheRest(pieces, 2);
+  app.Step();
+  Down(*pieces[0]);
+  MoveTo(*pieces[1]);
+  app.StepSeconds(3.2f);
+  ASSERT_EQ(game->GetStateMachine().GetCurrentState(), ConnectBattleGameState::Result);
+  Up();
+  EXPECT_EQ(game->GetChain().Count(), 2);
+  EXPECT_EQ(game->Score(), 0);
+  game->ChangeState(1);
+  EXPECT_EQ(game->GetChain().Count(), 0);
+}
+
+class BestScore : public ChainTest {
+ protected:
+  // A game of one chain of `length` pieces (0: no chain) against a saved best of `saved`.
+  void PlayAgainst(int saved, int length) {
+    if (saved >= 0) engine::SaveStore::Save("HighScore", saved);
+    app.LoadText(connect_test::ChainFixture(6, 3));
+    game = app.Scene().FindObjectOfType<ConnectBattleGameManager>();
+    app.Step();
+    auto pieces = Play();
+    for (int i = 0; i < 3; ++i) Place(*pieces[static_cast<std::size_t>(i)], -2.0f + 2.0f * static_cast<float>(i), 0, i);
+    ParkTheRest(pieces, 3);
+    app.Step();
+    if (length > 0) {
+      Down(*pieces[0]);
+      for (int i = 1; i < length; ++i) MoveTo(*pieces[static_cast<std::size_t>(i)]);
+      Up();
+    }
+    app.StepSeconds(3.2f);
+    ASSERT_EQ(game->GetStateMachine().GetCurrentState(), ConnectBattleGameState::Result);
+  }
+};
+
+TEST_F(BestScore, TheBestIsRaisedAndSavedOnlyWhenBeaten) {
+  struct Case {
+    int saved;  // -1: nothing saved
+    int chain;
+    int best;
+  };
+  const Case cases[] = {
+      {-1, 0, 0},     // no score: nothing is saved
+      {2500, 0, 2500},
+      {500, 3, 600},  // beaten: raised and saved
+      {600, 3, 600},  // equalled: unchanged
+      {700, 3, 700},
+      {-1, 2, 300},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("saved " + std::to_string(c.saved) + ", chain of " + std::to_string(c.chain));
+    engine::CurrentSaveFile().Clear();
+    PlayAgainst(c.saved, c.chain);
+    EXPECT_EQ(game->HighScore(), c.best);
+    EXPECT_EQ(engine::SaveStore::Load("HighScore", -1), c.saved < 0 && c.best == 0 ? -1 : c.best);
+    EXPECT_EQ(TextOf("CurrentScore"), "CurrentScore:" + std::to_string(c.chain * (c.chain + 1) / 2 * 100));
+  }
+}
+
+TEST_F(BestScore, ASavedBestShowsAtOnceAndIsNotWrittenAgain) {
+  engine::SaveStore::Save("HighScore", 4500);
+  const auto file = engine::CurrentSaveFile().Path();
+  const auto written = std::filesystem::last_write_time(file);
+  app.LoadText(connect_test::ChainFixture());
+  app.Step();
+  game = app.Scene().FindObjectOfType<ConnectBattleGameManager>();
+  EXPECT_EQ(game->HighScore(), 4500);
+  std::vector<engine::GameObject*> texts;
+  int shown = 0;
+  for (const char* panel : {"Title", "Result"})
+    for (engine::Transform* child : app.Scene().Find(panel)->GetTransform().Children())
+      if (child->GetGameObject().Name() == "Best")
+        shown += child->GetGameObject().GetComponent<engine::Text>()->GetText() == "HighScore:4500";
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(std::filesystem::last_write_time(file), written);
+}
+
+}  // namespace
