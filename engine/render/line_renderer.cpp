@@ -1,6 +1,5 @@
 #include "engine/render/line_renderer.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
