@@ -1,6 +1,8 @@
 // Headless frames at the portrait size 1080x1920 on Mesa's software GL:
-// drawing a frame of 500 sprites and a line, reading the frame back into
+// drawing a frame of 500 sprites of five textures (interleaved, so no two
+// neighbours batch: the worst case) and a line, reading the frame back into
 // memory, and writing it as a PNG; with the heap allocations of a steady frame.
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -60,7 +62,8 @@ void BM_DrawPortraitFrame(benchmark::State& state) {
   long before = bench_support::Allocations();
   long frames = 0;
   for (auto _ : state) {
-    frame.App().Step(1.0f / 60);
+    frame.App().Step();
+    glFinish();  // the software rasteriser works behind the calls; count its work too
     ++frames;
   }
   state.counters["allocs_per_frame"] =
