@@ -17,12 +17,16 @@ float& On(Vector2& v, RectTransform::Axis axis) { return axis == RectTransform::
 
 }  // namespace
 
-RectTransform::RectTransform(GameObject& owner) : Transform(owner) { Place({0, 0}); }
+RectTransform::RectTransform(GameObject& owner) : Transform(owner) {
+  Place({0, 0});
+  _fresh = true;
+}
 
 std::uint64_t RectTransform::ParentId() const { return Parent() ? Parent()->GetGameObject().InstanceId() : 0; }
 
 bool RectTransform::MovedByHand() const {
-  return LocalPosition().XY() != _placedLocal || ParentId() != _placedParent;
+  if (LocalPosition().XY() != _placedLocal) return true;
+  return ParentId() != _placedParent && !_fresh;
 }
 
 Vector2 RectTransform::AnchorPoint() const {
@@ -38,6 +42,7 @@ void RectTransform::Place(Vector2 anchoredPosition) {
   SetLocalPosition({local.x, local.y, LocalPosition().z});
   _placedLocal = local;
   _placedParent = ParentId();
+  _fresh = false;
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -153,6 +158,7 @@ std::unique_ptr<Transform> RectTransform::CopyFor(GameObject& owner) const {
   copy->_anchoredPosition = _anchoredPosition;
   copy->_placedLocal = _placedLocal;
   copy->_placedParent = 0;
+  copy->_fresh = false;
   return copy;
 }
 

@@ -16,7 +16,8 @@
 // move a UI node like any other. When it moves by hand (or the node changes
 // parent) the anchored position follows it; when only the parent's
 // rectangle changes, Refresh (the canvas update calls it) keeps the
-// anchored position and moves the node instead.
+// anchored position and moves the node instead. A new node starts at
+// anchored position (0, 0), at its anchor point, under its first parent.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -88,6 +89,7 @@ class RectTransform : public Transform {
   // What the last placement wrote: a local position or parent that differs was changed by hand.
   Vector2 _placedLocal;
   std::uint64_t _placedParent = 0;
+  bool _fresh = true;  // not placed since it was made: its first parent does not move it by hand
 };
 
 }  // namespace engine

@@ -82,6 +82,19 @@ TEST_F(UiFixture, AChildKeepsItsAnchoredPositionWhenTheParentIsResized) {
   ExpectNear(RectOf("Badge").AnchoredPosition(), {-10, -10});
 }
 
+TEST_F(UiFixture, ANewChildStandsAtItsAnchorPoint) {
+  Build([](engine::Scene& scene, engine::Transform& canvas) {
+    RectTransform& panel = Node(scene, "Panel", &canvas, {540, 960}, {400, 200});
+    panel.SetPivot({0, 0});  // the panel moves up and right; its children's anchors go with it
+    auto& corner = *scene.CreateObject<RectTransform>("Corner", &panel).GetNode<RectTransform>();
+    corner.SetAnchorMin({1, 1});
+    corner.SetAnchorMax({1, 1});
+  });
+  app.Step();
+  ExpectNear(RectOf("Corner").AnchoredPosition(), {0, 0});
+  ExpectNear(RectOf("Corner").Position().XY(), {940, 1160});
+}
+
 TEST_F(UiFixture, AMoveByHandBecomesTheAnchoredPosition) {
   Build([](engine::Scene& scene, engine::Transform& canvas) { Node(scene, "Panel", &canvas, {540, 960}, {100, 100}); });
   app.Step();
