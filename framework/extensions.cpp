@@ -68,6 +68,16 @@ void Extensions::SetY(engine::Transform& transform, float y) {
   transform.SetPosition({p.x, y, p.z});
 }
 
+void Extensions::SetLeft(engine::RectTransform& rt, float left) { rt.SetOffsetMin({left, rt.OffsetMin().y}); }
+void Extensions::SetRight(engine::RectTransform& rt, float right) { rt.SetOffsetMax({-right, rt.OffsetMax().y}); }
+void Extensions::SetTop(engine::RectTransform& rt, float top) { rt.SetOffsetMax({rt.OffsetMax().x, -top}); }
+void Extensions::SetBottom(engine::RectTransform& rt, float bottom) { rt.SetOffsetMin({rt.OffsetMin().x, bottom}); }
+
+void Extensions::SetOffsets(engine::RectTransform& rt, float left, float top, float bottom, float right) {
+  rt.SetOffsetMin({left, bottom});
+  rt.SetOffsetMax({-right, -top});
+}
+
 int Extensions::GetRandom(int self) { return engine::Random::Range(0, self); }
 
 }  // namespace GameSystem

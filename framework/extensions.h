@@ -1,8 +1,8 @@
 #pragma once
 // Small operations that game code uses as if they were members of the
 // engine's types and of lists: delayed and repeated calls on a component,
-// copying scene objects, setting one world coordinate, layer masks, and a
-// few list and random helpers. Each takes the thing it extends as its first
+// copying scene objects, setting one world coordinate, the edges of UI
+// rectangles, layer masks, and a few list and random helpers. Each takes the thing it extends as its first
 // argument.
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +17,7 @@
 #include "engine/core/math/vector3.h"
 #include "engine/core/transform.h"
 #include "engine/task/routine.h"
+#include "engine/ui/rect_transform.h"
 
 namespace GameSystem {
 
@@ -38,6 +39,16 @@ class Extensions {
   // World coordinates; the other two stay.
   static void SetX(engine::Transform& transform, float x);
   static void SetY(engine::Transform& transform, float y);
+
+  // A UI rectangle's edges as distances from its anchors: left and bottom
+  // are the lower-left offset, right and top the upper-right offset negated.
+  // Each setter changes one coordinate and leaves the other.
+  static void SetLeft(engine::RectTransform& rt, float left);
+  static void SetRight(engine::RectTransform& rt, float right);
+  static void SetTop(engine::RectTransform& rt, float top);
+  static void SetBottom(engine::RectTransform& rt, float bottom);
+  // Lower-left offset (left, bottom), upper-right offset (-right, -top); note the argument order.
+  static void SetOffsets(engine::RectTransform& rt, float left, float top, float bottom, float right);
 
   // Bit `layer` modulo 32 of the mask.
   static bool Contains(std::int32_t mask, int layer) {

@@ -1,5 +1,5 @@
 // The extension helpers: copies of scene objects, one-coordinate setters,
-// layer masks, angles, list access and the seeded shuffle.
+// UI rectangle edges, layer masks, angles, list access and the seeded shuffle.
 #include "framework/extensions.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +81,27 @@ TEST_F(ExtensionsTest, SetXAndSetYChangeOneWorldCoordinate) {
   EXPECT_EQ(child.Position(), (engine::Vector3{0, 7, 7}));
   Extensions::SetY(child, -1);
   EXPECT_EQ(child.Position(), (engine::Vector3{0, -1, 7}));
+}
+
+TEST_F(ExtensionsTest, RectangleEdgesSetOneOffsetCoordinateEach) {
+  engine::Scene& scene = app.Load([](engine::Scene& s) {
+    engine::GameObject& parent = s.CreateObject<engine::RectTransform>("Panel");
+    s.CreateObject<engine::RectTransform>("Child", &parent.GetTransform());
+  });
+  auto& rt = *scene.Find("Child")->GetNode<engine::RectTransform>();
+  rt.SetAnchorMin({0, 0});
+  rt.SetAnchorMax({1, 1});
+  Extensions::SetOffsets(rt, 10, 20, 30, 40);
+  EXPECT_EQ(rt.OffsetMin(), (engine::Vector2{10, 30}));
+  EXPECT_EQ(rt.OffsetMax(), (engine::Vector2{-40, -20}));
+  Extensions::SetLeft(rt, 1);
+  Extensions::SetBottom(rt, 2);
+  Extensions::SetRight(rt, 3);
+  Extensions::SetTop(rt, 4);
+  EXPECT_EQ(rt.OffsetMin(), (engine::Vector2{1, 2}));
+  EXPECT_EQ(rt.OffsetMax(), (engine::Vector2{-3, -4}));
+  // The parent is 100x100: the child spans what the edges leave of it.
+  EXPECT_EQ(rt.Size(), (engine::Vector2{96, 94}));
 }
 
 TEST(ExtensionsValuesTest, LayerMaskTestsTheLayerModulo32) {
