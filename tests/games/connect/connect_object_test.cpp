@@ -159,4 +159,11 @@ TEST_F(ConnectObjectTest, AddForcePushesTheBody) {
   EXPECT_NEAR(body->Velocity().y, 0.0f, 1e-6f);
 }
 
+TEST(ConnectObjectLetter, NumbersReadAsLettersAndCountOnPastZ) {
+  const std::pair<int, const char*> cases[] = {{0, "A"},   {1, "B"},   {25, "Z"},   {26, "AA"},
+                                               {27, "AB"}, {51, "AZ"}, {52, "BA"},  {701, "ZZ"},
+                                               {702, "AAA"}, {-1, "?"}};
+  for (const auto& [num, label] : cases) EXPECT_EQ(ConnectObject::Letter(num), label) << num;
+}
+
 }  // namespace
