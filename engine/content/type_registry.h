@@ -26,6 +26,9 @@
 //   types.Struct<SceneObject>("SceneObject").Field("m_SceneName", &SceneObject::m_SceneName);
 //
 // Fields with a setter instead of a member: .Setter("position", &Transform::SetLocalPosition).
+// A value type of another module teaches the reader its form in files by
+// specialising FieldCodec (field_codec.h). AddComponent adds a component by its
+// registered name, as the scene loader does.
 //
 // Asset kinds by file extension (sprites, textures, sounds, shaders, fonts) plug
 // in with one call; the loader gets the ReadContext of the file (its path, its
