@@ -5,9 +5,18 @@
 #include <optional>
 
 #include "app/build_list.h"
+#include "app/hub.h"
 #include "app/input_script.h"
+#include "app/registration.h"
 #include "app/run_report.h"
+#include "app/screenshot_plan.h"
 #include "engine/core/app.h"
+#include "engine/platform/event_pump.h"
+#include "engine/platform/frame_pacer.h"
+#include "engine/platform/window.h"
+#include "engine/render/gl_backend.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/render_system.h"
 #include "framework/game_settings.h"
 
 namespace app {
@@ -65,6 +74,68 @@ RunReport MakeReport(engine::App& app, long frames) {
   return r;
 }
 
+// The frames of one run: a window (or the offscreen frame headless), input
+// from SDL and the script, the app's frame, screenshots, presentation.
+class MainLoop {
+ public:
+  MainLoop(engine::App& app, const RunOptions& options, bool headless, std::optional<InputScript> script)
+      : _app(app),
+        _options(options),
+        _headless(headless),
+        _script(std::move(script)),
+        _shots(options.screenshot, options.screenshotAt, options.screenshotEvery),
+        _window(engine::WindowOptions{{options.width, options.height}, headless, "prototypes"}),
+        _events(_window) {
+    engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(_window));
+  }
+  ~MainLoop() {
+    // The GL backend must go before the window and its context.
+    engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
+  }
+
+  // Runs until the frame limit or until the window is closed. Returns the frames run.
+  long Run() {
+    const std::optional<long> limit = _options.frames ? _options.frames
+                                      : _headless     ? std::optional<long>(kDefaultHeadlessFrames)
+                                                      : std::nullopt;
+    const float fixedFrameTime = _options.frameTime.value_or(1.0f / 60.0f);
+    const bool fixedTime = _headless || _options.frameTime.has_value();
+    while (!limit || _frames < *limit) {
+      if (!_events.Poll(_app)) break;
+      ++_frames;
+      if (_script) _script->Feed(_frames, _app);
+      const bool shoot = _shots.Due(_frames, limit && _frames == *limit);
+      if (_headless) engine::RenderSystem::Get().SetDrawing(shoot);
+      float frameTime = _pacer.BeginFrame();
+      _app.Step(fixedTime ? fixedFrameTime : frameTime);
+      if (shoot) Shoot();
+      _window.Present();
+      if (!_headless) _pacer.EndFrame(_app.GetRunSettings(), _window);
+    }
+    // A run that ends at its frame limit quits like a closed window does.
+    if (!_events.QuitRequested()) _app.NotifyQuit();
+    return _frames;
+  }
+
+ private:
+  void Shoot() {
+    auto file = _shots.FileFor(_frames);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    engine::RenderSystem::Get().ReadPixels().WritePng(file);
+    std::printf("prototypes: wrote screenshot %s (frame %ld)\n", file.c_str(), _frames);
+  }
+
+  engine::App& _app;
+  const RunOptions& _options;
+  bool _headless;
+  std::optional<InputScript> _script;
+  ScreenshotPlan _shots;
+  engine::Window _window;
+  engine::EventPump _events;
+  engine::FramePacer _pacer;
+  long _frames = 0;
+};
+
 }  // namespace
 
 int Run(const RunOptions& options) {
@@ -86,10 +157,13 @@ int Run(const RunOptions& options) {
   std::optional<engine::App> app;
   try {
     app.emplace(appOptions);
+    RegisterAllTypes(*app);
+    ApplyDeviceOptions(*app, options);
+    app->GetScenes().SetBuildList(AppBuildList());
+    InstallBackToHub(*app);
   } catch (const std::exception& e) {
     return Fail(1, e.what());
   }
-  app->GetScenes().SetBuildList(AppBuildList());
 
   if (options.listScenes) {
     const auto& list = app->GetScenes().BuildList();
@@ -112,28 +186,24 @@ int Run(const RunOptions& options) {
     return status;
   };
 
+  std::optional<MainLoop> loop;
+  try {
+    loop.emplace(*app, options, headless, std::move(script));
+  } catch (const std::exception& e) {
+    return Fail(1, std::string("cannot open the ") + (headless ? "offscreen frame" : "window") + ": " + e.what());
+  }
   try {
     app->GetScenes().LoadSceneNow(*first);
+    frames = loop->Run();
   } catch (const engine::SceneLoadError& e) {
     Fail(1, e.what());
     return finish(1);
   }
-
-  const float frameTime = options.frameTime.value_or(1.0f / 60.0f);
-  const long frameLimit = options.frames.value_or(kDefaultHeadlessFrames);
-  try {
-    while (frames < frameLimit) {
-      ++frames;
-      if (script) script->Feed(frames, *app);
-      app->Step(frameTime);
-    }
-  } catch (const engine::SceneLoadError& e) {
-    Fail(1, e.what());
-    return finish(1);
-  }
-  app->NotifyQuit();
-  engine::Log::Info("ran {} frames headless; ended in scene '{}'", frames, app->GetScenes().ActiveScene().Name());
-  return finish(0);
+  engine::Log::Info("ran {} frames{}; ended in scene '{}'", frames, headless ? " headless" : "",
+                    app->GetScenes().ActiveScene().Name());
+  int status = finish(0);
+  loop.reset();
+  return status;
 }
 
 }  // namespace app

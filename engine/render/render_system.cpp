@@ -85,7 +85,7 @@ void RenderSystem::Render() {
     if (s.space == DrawSpace::Overlay) s.source->Collect(context);
 
   _list.Finish();
-  _backend->Draw(_list);
+  if (_drawing) _backend->Draw(_list);
 }
 
 Image RenderSystem::ReadPixels() {

@@ -44,6 +44,10 @@ class RenderSystem : public Subsystem {
 
   // Collects and draws one frame. The app calls it after the LateUpdates.
   void Render();
+  // Off: frames are still collected (canvases rebuild, the list fills) but
+  // not drawn. Software GL draws a portrait frame in tens of milliseconds, so
+  // headless runs draw only the frames they keep as screenshots.
+  void SetDrawing(bool drawing) { _drawing = drawing; }
   void AfterLateUpdate() override { Render(); }
 
   // The list of the last frame, for tests and tools.
@@ -59,6 +63,7 @@ class RenderSystem : public Subsystem {
   };
 
   std::unique_ptr<RenderBackend> _backend;
+  bool _drawing = true;
   std::vector<Camera*> _cameras;
   std::vector<Camera*> _drawOrder;
   std::vector<Source> _sources;

@@ -1,0 +1,62 @@
+#include "app/hub.h"
+
+#include "engine/core/app.h"
+#include "engine/core/log.h"
+#include "engine/input/keyboard.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+
+namespace app {
+
+const std::vector<Prototype>& Prototypes() {
+  static const std::vector<Prototype> list = {
+      {"ConnectBattle", "Connect battle"}, {"Backpack", "Backpack board"}, {"Snake", "Rope snake"},
+      {"Ball", "Ball"},                    {"Ragdoll", "Ragdoll"},         {"Ship", "Ship"},
+      {"CameraFit", "Camera fitter"},      {"Tutorial", "Tutorial guard layer"},
+  };
+  return list;
+}
+
+void HubMenu::Register(engine::TypeRegistry& types) {
+  types.Component<HubMenu>("HubMenu").Field("_buttonTemplate", &HubMenu::_buttonTemplate).Field("_list", &HubMenu::_list);
+}
+
+void HubMenu::Awake() {
+  engine::GameObject& templ = *_buttonTemplate;
+  const auto& scenes = engine::App::Current().GetScenes();
+  for (const Prototype& p : Prototypes()) {
+    engine::GameObject& copy = engine::Instantiate(templ, &_list->GetTransform());
+    copy.SetName(p.scene);
+    copy.SetActive(true);
+    const bool built = scenes.IndexOf(p.scene) >= 0;
+    if (auto* label = copy.GetComponentInChildren<engine::Text>()) {
+      label->SetText(built ? p.title : p.title + " (soon)");
+      if (!built) {
+        engine::Color c = label->GetColor();
+        label->SetColor({c.r, c.g, c.b, c.a * 0.45f});  // the button dims, its caption too
+      }
+    }
+    auto* button = copy.GetComponent<engine::Button>();
+    button->SetInteractable(built);
+    if (built) button->OnClick().AddListener([scene = p.scene] { engine::SceneManager::LoadScene(scene); });
+  }
+}
+
+void BackToHub::Update() {
+  if (!engine::Input::GetKeyDown("Escape")) return;
+  auto& scenes = engine::App::Current().GetScenes();
+  const int hub = scenes.IndexOf(kHubScene);
+  // The start-up scene and the hub itself stay; everything after the hub is a prototype.
+  if (hub >= 0 && scenes.HasActiveScene() && scenes.ActiveScene().BuildIndex() > hub) {
+    engine::Log::Info("back to the hub from '{}'", scenes.ActiveScene().Name());
+    scenes.LoadScene(hub);
+  }
+}
+
+void RegisterHubTypes(engine::TypeRegistry& types) { HubMenu::Register(types); }
+
+void InstallBackToHub(engine::App& app) {
+  app.GetScenes().PersistentScene().CreateObject("BackToHub").AddComponent<BackToHub>();
+}
+
+}  // namespace app

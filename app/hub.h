@@ -1,0 +1,48 @@
+#pragma once
+// The hub: a titled list with one button per prototype. Each button is a
+// copy of a template in the scene; a prototype whose scene is not in the
+// build list yet shows its button disabled. BackToHub lives for the whole
+// run and brings Escape (a phone's back button) from any prototype back here.
+#include <string>
+#include <vector>
+
+#include "engine/content/type_registry.h"
+#include "engine/core/app.h"
+#include "engine/core/handle.h"
+#include "engine/core/scene.h"
+
+namespace app {
+
+struct Prototype {
+  std::string scene;  // the build list name
+  std::string title;  // what the button says
+};
+
+// Every prototype of the app, in the order the hub lists them.
+const std::vector<Prototype>& Prototypes();
+
+class HubMenu : public engine::Component {
+ public:
+  static void Register(engine::TypeRegistry& types);
+
+ protected:
+  void Awake() override;
+
+ private:
+  engine::Handle<engine::GameObject> _buttonTemplate;  // a Button with a Text child, inactive
+  engine::Handle<engine::GameObject> _list;            // where the copies go
+};
+
+class BackToHub : public engine::Component {
+ public:
+  static constexpr const char* kHubScene = "Hub";
+
+ protected:
+  void Update() override;
+};
+
+void RegisterHubTypes(engine::TypeRegistry& types);
+// Adds the run-long BackToHub object to the app.
+void InstallBackToHub(engine::App& app);
+
+}  // namespace app

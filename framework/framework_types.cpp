@@ -1,0 +1,13 @@
+#include "framework/framework_types.h"
+
+#include "framework/application_handler.h"
+#include "framework/load_screen.h"
+
+namespace GameSystem {
+
+void RegisterFrameworkTypes(engine::TypeRegistry& types) {
+  types.Component<ApplicationHandler>("ApplicationHandler");
+  types.Component<LoadScreen>("LoadScreen").Field("dotIncrementTime", &LoadScreen::dotIncrementTime);
+}
+
+}  // namespace GameSystem
