@@ -14,7 +14,6 @@
 #include "sdk/privacy/time_zone_privacy_check_tool.h"
 #include "sdk/startup/loading_label.h"
 #include "sdk/startup/sdk_load_scene_manager.h"
-#include "framework/load_screen.h"
 
 namespace Tavrin::SDKManagement::Runtime {
 
@@ -34,9 +33,6 @@ void RegisterSdkTypes(engine::TypeRegistry& types) {
   RegisterAdUnits(types);
   AnalyticsSDKAdapter::Register(types);
   SDKLoadSceneManager::Register(types);
-  // The start-up scene's loading dots are the framework's; register them here unless the app already did.
-  if (!types.Find<GameSystem::LoadScreen>())
-    types.Component<GameSystem::LoadScreen>("LoadScreen").Field("dotIncrementTime", &GameSystem::LoadScreen::dotIncrementTime);
   LoadingLabel::Register(types);
 }
 

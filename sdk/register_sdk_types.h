@@ -1,7 +1,8 @@
 #pragma once
 // Every component and data-asset type of the SDK package, for scene,
-// prefab and resource files. The app calls this once, after the engine's and
-// the UI's registrations.
+// prefab and resource files. The app calls this once, after the engine's,
+// the UI's and the framework's registrations (the start-up scene uses the
+// framework's LoadScreen).
 #include "engine/content/type_registry.h"
 
 namespace Tavrin::SDKManagement::Runtime {

@@ -8,6 +8,7 @@
 #include "engine/content/register_engine_types.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/ui_types.h"
+#include "framework/framework_types.h"
 #include "sdk/register_sdk_types.h"
 #include "tests/sdk/sdk_test_types.h"
 
@@ -63,6 +64,7 @@ SdkApp::SdkApp(const std::filesystem::path& assetsRoot, const std::filesystem::p
   engine::TypeRegistry& types = Content().Types();
   engine::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
+  GameSystem::RegisterFrameworkTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
   RegisterTestTypes(types);
   Journal().clear();
