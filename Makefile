@@ -20,12 +20,17 @@ asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
-# With a display this opens a window; without one it runs headless on a scripted input.
+# With a display this opens a window. Without one it runs headless: first the
+# small demo scene on its scripted input, then the app from its start-up scene,
+# keeping a screenshot every two seconds (the start-up screen, then the hub).
 run: release
 ifeq ($(HAS_DISPLAY),yes)
 	./build/release/prototypes $(ARGS)
 else
-	./build/release/prototypes --headless --input assets/input/demo.json --report build/run-report.json $(ARGS)
+	./build/release/prototypes --headless --scene Demo --input assets/input/demo.json --frames 120 \
+	  --report build/demo-report.json
+	./build/release/prototypes --headless --frames 360 --screenshot build/screenshots/run.png \
+	  --screenshot-every 120 --report build/run-report.json $(ARGS)
 endif
 
 test: debug asan

@@ -85,6 +85,12 @@ void Transform::SetSiblingIndex(int index) {
   s.insert(s.begin() + index, this);
 }
 
+Transform* Transform::Find(std::string_view name) const {
+  for (Transform* child : _children)
+    if (child->_gameObject->Name() == name) return child;
+  return nullptr;
+}
+
 Transform& Transform::Root() {
   Transform* t = this;
   while (t->_parent) t = t->_parent;

@@ -2,6 +2,7 @@
 // The node of a game object: local position, rotation and scale under a
 // parent, children in order, and conversions between local and world space.
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math/matrix4x4.h"
@@ -66,6 +67,8 @@ class Transform {
   void SetSiblingIndex(int index);
   void SetAsLastSibling() { SetSiblingIndex(_parent ? _parent->ChildCount() - 1 : 0); }
   void SetAsFirstSibling() { SetSiblingIndex(0); }
+  // The direct child with this name, or null.
+  Transform* Find(std::string_view name) const;
   Transform& Root();
   bool IsChildOf(const Transform& other) const;
 

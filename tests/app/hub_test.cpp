@@ -1,0 +1,71 @@
+// The hub: a button per prototype, the built ones open their scene, and
+// Escape brings any prototype back to the hub.
+#include <gtest/gtest.h>
+
+#include "app/build_list.h"
+#include "app/hub.h"
+#include "app/registration.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "tests/support/test_app.h"
+
+namespace {
+
+class HubTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app::RegisterAllTypes(app.App());
+    app.App().GetScenes().SetBuildList(app::AppBuildList());
+    app::InstallBackToHub(app.App());
+    app.App().GetScenes().LoadSceneNow(app.App().GetScenes().IndexOf("Hub"));
+    app.Step();
+  }
+  // Taps the middle of an object's rectangle (an overlay canvas: world units are screen pixels).
+  void Tap(const engine::GameObject& object) {
+    auto corners = object.GetNode<engine::RectTransform>()->GetWorldCorners();
+    engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    app.Down(0, centre);
+    app.Step();
+    app.Up(0, centre);
+    app.Step();
+  }
+  test_support::TestApp app;
+};
+
+TEST_F(HubTest, ListsEveryPrototypeAndOnlyTheBuiltOnesCanBePressed) {
+  auto& list = *app.Scene().Find("Canvas")->GetTransform().Find("List");
+  ASSERT_EQ(list.ChildCount(), static_cast<int>(app::Prototypes().size()));
+  for (int i = 0; i < list.ChildCount(); ++i) {
+    auto& button = list.GetChild(i).GetGameObject();
+    const auto& p = app::Prototypes()[static_cast<std::size_t>(i)];
+    EXPECT_EQ(button.Name(), p.scene);
+    bool built = app.App().GetScenes().IndexOf(p.scene) >= 0;
+    EXPECT_EQ(button.GetComponent<engine::Button>()->Interactable(), built) << p.scene;
+    EXPECT_EQ(button.GetComponentInChildren<engine::Text>()->GetText(), built ? p.title : p.title + " (soon)");
+  }
+  EXPECT_TRUE(list.GetChild(0).GetGameObject().GetComponent<engine::Button>()->Interactable());
+}
+
+TEST_F(HubTest, APressOpensThePrototypeAndEscapeComesBack) {
+  auto& list = *app.Scene().Find("Canvas")->GetTransform().Find("List");
+  Tap(list.GetChild(0).GetGameObject());
+  EXPECT_EQ(app.Scene().Name(), "ConnectBattle");
+  app.Key("Escape", true);
+  app.Step(2);
+  app.Key("Escape", false);
+  EXPECT_EQ(app.Scene().Name(), "Hub");
+  // Escape on the hub itself stays there.
+  app.Key("Escape", true);
+  app.Step(2);
+  EXPECT_EQ(app.Scene().Name(), "Hub");
+  EXPECT_EQ(app.Log().ErrorCount(), 0);
+}
+
+TEST_F(HubTest, ADisabledButtonOpensNothing) {
+  auto& list = *app.Scene().Find("Canvas")->GetTransform().Find("List");
+  Tap(list.GetChild(1).GetGameObject());  // the backpack board is not built yet
+  EXPECT_EQ(app.Scene().Name(), "Hub");
+}
+
+}  // namespace
