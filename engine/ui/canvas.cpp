@@ -123,28 +123,35 @@ void Canvas::UpdateCanvas(VertexHelper& scratch) {
   Place(*node);
   const bool rescaled = _scaleFactor != _builtScale;
   _builtScale = _scaleFactor;
-  Gather(*node, {1.0f, rescaled});
+  const Transform* above = node->Parent();
+  Gather(*node, {above ? above->LocalToWorldMatrix() : Matrix4x4::Identity(), Rect{}, 1.0f, rescaled});
 
-  for (Graphic* g : _graphics)
-    if (g->VerticesDirty()) g->RebuildMesh(scratch, *g->GetRectTransform());
-  for (Graphic* g : _graphics)
-    if (g->MaterialDirty()) g->RebuildMaterial();
+  for (const Drawn& d : _graphics)
+    if (d.graphic->VerticesDirty()) d.graphic->RebuildMesh(scratch, *d.graphic->GetRectTransform());
+  for (const Drawn& d : _graphics)
+    if (d.graphic->MaterialDirty()) d.graphic->RebuildMaterial();
 }
 
 void Canvas::Gather(Transform& node, Branch branch) {
   auto* rect = dynamic_cast<RectTransform*>(&node);
-  if (rect) rect->Refresh();
-  const auto& components = node.GetGameObject().Components();
-  // Groups first: a group's alpha covers the graphic on its own object too.
-  for (const auto& c : components) {
+  const Rect own = rect ? rect->LayOut(branch.parentRect) : Rect{};
+  const Matrix4x4 toWorld =
+      branch.toWorld * Matrix4x4::TRS(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+
+  // Groups as they come (a group's alpha covers the graphic on its own object
+  // too); graphics and layouts once the node's alpha is known.
+  _nodeParts.clear();
+  for (const auto& c : node.GetGameObject().Components()) {
     auto* ui = dynamic_cast<UIBehaviour*>(c.get());
-    if (!ui || !ui->Enabled() || ui->GetUIKind() != UIKind::CanvasGroup) continue;
+    if (!ui || !ui->Enabled()) continue;
+    if (ui->GetUIKind() != UIKind::CanvasGroup) {
+      _nodeParts.push_back(ui);
+      continue;
+    }
     auto* group = static_cast<CanvasGroup*>(ui);
     branch.alpha = group->IgnoreParentGroups() ? group->Alpha() : branch.alpha * group->Alpha();
   }
-  for (std::size_t i = 0; i < components.size(); ++i) {
-    auto* ui = dynamic_cast<UIBehaviour*>(components[i].get());
-    if (!ui || !ui->Enabled()) continue;
+  for (UIBehaviour* ui : _nodeParts) {
     if (ui->GetUIKind() == UIKind::Layout && rect) static_cast<LayoutGroup*>(ui)->SetLayout(*rect);
     if (ui->GetUIKind() != UIKind::Graphic) continue;
     auto* graphic = static_cast<Graphic*>(ui);
@@ -154,10 +161,13 @@ void Canvas::Gather(Transform& node, Branch branch) {
       graphic->_warnedNoRect = true;
       continue;
     }
-    if (branch.rebuildAll || rect->GetRect() != graphic->_builtRect) graphic->SetVerticesDirty();
+    if (branch.rebuildAll || own != graphic->_builtRect) graphic->SetVerticesDirty();
     graphic->_inheritedAlpha = branch.alpha;
-    _graphics.push_back(graphic);
+    _graphics.push_back({graphic, toWorld});
   }
+
+  branch.toWorld = toWorld;
+  branch.parentRect = own;
   for (std::size_t i = 0; i < node.Children().size(); ++i) {
     Transform* child = node.Children()[i];
     if (child->GetGameObject().ActiveSelf()) Gather(*child, branch);
@@ -169,10 +179,11 @@ void Canvas::Collect(DrawContext& context) {
     if (GetRenderMode() == RenderMode::ScreenSpaceCamera && context.camera != WorldCamera()) return;
   }
   const float depth = context.camera ? context.DepthOf(GetTransform().Position()) : 0.0f;
-  for (const Graphic* g : _graphics) Submit(context, *g, depth);
+  for (const Drawn& d : _graphics) Submit(context, d, depth);
 }
 
-void Canvas::Submit(DrawContext& context, const Graphic& graphic, float depth) {
+void Canvas::Submit(DrawContext& context, const Drawn& drawn, float depth) {
+  const Graphic& graphic = *drawn.graphic;
   const CanvasRenderer& renderer = graphic.GetCanvasRenderer();
   const Mesh& mesh = renderer.GetMesh();
   if (mesh.TriangleIndexCount() == 0 || renderer.MaterialCount() == 0) return;
@@ -186,14 +197,13 @@ void Canvas::Submit(DrawContext& context, const Graphic& graphic, float depth) {
     for (Vertex& v : _tinted) v.color = Color32::From(v.color.ToColor() * tint);
     vertices = _tinted;
   }
-  const Matrix4x4 toWorld = graphic.GetTransform().LocalToWorldMatrix();
   DrawSettings settings;
   settings.mainTexture = renderer.GetTexture();
   settings.sortingOrder = SortingOrder();
   settings.depth = depth;
   for (int i = 0; i < renderer.MaterialCount(); ++i) {
     settings.material = renderer.GetMaterial(i);
-    if (settings.material) context.list.Add(vertices, mesh.DrawIndices(), toWorld, settings);
+    if (settings.material) context.list.Add(vertices, mesh.DrawIndices(), drawn.toWorld, settings);
   }
 }
 

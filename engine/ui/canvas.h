@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "engine/core/handle.h"
+#include "engine/core/math/matrix4x4.h"
+#include "engine/core/math/rect.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_source.h"
 #include "engine/render/vertex.h"
@@ -75,16 +77,23 @@ class Canvas : public UIBehaviour, public DrawSource {
 
  private:
   friend class CanvasSystem;
+  // What the walk down the tree carries to a node from its parent.
   struct Branch {
+    Matrix4x4 toWorld;  // the parent's
+    Rect parentRect;    // empty under a plain node
     float alpha;
     bool rebuildAll;
+  };
+  struct Drawn {
+    Graphic* graphic;
+    Matrix4x4 toWorld;
   };
 
   // The canvas update of a root canvas.
   void UpdateCanvas(VertexHelper& scratch);
   void Place(RectTransform& node);
   void Gather(Transform& node, Branch branch);
-  void Submit(DrawContext& context, const Graphic& graphic, float depth);
+  void Submit(DrawContext& context, const Drawn& drawn, float depth);
   void SyncSource();
   bool WantsOverlayPass() const;
 
@@ -96,7 +105,8 @@ class Canvas : public UIBehaviour, public DrawSource {
   float _referencePixelsPerUnit = 100;
 
   // Rebuilt by every canvas update and read only by the Collects of the same frame.
-  std::vector<Graphic*> _graphics;
+  std::vector<Drawn> _graphics;
+  std::vector<UIBehaviour*> _nodeParts;  // the UI components of the node being gathered
   std::vector<Vertex> _tinted;
   float _builtScale = 0;
   bool _isSource = false;

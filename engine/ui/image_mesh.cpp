@@ -80,7 +80,11 @@ void Wedge(VertexHelper& vh, Rect area, Vector4 uv, Vector2 center, float start,
     const float along = Wrap360(sweep > 0 ? angle - start : start - angle);
     if (along > 0 && along < std::fabs(sweep)) corners[static_cast<std::size_t>(count++)] = {k, along};
   }
-  std::sort(corners.begin(), corners.begin() + count, [](const Corner& a, const Corner& b) { return a.along < b.along; });
+  // At most four: an insertion sort by how far along the sweep each lies.
+  for (int i = 1; i < count; ++i)
+    for (int j = i; j > 0 && corners[static_cast<std::size_t>(j)].along < corners[static_cast<std::size_t>(j - 1)].along;
+         --j)
+      std::swap(corners[static_cast<std::size_t>(j)], corners[static_cast<std::size_t>(j - 1)]);
 
   const int first = vh.CurrentVertCount();
   vh.AddVert(At(center, area, uv, c));

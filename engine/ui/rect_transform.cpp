@@ -29,27 +29,42 @@ bool RectTransform::MovedByHand() const {
   return ParentId() != _placedParent && !_fresh;
 }
 
-Vector2 RectTransform::AnchorPoint() const {
+Rect RectTransform::ParentRectangle() const {
   const RectTransform* parent = ParentRect(*this);
-  if (!parent) return {0, 0};
-  Rect r = parent->GetRect();
-  return r.Min() + Vector2::Scale(r.Size(), Lerp(_anchorMin, _anchorMax, _pivot));
+  return parent ? parent->GetRect() : Rect{};
 }
 
-void RectTransform::Place(Vector2 anchoredPosition) {
+Vector2 RectTransform::AnchorPointIn(const Rect& parent) const {
+  return parent.Min() + Vector2::Scale(parent.Size(), Lerp(_anchorMin, _anchorMax, _pivot));
+}
+
+Vector2 RectTransform::AnchorPoint() const { return AnchorPointIn(ParentRectangle()); }
+
+void RectTransform::PlaceIn(const Rect& parent, Vector2 anchoredPosition) {
   _anchoredPosition = anchoredPosition;
-  Vector2 local = AnchorPoint() + anchoredPosition;
+  Vector2 local = AnchorPointIn(parent) + anchoredPosition;
   SetLocalPosition({local.x, local.y, LocalPosition().z});
   _placedLocal = local;
   _placedParent = ParentId();
   _fresh = false;
 }
 
+void RectTransform::Place(Vector2 anchoredPosition) { PlaceIn(ParentRectangle(), anchoredPosition); }
+
+Vector2 RectTransform::AnchoredPositionIn(const Rect& parent) const {
+  return MovedByHand() ? LocalPosition().XY() - AnchorPointIn(parent) : _anchoredPosition;
+}
+
 Vector2 RectTransform::AnchoredPosition() const {
   return MovedByHand() ? LocalPosition().XY() - AnchorPoint() : _anchoredPosition;
 }
 
-void RectTransform::Refresh() { Place(AnchoredPosition()); }
+void RectTransform::Refresh() { LayOut(ParentRectangle()); }
+
+Rect RectTransform::LayOut(const Rect& parentRect) {
+  PlaceIn(parentRect, AnchoredPositionIn(parentRect));
+  return RectIn(parentRect.Size());
+}
 
 void RectTransform::SetAnchoredPosition(Vector2 position) { Place(position); }
 
@@ -97,16 +112,17 @@ void RectTransform::SetOffsetMax(Vector2 offset) {
   Place(position);
 }
 
-Vector2 RectTransform::Size() const {
-  const RectTransform* parent = ParentRect(*this);
-  Vector2 parentSize = parent ? parent->Size() : Vector2{0, 0};
-  return Vector2::Scale(parentSize, _anchorMax - _anchorMin) + _sizeDelta;
-}
-
-Rect RectTransform::GetRect() const {
-  Vector2 size = Size();
+Rect RectTransform::RectIn(Vector2 parentSize) const {
+  Vector2 size = Vector2::Scale(parentSize, _anchorMax - _anchorMin) + _sizeDelta;
   Vector2 min = -Vector2::Scale(size, _pivot);
   return {min.x, min.y, size.x, size.y};
+}
+
+Vector2 RectTransform::Size() const { return GetRect().Size(); }
+
+Rect RectTransform::GetRect() const {
+  const RectTransform* parent = ParentRect(*this);
+  return RectIn(parent ? parent->Size() : Vector2{0, 0});
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {

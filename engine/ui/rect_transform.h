@@ -70,15 +70,24 @@ class RectTransform : public Transform {
   // Puts the node where its anchored position says under the parent's
   // current rectangle, or takes over a local position set by hand.
   void Refresh();
+  // The same with the parent's rectangle already known (the canvas update
+  // walks down the tree with it); returns this node's rectangle.
+  Rect LayOut(const Rect& parentRect);
 
   std::unique_ptr<Transform> CopyFor(GameObject& owner) const override;
   static void Register(TypeRegistry& types);
 
  private:
-  // The anchor point in the parent's space, from the parent's current rectangle.
+  // The parent's rectangle; empty under a plain node or none.
+  Rect ParentRectangle() const;
+  // The anchor point in the parent's space.
+  Vector2 AnchorPointIn(const Rect& parent) const;
   Vector2 AnchorPoint() const;
+  Vector2 AnchoredPositionIn(const Rect& parent) const;
+  Rect RectIn(Vector2 parentSize) const;
   std::uint64_t ParentId() const;
   bool MovedByHand() const;
+  void PlaceIn(const Rect& parent, Vector2 anchoredPosition);
   void Place(Vector2 anchoredPosition);
 
   Vector2 _anchorMin{0.5f, 0.5f};
