@@ -7,7 +7,7 @@
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"
-#include "engine/ui/text.h"
+#include "games/connect/letter_sprites.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ void ConnectObject::Initialize(int num) {
   GetGameObject().SetName(std::to_string(num));
   Num = num;
   GetTransform().SetLocalScale(engine::Vector3::One());
-  if (engine::Text* letter = _letter.Get()) letter->SetText(Letter(num));
+  if (engine::SpriteRenderer* letter = _letter.Get()) letter->SetSprite(LetterSprites::Current().For(Letter(num)));
 }
 
 std::string ConnectObject::Letter(int num) {

@@ -17,13 +17,12 @@
 #include "engine/core/math/vector2.h"
 #include "engine/reactive/event_stream.h"
 #include "engine/reactive/observable_list.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/event_handlers.h"
-#include "engine/ui/text.h"
 #include "framework/constants.h"
 
 namespace engine {
 class Rigidbody2D;
-class SpriteRenderer;
 class TypeRegistry;
 }  // namespace engine
 
@@ -53,7 +52,7 @@ class ConnectObject : public engine::Component, public engine::IPointerDownHandl
 
   const std::vector<engine::Color>& Colors() const { return _colors; }
   engine::SpriteRenderer* GetSpriteRenderer() const { return _spriteRenderer.Get(); }
-  engine::Text* GetLetterText() const { return _letter.Get(); }
+  engine::SpriteRenderer* GetLetter() const { return _letter.Get(); }
 
   // The label of a number: "A" for 0 to "Z" for 25, then "AA", "AB", ... as
   // spreadsheet columns count, for the numbers a long game reaches past Z.
@@ -72,5 +71,5 @@ class ConnectObject : public engine::Component, public engine::IPointerDownHandl
   std::vector<engine::Color> _colors;
   engine::Handle<engine::SpriteRenderer> _spriteRenderer;
   engine::Handle<engine::Rigidbody2D> _rigidbody2D;
-  engine::Handle<engine::Text> _letter;  // optional: the text that shows the letter
+  engine::Handle<engine::SpriteRenderer> _letter;  // optional: the sprite that shows the letter
 };

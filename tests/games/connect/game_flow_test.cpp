@@ -107,8 +107,9 @@ TEST(ConnectGame, SeventyFivePiecesDropIntoTheFieldAndStayInView) {
     EXPECT_TRUE(v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1);
     EXPECT_GE(p->Num, 0);
     EXPECT_LT(p->Num, 4);
-    ASSERT_NE(p->GetLetterText(), nullptr);
-    EXPECT_EQ(p->GetLetterText()->GetText(), ConnectObject::Letter(p->Num));
+    ASSERT_NE(p->GetLetter(), nullptr);
+    ASSERT_NE(p->GetLetter()->GetSprite(), nullptr);
+    EXPECT_EQ(p->GetLetter()->GetSprite()->Name(), "letter " + ConnectObject::Letter(p->Num));
   }
   EXPECT_EQ(app.Log().ErrorCount(), 0);
 }
