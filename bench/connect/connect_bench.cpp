@@ -100,7 +100,14 @@ struct PlayingGame {
   }
 };
 
-void BM_ConnectPlayFrame(benchmark::State& state) {
+void WakeEveryBody() {
+  engine::Physics2DSystem::Current().ForEachWorld([](b2World& world) {
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
+  });
+}
+
+// `keepAwake`: every body is woken before each frame, as when recycled pieces keep landing on the pile.
+void PlayFrame(benchmark::State& state, bool keepAwake) {
   PlayingGame play;
   if (!play.Start()) {
     state.SkipWithError("no path of 10 pieces in sight of each other");
@@ -108,28 +115,43 @@ void BM_ConnectPlayFrame(benchmark::State& state) {
   }
   long frames = 0;
   const long before = bench_support::Allocations();
-  for (auto _ : state) play.Frame(frames++);
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+  for (auto _ : state) {
+    if (keepAwake) WakeEveryBody();
+    play.Frame(frames++);
+  }
+  const long allocations = bench_support::Allocations() - before;
+  state.counters["allocs"] = static_cast<double>(allocations);
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["chain"] = play.game->GetChain().Count();
 }
+void BM_ConnectPlayFrame(benchmark::State& state) { PlayFrame(state, false); }
+void BM_ConnectPlayFrameAwake(benchmark::State& state) { PlayFrame(state, true); }
 BENCHMARK(BM_ConnectPlayFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConnectPlayFrameAwake)->Unit(benchmark::kMicrosecond);
 
-void BM_ConnectPhysicsStepAlone(benchmark::State& state) {
+// The world of the frame above, stepped by Box2D alone: as the game leaves it
+// (a pile at rest, whose bodies Box2D puts to sleep) and with every body kept
+// awake (a pile that recycled pieces keep landing on).
+void PhysicsStepAlone(benchmark::State& state, bool keepAwake) {
   PlayingGame play;
   if (!play.Start()) {
     state.SkipWithError("no path of 10 pieces in sight of each other");
     return;
   }
-  for (auto _ : state)
-    engine::Physics2DSystem::Current().ForEachWorld([](b2World& world) { world.Step(kStep, 8, 3); });
   int awake = 0;
+  for (auto _ : state) {
+    if (keepAwake) WakeEveryBody();
+    engine::Physics2DSystem::Current().ForEachWorld([](b2World& world) { world.Step(kStep, 8, 3); });
+  }
   engine::Physics2DSystem::Current().ForEachWorld([&](b2World& world) {
     for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() && b->GetType() == b2_dynamicBody;
   });
   state.counters["awake_bodies"] = awake;
 }
+void BM_ConnectPhysicsStepAlone(benchmark::State& state) { PhysicsStepAlone(state, false); }
+void BM_ConnectPhysicsStepAloneAwake(benchmark::State& state) { PhysicsStepAlone(state, true); }
 BENCHMARK(BM_ConnectPhysicsStepAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConnectPhysicsStepAloneAwake)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

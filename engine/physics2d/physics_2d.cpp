@@ -37,22 +37,41 @@ class RayCollector : public b2RayCastCallback {
   float _length;
 };
 
+// Colliders containing the point, added to the ray's hits (each once) at distance 0.
 class PointCollector : public b2QueryCallback {
  public:
-  PointCollector(b2Vec2 point, unsigned mask) : _point(point), _mask(mask) {}
+  PointCollector(b2Vec2 point, unsigned mask, std::vector<RaycastHit2D>& hits) : _point(point), _mask(mask), _hits(hits) {}
   bool ReportFixture(b2Fixture* fixture) override {
     Collider2D* c = ColliderOf(fixture);
-    if (c && InMask(c, _mask) && fixture->TestPoint(_point)) found.push_back(c);
+    if (c && InMask(c, _mask) && fixture->TestPoint(_point) && !AlreadyHit(_hits, c))
+      _hits.push_back({c, {_point.x, _point.y}, {}, 0});
     return true;
   }
-  std::vector<Collider2D*> found;
+
+ private:
+  b2Vec2 _point;
+  unsigned _mask;
+  std::vector<RaycastHit2D>& _hits;
+};
+
+// The first collider (in creation order) containing the point. Keeps no list:
+// pointer events ask this for every finger in every frame.
+class FirstAtPoint : public b2QueryCallback {
+ public:
+  FirstAtPoint(b2Vec2 point, unsigned mask) : _point(point), _mask(mask) {}
+  bool ReportFixture(b2Fixture* fixture) override {
+    Collider2D* c = ColliderOf(fixture);
+    if (c && InMask(c, _mask) && fixture->TestPoint(_point) && (!first || c->InstanceId() < first->InstanceId())) first = c;
+    return true;
+  }
+  Collider2D* first = nullptr;
 
  private:
   b2Vec2 _point;
   unsigned _mask;
 };
 
-void QueryPoint(Physics2DSystem& system, b2Vec2 p, PointCollector& collector) {
+void QueryPoint(Physics2DSystem& system, b2Vec2 p, b2QueryCallback& collector) {
   b2AABB box;
   box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
   box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
@@ -74,10 +93,8 @@ int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, std
     RayCollector rays(hits, layerMask, distance);
     system.ForEachWorld([&](b2World& w) { w.RayCast(&rays, from, to); });
   }
-  PointCollector inside(from, layerMask);
+  PointCollector inside(from, layerMask, hits);
   QueryPoint(system, from, inside);
-  for (Collider2D* c : inside.found)
-    if (!AlreadyHit(hits, c)) hits.push_back({c, origin, {}, 0});
   std::stable_sort(hits.begin(), hits.end(),
                    [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
   return static_cast<int>(hits.size());
@@ -86,11 +103,9 @@ int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, std
 Collider2D* Physics2D::OverlapPoint(Vector2 point, unsigned layerMask) {
   auto& system = Physics2DSystem::Current();
   system.Sync();
-  PointCollector collector({point.x, point.y}, layerMask);
+  FirstAtPoint collector({point.x, point.y}, layerMask);
   QueryPoint(system, {point.x, point.y}, collector);
-  if (collector.found.empty()) return nullptr;
-  return *std::min_element(collector.found.begin(), collector.found.end(),
-                           [](Collider2D* a, Collider2D* b) { return a->InstanceId() < b->InstanceId(); });
+  return collector.first;
 }
 
 Vector2 Physics2D::Gravity() { return Physics2DSystem::Current().Gravity(); }
