@@ -1,7 +1,8 @@
 // UI drawn headless on the GL backend (Mesa's software GL), checked pixel by
 // pixel in memory (a failing check writes the frame as a PNG next to the
 // test binaries): each image type, a text, a canvas group's alpha blended
-// over what lies below, a slider's fill.
+// over what lies below, a slider's fill. A program of its own: the other UI
+// tests count heap allocations, and Mesa's libraries must not see that.
 #include <gtest/gtest.h>
 
 #include <memory>
