@@ -32,19 +32,23 @@ void CanvasSystem::UpdateCanvases() {
   for (std::size_t i = 0; i < _canvases.size(); ++i) _canvases[i]->UpdateCanvas(_scratch);
 }
 
-void CanvasSystem::TopmostFirst(std::vector<Canvas*>& out) const {
-  out.clear();
-  for (Canvas* c : _canvases)
-    if (c->IsRootCanvas()) out.push_back(c);
-  auto rank = [&](const Canvas* c) { return std::find(_canvases.begin(), _canvases.end(), c) - _canvases.begin(); };
-  std::sort(out.begin(), out.end(), [&](const Canvas* a, const Canvas* b) {
-    const Camera* ca = a->EventCamera();
-    const Camera* cb = b->EventCamera();
-    if ((ca == nullptr) != (cb == nullptr)) return ca == nullptr;
-    if (ca && cb && ca->Depth() != cb->Depth()) return ca->Depth() > cb->Depth();
-    if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() > b->SortingOrder();
-    return rank(a) > rank(b);
+void CanvasSystem::TopmostFirst(std::vector<Canvas*>& out) {
+  // Keys first: a canvas's camera is looked up once, not at every comparison.
+  _ranks.clear();
+  for (std::size_t i = 0; i < _canvases.size(); ++i) {
+    Canvas* c = _canvases[i];
+    if (!c->IsRootCanvas()) continue;
+    const Camera* camera = c->EventCamera();
+    _ranks.push_back({c, camera == nullptr, camera ? camera->Depth() : 0.0f, c->SortingOrder(), i});
+  }
+  std::sort(_ranks.begin(), _ranks.end(), [](const Rank& a, const Rank& b) {
+    if (a.overlay != b.overlay) return a.overlay;
+    if (a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
+    return a.enabled > b.enabled;
   });
+  out.clear();
+  for (const Rank& r : _ranks) out.push_back(r.canvas);
 }
 
 }  // namespace engine

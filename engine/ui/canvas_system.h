@@ -29,12 +29,21 @@ class CanvasSystem : public Subsystem {
   // Enabled root canvases, the one drawn on top first: overlays (higher
   // sorting order first, then the later one), then the others (nearer the
   // screen first: higher camera depth, then sorting order). Fills `out`.
-  void TopmostFirst(std::vector<Canvas*>& out) const;
+  void TopmostFirst(std::vector<Canvas*>& out);
 
   void UpdateCanvases();
 
  private:
+  struct Rank {
+    Canvas* canvas;
+    bool overlay;
+    float cameraDepth;
+    int sortingOrder;
+    std::size_t enabled;  // position in _canvases
+  };
+
   std::vector<Canvas*> _canvases;
+  std::vector<Rank> _ranks;  // scratch of TopmostFirst, kept for its capacity
   Subscription _willRender;
   VertexHelper _scratch;  // shared by every rebuild, so rebuilding allocates only while meshes grow
 };
