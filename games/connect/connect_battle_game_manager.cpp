@@ -40,6 +40,7 @@ constexpr float kSpawnHalfHeight = 10.0f;
 
 }  // namespace
 
+// A number that names no state makes the machine throw std::out_of_range, before anything changes.
 void ConnectBattleGameManager::ChangeState(int num) { GetStateMachine().ChangeState(static_cast<State>(num)); }
 
 void ConnectBattleGameManager::Start() {
@@ -170,6 +171,7 @@ void ConnectBattleGameManager::SpawnStageObject() {
 
 engine::Vector2 ConnectBattleGameManager::GetSpawnPosition() const {
   const engine::Vector3 p = SpawnPoint().Position();
+  // The engine's Range takes the lower bound first; both bounds can come up.
   const float x = engine::Random::Range(p.x - kSpawnHalfWidth, p.x + kSpawnHalfWidth);
   const float y = engine::Random::Range(p.y - kSpawnHalfHeight, p.y + kSpawnHalfHeight);
   return {x, y};

@@ -244,6 +244,17 @@ TEST_F(TimeLimit, AChainOpenAtTheEndStaysUntilTheNextGame) {
   EXPECT_EQ(game->GetChain().Count(), 0);
 }
 
+class States : public ChainTest {};
+
+TEST_F(States, ChangeStateTakesOnlyTheGamesThreeStates) {
+  for (int num : {3, -1, 100}) {
+    EXPECT_THROW(game->ChangeState(num), std::out_of_range) << num;
+    EXPECT_EQ(game->GetStateMachine().GetCurrentState(), ConnectBattleGameState::Title);
+  }
+  game->ChangeState(1);
+  EXPECT_EQ(game->GetStateMachine().GetCurrentState(), ConnectBattleGameState::Play);
+}
+
 class BestScore : public ChainTest {
  protected:
   // A game of one chain of `length` pieces (0: no chain) against a saved best of `saved`.
