@@ -127,7 +127,7 @@ void Canvas::UpdateCanvas(VertexHelper& scratch) {
   Gather(*node, {above ? above->LocalToWorldMatrix() : Matrix4x4::Identity(), Rect{}, 1.0f, rescaled});
 
   for (const Drawn& d : _graphics)
-    if (d.graphic->VerticesDirty()) d.graphic->RebuildMesh(scratch, *d.graphic->GetRectTransform());
+    if (d.graphic->VerticesDirty()) d.graphic->RebuildMesh(scratch, d.rect);
   for (const Drawn& d : _graphics)
     if (d.graphic->MaterialDirty()) d.graphic->RebuildMaterial();
 }
@@ -163,7 +163,7 @@ void Canvas::Gather(Transform& node, Branch branch) {
     }
     if (branch.rebuildAll || own != graphic->_builtRect) graphic->SetVerticesDirty();
     graphic->_inheritedAlpha = branch.alpha;
-    _graphics.push_back({graphic, toWorld});
+    _graphics.push_back({graphic, toWorld, own});
   }
 
   branch.toWorld = toWorld;

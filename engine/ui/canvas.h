@@ -87,6 +87,7 @@ class Canvas : public UIBehaviour, public DrawSource {
   struct Drawn {
     Graphic* graphic;
     Matrix4x4 toWorld;
+    Rect rect;
   };
 
   // The canvas update of a root canvas.

@@ -32,9 +32,7 @@ RectTransform* Graphic::GetRectTransform() const { return GetGameObject().GetNod
 Canvas* Graphic::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
-  const RectTransform* node = GetRectTransform();
-  if (!node) return;
-  Rect r = node->GetRect();
+  const Rect& r = MeshRect();
   Color32 c = Color32::From(_color);
   vh.AddUIVertexQuad({{{{r.XMin(), r.YMin(), 0}, c, {0, 0, 0, 0}},
                        {{r.XMin(), r.YMax(), 0}, c, {0, 1, 0, 0}},
@@ -48,13 +46,12 @@ void Graphic::UpdateMaterial() {
   _canvasRenderer.SetTexture(MainTexture());
 }
 
-void Graphic::RebuildMesh(VertexHelper& scratch, const RectTransform& node) {
+void Graphic::RebuildMesh(VertexHelper& scratch, const Rect& rect) {
   scratch.Clear();
-  Rect r = node.GetRect();
+  _builtRect = rect;
   // A rectangle turned inside out by its offsets draws nothing.
-  if (r.width >= 0 && r.height >= 0) OnPopulateMesh(scratch);
+  if (rect.width >= 0 && rect.height >= 0) OnPopulateMesh(scratch);
   scratch.FillMesh(_canvasRenderer.GetMesh());
-  _builtRect = r;
   _verticesDirty = false;
 }
 

@@ -82,6 +82,8 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
 
   // Fills the cleared vertex helper; the base draws the rectangle in the graphic's colour.
   virtual void OnPopulateMesh(VertexHelper& vh);
+  // The node's rectangle as the canvas update measured it for this rebuild (valid in OnPopulateMesh).
+  const Rect& MeshRect() const { return _builtRect; }
   // The base gives the canvas renderer one material (MaterialForRendering) and MainTexture.
   virtual void UpdateMaterial();
 
@@ -91,7 +93,7 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
  private:
   friend class Canvas;
   // Run by the canvas update: the mesh, then the material.
-  void RebuildMesh(VertexHelper& scratch, const RectTransform& node);
+  void RebuildMesh(VertexHelper& scratch, const Rect& rect);
   void RebuildMaterial();
 
   Color _color = Color::White();

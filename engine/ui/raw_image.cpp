@@ -19,9 +19,7 @@ void RawImage::SetUvRect(Rect uv) {
 }
 
 void RawImage::OnPopulateMesh(VertexHelper& vh) {
-  const RectTransform* node = GetRectTransform();
-  if (!node) return;
-  image_mesh::Simple(vh, node->GetRect(), {_uvRect.XMin(), _uvRect.YMin(), _uvRect.XMax(), _uvRect.YMax()},
+  image_mesh::Simple(vh, MeshRect(), {_uvRect.XMin(), _uvRect.YMin(), _uvRect.XMax(), _uvRect.YMax()},
                      Color32::From(GetColor()));
 }
 

@@ -83,10 +83,9 @@ void Text::Rasterize(Font& font, const Shape& shape) {
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
   _renderedSize = {};
-  const RectTransform* node = GetRectTransform();
   std::shared_ptr<Font> font = _font ? _font : Font::Default();
-  if (!node || !font || _text.empty()) return;
-  const Rect r = node->GetRect();
+  if (!font || _text.empty()) return;
+  const Rect& r = MeshRect();
   const Canvas* canvas = GetCanvas();
   float scale = canvas ? canvas->ScaleFactor() : 1.0f;
   if (!(scale > 0)) scale = 1;

@@ -114,9 +114,7 @@ Rect UIImage::DrawingArea(Rect r) const {
 }
 
 void UIImage::OnPopulateMesh(VertexHelper& vh) {
-  const RectTransform* node = GetRectTransform();
-  if (!node) return;
-  const Rect rect = node->GetRect();
+  const Rect& rect = MeshRect();
   const Color32 color = Color32::From(GetColor());
   const Sprite* sprite = ActiveSprite();
   const Vector4 uv = sprite ? sprite->OuterUV() : Vector4{0, 0, 1, 1};
