@@ -2,7 +2,6 @@
 
 #include "engine/content/type_registry.h"
 #include "engine/ui/image_mesh.h"
-#include "engine/ui/rect_transform.h"
 
 namespace engine {
 

@@ -7,7 +7,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/rect_transform.h"
 
 namespace engine {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/support/allocation_counter.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
@@ -154,6 +155,32 @@ TEST_F(CanvasUpdate, CanvasesDrawInSortingOrderAndChildrenOverParents) {
   EXPECT_EQ(colourOf(0), Color32(0, 0, 255, 255));
   EXPECT_EQ(colourOf(2), Color32(255, 0, 0, 255));
   EXPECT_EQ(colourOf(4), Color32(0, 255, 0, 255));
+}
+
+TEST_F(CanvasUpdate, CameraCanvasesDrawInTheirCamerasPassAndWorldCanvasesInEveryCamerasPass) {
+  Build([](engine::Scene& scene, Transform& canvas) {
+    Node(scene, "Image", &canvas, {100, 100}, {50, 50}).GetGameObject().AddComponent<UIImage>();
+    for (const char* name : {"Near", "Far"}) {
+      auto& eye = scene.CreateObject(name);
+      eye.GetTransform().SetPosition({0, 0, -10});
+      eye.AddComponent<Camera>().SetOrthographic(true);
+    }
+  });
+  Canvas& canvas = Get<Canvas>("Canvas");
+  Camera& near = Get<Camera>("Near");
+  near.SetDepth(1);
+  auto itemsPerPass = [&] {
+    app.Step();
+    std::vector<std::uint32_t> items;
+    for (const DrawPass& p : Drawn().Passes()) items.push_back(p.itemCount);
+    return items;  // cameras by depth (Far, Near), then the overlay
+  };
+  EXPECT_EQ(itemsPerPass(), (std::vector<std::uint32_t>{0, 0, 1}));
+  canvas.SetRenderMode(RenderMode::ScreenSpaceCamera);
+  canvas.SetWorldCamera(&near);
+  EXPECT_EQ(itemsPerPass(), (std::vector<std::uint32_t>{0, 1, 0}));
+  canvas.SetRenderMode(RenderMode::WorldSpace);
+  EXPECT_EQ(itemsPerPass(), (std::vector<std::uint32_t>{1, 1, 0}));
 }
 
 TEST_F(CanvasUpdate, ASteadyFrameOfImagesAndTextsAllocatesNothing) {

@@ -93,6 +93,23 @@ TEST_F(Routing, ATapOnAButtonCallsItsClickListenersOnce) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
 }
 
+TEST_F(Routing, AButtonOnACameraCanvasIsTappedWhereTheCameraShowsIt) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    AddButton(scene, canvas, "Play", {300, 400});
+    auto& eye = scene.CreateObject("Camera");
+    eye.GetTransform().SetPosition({5, 5, -20});  // anywhere: the canvas stands in front of it
+    auto& camera = eye.AddComponent<Camera>();
+    auto& c = *canvas.GetGameObject().GetComponent<Canvas>();
+    c.SetRenderMode(RenderMode::ScreenSpaceCamera);
+    c.SetWorldCamera(&camera);
+    c.SetPlaneDistance(50);
+  });
+  app.Step();
+  Tap({390, 440});
+  Tap({410, 440});  // just right of it
+  EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
+}
+
 TEST_F(Routing, NoClickWhenTheFingerLiftsElsewhereOrTheButtonIsNotInteractable) {
   Build([&](engine::Scene& scene, Transform& canvas) { AddButton(scene, canvas, "Play", {300, 400}); });
   app.Step();
