@@ -1,0 +1,120 @@
+// The real `prototypes` program, run headless from fresh data folders: the
+// consent paths by region, a scripted tap on a dialog, the answer kept for
+// the next run, and a clear exit on bad input.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/render/image.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int status = -1;
+  nlohmann::json report;
+};
+
+class HeadlessRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/prototypes-run-XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  RunResult Start(std::vector<std::string> args) {
+    const fs::path program = fs::path(PROTOTYPES_TEST_BINARY_DIR) / "prototypes";
+    const fs::path report = dir / "report.json";
+    fs::remove(report);
+    args.insert(args.begin(), {program.string(), "--headless", "--data-dir", (dir / "data").string(), "--report",
+                               report.string()});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    RunResult run;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (fs::exists(report)) run.report = nlohmann::json::parse(std::ifstream(report));
+    return run;
+  }
+  nlohmann::json Preferences() {
+    std::ifstream in(dir / "data" / "preferences.json");
+    return in ? nlohmann::json::parse(in) : nlohmann::json::object();
+  }
+  fs::path WriteTap(int x, int y) {
+    fs::path script = dir / "tap.json";
+    std::ofstream(script) << nlohmann::json::array(
+        {{{"frame", 100}, {"finger", 0}, {"phase", "down"}, {"x", x}, {"y", y}},
+         {{"frame", 102}, {"finger", 0}, {"phase", "up"}, {"x", x}, {"y", y}}});
+    return script;
+  }
+  fs::path dir;
+};
+
+// The accept button of both consent dialogs, in screen pixels of a 1080x1920 frame.
+constexpr int kAcceptX = 540, kAcceptY = 680;
+
+TEST_F(HeadlessRuns, AGermanPlayerSeesTheGdprDialogAndAcceptingItOpensTheHubForGood) {
+  const fs::path shot = dir / "gdpr.png";
+  RunResult waiting = Start({"--locale", "de_DE", "--timezone", "Europe/Berlin", "--frames", "420", "--screenshot",
+                       shot.string()});
+  ASSERT_EQ(waiting.status, 0);
+  EXPECT_EQ(waiting.report["scene"], "Startup");  // the dialog holds the start-up, well past 3 s
+  EXPECT_EQ(waiting.report["errors"], 0);
+  EXPECT_FALSE(Preferences().contains("gdpr_accept"));
+  // The accept button is drawn where the tap below goes: a blue face, not the dark panel.
+  engine::Image frame = engine::Image::LoadPng(shot);
+  engine::Color32 button = frame.Pixel(kAcceptX, kAcceptY);
+  EXPECT_GT(button.b, 180);
+  EXPECT_GT(button.b, button.r + 60);
+
+  RunResult accepted = Start({"--locale", "de_DE", "--timezone", "Europe/Berlin", "--frames", "420", "--input",
+                        WriteTap(kAcceptX, kAcceptY).string()});
+  ASSERT_EQ(accepted.status, 0);
+  EXPECT_EQ(accepted.report["scene"], "Hub");
+  EXPECT_EQ(Preferences()["gdpr_accept"], 1);
+  EXPECT_FALSE(Preferences().contains("ccpa_accept"));
+
+  RunResult again = Start({"--locale", "de_DE", "--timezone", "Europe/Berlin", "--frames", "200"});
+  EXPECT_EQ(again.report["scene"], "Hub");
+}
+
+TEST_F(HeadlessRuns, ACalifornianPlayerGetsTheCcpaDialogInstead) {
+  RunResult accepted = Start({"--locale", "en_US", "--timezone", "America/Los_Angeles", "--frames", "420", "--input",
+                        WriteTap(kAcceptX, kAcceptY).string()});
+  ASSERT_EQ(accepted.status, 0);
+  EXPECT_EQ(accepted.report["scene"], "Hub");
+  EXPECT_EQ(Preferences()["ccpa_accept"], 1);
+  EXPECT_FALSE(Preferences().contains("gdpr_accept"));
+}
+
+TEST_F(HeadlessRuns, AJapanesePlayerSeesNoDialogAndReachesTheHubAfterAboutThreeSeconds) {
+  RunResult early = Start({"--locale", "ja_JP", "--timezone", "Asia/Tokyo", "--frames", "170"});
+  EXPECT_EQ(early.report["scene"], "Startup");
+  RunResult later = Start({"--locale", "ja_JP", "--timezone", "Asia/Tokyo", "--frames", "200"});
+  EXPECT_EQ(later.report["scene"], "Hub");
+  EXPECT_EQ(later.report["buildIndex"], 1);
+  EXPECT_EQ(later.report["frames"], 200);
+  EXPECT_EQ(later.report["errors"], 0);
+  EXPECT_FALSE(Preferences().contains("gdpr_accept"));
+}
+
+TEST_F(HeadlessRuns, BadArgumentsExitNonZero) {
+  EXPECT_EQ(Start({"--frames", "0"}).status, 2);
+  EXPECT_EQ(Start({"--scene", "Nowhere"}).status, 2);
+}
+
+}  // namespace
