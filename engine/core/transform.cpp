@@ -9,25 +9,27 @@
 
 namespace engine {
 
-Matrix4x4 Transform::LocalToWorldMatrix() const {
-  Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-  return _parent ? _parent->LocalToWorldMatrix() * local : local;
+const Matrix4x4& Transform::LocalToWorldMatrix() const {
+  if (!_worldValid) {
+    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+    _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+    _worldValid = true;
+  }
+  return _localToWorld;
 }
 
 Vector3 Transform::Position() const {
   return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
 }
 
-void Transform::SetPosition(Vector3 p) {
-  _localPosition = _parent ? _parent->InverseTransformPoint(p) : p;
-}
+void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
 Quaternion Transform::Rotation() const {
   return _parent ? _parent->Rotation() * _localRotation : _localRotation;
 }
 
 void Transform::SetRotation(Quaternion q) {
-  _localRotation = _parent ? (_parent->Rotation().Inverse() * q).Normalized() : q;
+  SetLocalRotation(_parent ? (_parent->Rotation().Inverse() * q).Normalized() : q);
 }
 
 Vector3 Transform::LossyScale() const {
@@ -51,12 +53,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   _parent = parent;
   if (parent) parent->_children.push_back(this);
+  Invalidate();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     Vector3 ps = parent ? parent->LossyScale() : Vector3::One();
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-    _localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+    SetLocalScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
   }
   _gameObject->OnParentChanged();
 }

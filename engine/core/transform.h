@@ -24,13 +24,22 @@ class Transform {
 
   // Local values, relative to the parent.
   Vector3 LocalPosition() const { return _localPosition; }
-  void SetLocalPosition(Vector3 p) { _localPosition = p; }
+  void SetLocalPosition(Vector3 p) {
+    _localPosition = p;
+    Invalidate();
+  }
   Quaternion LocalRotation() const { return _localRotation; }
-  void SetLocalRotation(Quaternion q) { _localRotation = q; }
+  void SetLocalRotation(Quaternion q) {
+    _localRotation = q;
+    Invalidate();
+  }
   Vector3 LocalScale() const { return _localScale; }
-  void SetLocalScale(Vector3 s) { _localScale = s; }
+  void SetLocalScale(Vector3 s) {
+    _localScale = s;
+    Invalidate();
+  }
   Vector3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
-  void SetLocalEulerAngles(Vector3 e) { _localRotation = Quaternion::Euler(e); }
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
 
   // World values.
   Vector3 Position() const;
@@ -47,7 +56,8 @@ class Transform {
 
   void Translate(Vector3 delta) { SetPosition(Position() + delta); }
 
-  Matrix4x4 LocalToWorldMatrix() const;
+  // Cached until this node or one above it changes.
+  const Matrix4x4& LocalToWorldMatrix() const;
   Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
   Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
   Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocalMatrix().MultiplyPoint(world); }
@@ -79,6 +89,14 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
+  // Marks the cached world matrix of this node and every node below it stale.
+  // A node with a fresh cache always has fresh ancestors, so a node that is
+  // already stale has a stale subtree and the walk can stop there.
+  void Invalidate() {
+    if (!_worldValid) return;
+    _worldValid = false;
+    for (Transform* child : _children) child->Invalidate();
+  }
 
   GameObject* _gameObject;
   Transform* _parent = nullptr;
@@ -86,6 +104,8 @@ class Transform {
   Vector3 _localPosition{};
   Quaternion _localRotation{};
   Vector3 _localScale{1, 1, 1};
+  mutable Matrix4x4 _localToWorld;
+  mutable bool _worldValid = false;
 };
 
 }  // namespace engine

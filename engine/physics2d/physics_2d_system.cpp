@@ -113,11 +113,16 @@ void Physics2DSystem::Sync() {
   for (Rigidbody2D* rb : _rigidbodies)
     if (rb->_body && PoseDiffers(*rb->_body, rb->GetTransform())) Teleport(*rb->_body, rb->GetTransform());
   for (Collider2D* c : _colliders) {
-    Rigidbody2D* rb = c->GetGameObject().GetComponentInParent<Rigidbody2D>();
-    if (rb && !rb->_body) rb = nullptr;
-    Vector2 scale = AbsScale(c->GetTransform());
     if (c->_failed) continue;
-    if (c->_dirty || !c->_fixture || rb != c->_attached || scale != c->_builtScale) {
+    // Which body a collider belongs to changes only when a body comes or goes,
+    // and both mark the colliders concerned dirty; otherwise the search is skipped.
+    Rigidbody2D* rb = c->_attached;
+    if (c->_dirty || !c->_fixture) {
+      rb = c->GetGameObject().GetComponentInParent<Rigidbody2D>();
+      if (rb && !rb->_body) rb = nullptr;
+    }
+    Vector2 scale = AbsScale(c->GetTransform());
+    if (c->_dirty || !c->_fixture || scale != c->_builtScale) {
       try {
         Rebuild(*c, rb, scale);
       } catch (...) {

@@ -35,6 +35,10 @@ void Rigidbody2D::OnEnable() {
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   _body = system.CreateBody(GetGameObject().GetScene(), def);
   system.Register(*this);
+  // Colliders below move their fixtures onto this body at the next sync.
+  std::vector<Collider2D*> below;
+  GetGameObject().GetComponentsInChildren(below, true);
+  for (Collider2D* c : below) c->MarkDirty();
 }
 
 void Rigidbody2D::OnDisable() {
