@@ -31,6 +31,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  RefreshAndNotify();
+}
+
+void GameObject::RefreshAndNotify() {
   bool wasActive = _activeInHierarchy;
   RefreshActiveInHierarchy();
   if (wasActive == _activeInHierarchy) return;
@@ -48,13 +52,7 @@ void GameObject::RefreshActiveInHierarchy() {
 
 void GameObject::OnParentChanged() {
   _scene->SetRoot(*this, _transform->Parent() == nullptr);
-  bool wasActive = _activeInHierarchy;
-  RefreshActiveInHierarchy();
-  if (wasActive == _activeInHierarchy) return;
-  if (_activeInHierarchy)
-    _scene->OnObjectActivated(*this);
-  else
-    _scene->OnObjectDeactivated(*this);
+  RefreshAndNotify();
 }
 
 }  // namespace engine

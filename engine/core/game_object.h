@@ -66,6 +66,8 @@ class GameObject : public Object {
   void AttachComponent(std::unique_ptr<Component> component);
   void OnParentChanged();
   void RefreshActiveInHierarchy();
+  // Refreshes the active-in-hierarchy flags and wakes or disables what changed.
+  void RefreshAndNotify();
   void ReplaceNode(std::unique_ptr<Transform> node);
 
   Scene* _scene;
