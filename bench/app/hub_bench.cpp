@@ -1,0 +1,33 @@
+// One frame of the hub at 1080x1920 on the null backend (the UI's canvas
+// update and the draw-list build, no GPU), and its heap allocations.
+#include <benchmark/benchmark.h>
+
+#include "app/build_list.h"
+#include "app/registration.h"
+#include "bench/support/allocation_counter.h"
+#include "engine/render/render_system.h"
+#include "tests/support/test_app.h"
+
+namespace {
+
+void BM_HubFrame(benchmark::State& state) {
+  test_support::TestApp app;
+  app::RegisterAllTypes(app.App());
+  app.App().GetScenes().SetBuildList(app::AppBuildList());
+  app.App().GetScenes().LoadSceneNow(app.App().GetScenes().IndexOf("Hub"));
+  app.Step(10);  // text rasterised, meshes built, buffers at their size
+  long before = bench_support::Allocations();
+  long frames = 0;
+  for (auto _ : state) {
+    app.Step();
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+  state.counters["draw_items"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().ItemCount());
+}
+BENCHMARK(BM_HubFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
