@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/frame_clock.h"
@@ -63,13 +63,16 @@ class App {
   template <class T>
   T& Add(std::unique_ptr<T> subsystem) {
     T& ref = *subsystem;
-    _subsystems.push_back({std::type_index(typeid(T)), std::move(subsystem)});
+    _subsystems.push_back({&typeid(T), std::move(subsystem)});
     return ref;
   }
   template <class T>
   T* Find() {
+    // Type identities are compared by address: the whole program is one
+    // executable, and this lookup runs many times a frame, where comparing
+    // type names would cost a string compare per subsystem.
     for (auto& s : _subsystems)
-      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.subsystem.get());
+      if (s.type == &typeid(T)) return static_cast<T*>(s.subsystem.get());
     return nullptr;
   }
   template <class T>
@@ -97,7 +100,7 @@ class App {
   }
 
   struct OwnedSubsystem {
-    std::type_index type;
+    const std::type_info* type;
     std::unique_ptr<Subsystem> subsystem;
   };
 
