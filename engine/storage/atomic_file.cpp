@@ -18,11 +18,7 @@ namespace {
 
 void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
   const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  std::string tempName = ".";  // built piecewise: g++ 12 at -O3 warns falsely on "." + string
-  tempName += path.filename().string();
-  tempName += ".tmp-";
-  tempName += std::to_string(getpid());
-  const std::filesystem::path temp = dir / tempName;
+  const std::filesystem::path temp = dir / ("." + path.filename().string() + ".tmp-" + std::to_string(getpid()));
 
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) Fail(temp, "cannot create");
