@@ -5,6 +5,7 @@
 #include "app/build_list.h"
 #include "app/registration.h"
 #include "bench/support/allocation_counter.h"
+#include "bench/support/steady_frames.h"
 #include "engine/render/render_system.h"
 #include "tests/support/test_app.h"
 
@@ -15,15 +16,7 @@ void BM_HubFrame(benchmark::State& state) {
   app::RegisterAllTypes(app.App());
   app.App().GetScenes().SetBuildList(app::AppBuildList());
   app.App().GetScenes().LoadSceneNow(app.App().GetScenes().IndexOf("Hub"));
-  app.Step(10);  // text rasterised, meshes built, buffers at their size
-  long before = bench_support::Allocations();
-  long frames = 0;
-  for (auto _ : state) {
-    app.Step();
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+  bench_support::StepSteadyFrames(state, app);
   state.counters["draw_items"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().ItemCount());
 }
 BENCHMARK(BM_HubFrame);

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/allocation_counter.h"
+#include "bench/support/steady_frames.h"
 #include "engine/core/scene.h"
 #include "tests/support/test_app.h"
 
@@ -26,15 +27,7 @@ void BuildScene(engine::Scene& s, int count) {
 void BM_SceneFrame1000(benchmark::State& state) {
   test_support::TestApp app;
   app.Load([](engine::Scene& s) { BuildScene(s, 1000); });
-  app.Step(10);  // warm up: Starts done, every buffer at its size
-  long before = bench_support::Allocations();
-  long frames = 0;
-  for (auto _ : state) {
-    app.Step();
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+  long frames = bench_support::StepSteadyFrames(state, app);
   state.counters["ns_per_object"] = benchmark::Counter(1000.0 * static_cast<double>(frames),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }

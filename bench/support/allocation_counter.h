@@ -6,13 +6,12 @@
 // malloc and free. Every form matters: a library that allocates through a
 // form left out would get the runtime's allocator and then free through
 // ours, which the address sanitizer rightly reports as a mismatch.
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "bench/support/allocation_count.h"
+
 namespace bench_support {
-inline std::atomic<long> g_allocations{0};
-inline long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
 
 inline void* CountedAllocate(std::size_t size, std::size_t alignment = 0) noexcept {
   g_allocations.fetch_add(1, std::memory_order_relaxed);

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/allocation_counter.h"
+#include "bench/support/steady_frames.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/task/routine.h"
@@ -37,15 +38,7 @@ void RunFrames(benchmark::State& state, float wait) {
   Host& host = LoadHost(app);
   long steps = 0;
   for (int i = 0; i < state.range(0); ++i) engine::StartRoutine(host, Loop(wait, steps));
-  app.Step(10);  // warm up: every list at its size
-  long before = bench_support::Allocations();
-  long frames = 0;
-  for (auto _ : state) {
-    app.Step();
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+  long frames = bench_support::StepSteadyFrames(state, app);
   state.counters["ns_per_routine"] = benchmark::Counter(static_cast<double>(state.range(0) * frames),
                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
