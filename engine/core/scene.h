@@ -22,7 +22,6 @@ class Scene {
 
   const std::string& Name() const { return _name; }
   int BuildIndex() const { return _buildIndex; }
-  bool IsLoaded() const { return !_loading; }
 
   // Creates an object under `parent` (a root when null). While the scene is
   // being built nothing runs; afterwards its components wake as they are added.

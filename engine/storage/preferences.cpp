@@ -11,6 +11,5 @@ int Preferences::GetInt(const std::string& key, int defaultValue) {
 
 void Preferences::SetInt(const std::string& key, int value) { App::Current().GetPreferences().Set(key, value); }
 bool Preferences::HasKey(const std::string& key) { return App::Current().GetPreferences().Has(key); }
-void Preferences::DeleteKey(const std::string& key) { App::Current().GetPreferences().Remove(key); }
 
 }  // namespace engine

@@ -10,7 +10,6 @@ class Preferences {
   static int GetInt(const std::string& key, int defaultValue = 0);
   static void SetInt(const std::string& key, int value);
   static bool HasKey(const std::string& key);
-  static void DeleteKey(const std::string& key);
 };
 
 }  // namespace engine
