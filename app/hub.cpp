@@ -12,7 +12,7 @@ const std::vector<Prototype>& Prototypes() {
   static const std::vector<Prototype> list = {
       {"ConnectBattle", "Connect battle"}, {"Backpack", "Backpack board"}, {"Snake", "Rope snake"},
       {"Ball", "Ball"},                    {"Ragdoll", "Ragdoll"},         {"Ship", "Ship"},
-      {"CameraFit", "Camera fitter"},      {"Tutorial", "Tutorial guard layer"},
+      {"CameraFit", "Camera fitter"},      {"Tutorial", "Tutorial layer"},
   };
   return list;
 }
