@@ -114,6 +114,9 @@ void PlayFrame(benchmark::State& state, bool keepAwake) {
     return;
   }
   long frames = 0;
+  // Warm up: the chain line and the draw list reach their sizes.
+  for (int i = 0; i < 10; ++i) play.Frame(frames++);
+  frames = 0;
   const long before = bench_support::Allocations();
   for (auto _ : state) {
     if (keepAwake) WakeEveryBody();

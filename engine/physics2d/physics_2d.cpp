@@ -95,8 +95,13 @@ int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance, std
   }
   PointCollector inside(from, layerMask, hits);
   QueryPoint(system, from, inside);
-  std::stable_sort(hits.begin(), hits.end(),
-                   [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+  // std::sort, not stable_sort: stable_sort takes a heap buffer, and this runs
+  // on pointer events during play. Equal distances (colliders the ray starts
+  // in) fall back to creation order, so the order stays the same run to run.
+  std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->InstanceId() < b.collider->InstanceId();
+  });
   return static_cast<int>(hits.size());
 }
 
