@@ -21,6 +21,11 @@ void Texture::SetPixels(Image pixels) {
   ++_version;
 }
 
+void Texture::SwapPixels(Image& pixels) {
+  std::swap(_pixels, pixels);
+  ++_version;
+}
+
 void Texture::SetFilter(FilterMode mode) {
   if (_filter == mode) return;
   _filter = mode;

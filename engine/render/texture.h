@@ -33,6 +33,9 @@ class Texture : public std::enable_shared_from_this<Texture> {
   const Image& Pixels() const { return _pixels; }
   // Replaces the pixels (the size may change); the next draw uploads them.
   void SetPixels(Image pixels);
+  // Takes `pixels` and hands back the previous picture, whose buffer the
+  // caller can reuse for the next one (texts that change during play).
+  void SwapPixels(Image& pixels);
 
   FilterMode Filter() const { return _filter; }
   void SetFilter(FilterMode mode);

@@ -143,36 +143,58 @@ void Font::WrapLines(_TTF_Font* face, std::string_view text, int wrapWidth, std:
 }
 
 Image Font::Rasterize(std::string_view text, const TextLayout& layout) {
-  if (text.empty()) return {};
+  Image out;
+  RasterizeInto(text, layout, out);
+  return out;
+}
+
+void Font::RasterizeInto(std::string_view text, const TextLayout& layout, Image& into) {
+  into.Resize(0, 0);
+  if (text.empty()) return;
   _TTF_Font* face = FaceFor(std::clamp(layout.pixelSize, 1, 500), layout.style);
-  std::vector<std::string> lines;
-  WrapLines(face, text, layout.wrapWidth, lines);
+  _lines.clear();
+  WrapLines(face, text, layout.wrapWidth, _lines);
 
   const SDL_Color white{255, 255, 255, 255};
-  std::vector<Surface> rendered;
+  _rendered.clear();
   int width = 0;
-  for (const std::string& line : lines) {
+  for (const std::string& line : _lines) {
     Surface converted;
     if (!line.empty()) {
       Surface raw(TTF_RenderUTF8_Blended(face, line.c_str(), white));
       if (raw) converted.reset(SDL_ConvertSurfaceFormat(raw.get(), SDL_PIXELFORMAT_ABGR8888, 0));
     }
     if (converted) width = std::max(width, converted->w);
-    rendered.push_back(std::move(converted));
+    _rendered.push_back(nullptr);  // room first, so a failed growth leaks nothing
+    _rendered.back() = converted.release();
   }
+  // Owned again at once, so they are freed on every way out of here.
+  auto freeRendered = [this] {
+    for (SDL_Surface* s : _rendered) SDL_FreeSurface(s);
+    _rendered.clear();
+  };
   const int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(face) * layout.lineSpacing)));
-  const int height = skip * (static_cast<int>(lines.size()) - 1) + TTF_FontHeight(face);
-  if (width == 0 || height <= 0) return {};
-
-  Image out(width, height, {255, 255, 255, 0});
-  for (std::size_t i = 0; i < rendered.size(); ++i) {
-    if (!rendered[i]) continue;
-    const int left = static_cast<int>(std::lround((width - rendered[i]->w) * layout.horizontalPlace));
-    SDL_LockSurface(rendered[i].get());
-    Blit(*rendered[i], out, left, static_cast<int>(i) * skip);
-    SDL_UnlockSurface(rendered[i].get());
+  const int height = skip * (static_cast<int>(_lines.size()) - 1) + TTF_FontHeight(face);
+  if (width == 0 || height <= 0) {
+    freeRendered();
+    return;
   }
-  return out;
+
+  into.Resize(width, height);
+  auto& bytes = into.MutableBytes();
+  for (std::size_t i = 0; i < bytes.size(); i += 4) {
+    bytes[i] = bytes[i + 1] = bytes[i + 2] = 255;
+    bytes[i + 3] = 0;
+  }
+  for (std::size_t i = 0; i < _rendered.size(); ++i) {
+    SDL_Surface* line = _rendered[i];
+    if (!line) continue;
+    const int left = static_cast<int>(std::lround((width - line->w) * layout.horizontalPlace));
+    SDL_LockSurface(line);
+    Blit(*line, into, left, static_cast<int>(i) * skip);
+    SDL_UnlockSurface(line);
+  }
+  freeRendered();
 }
 
 FontLibrary& FontLibrary::Get() {

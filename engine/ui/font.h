@@ -20,6 +20,7 @@
 #include "engine/render/image.h"
 
 struct _TTF_Font;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -51,6 +52,9 @@ class Font {
   // The text as white pixels with coverage in alpha, rows bottom up; empty
   // for an empty text. Throws std::runtime_error naming the face when it cannot be opened at that size.
   Image Rasterize(std::string_view text, const TextLayout& layout);
+  // The same into `into`, reusing its buffer and the font's scratch lists, so
+  // a text that changes during play (a timer) redraws without heap allocation.
+  void RasterizeInto(std::string_view text, const TextLayout& layout, Image& into);
 
  private:
   struct Face {
@@ -65,6 +69,9 @@ class Font {
   std::filesystem::path _boldFile;
   std::string _name;
   std::vector<Face> _faces;
+  // Scratch of RasterizeInto, kept for its capacity; the surfaces are freed after each use.
+  std::vector<std::string> _lines;
+  std::vector<SDL_Surface*> _rendered;
 };
 
 // The current app's default font, read once.

@@ -67,15 +67,15 @@ void Text::SetHorizontalOverflow(HorizontalWrapMode mode) {
 
 void Text::Rasterize(Font& font, const Shape& shape) {
   if (_texture && shape == _rastered) return;
-  Image picture = font.Rasterize(shape.text, shape.layout);
+  font.RasterizeInto(shape.text, shape.layout, _picture);
   _rastered = shape;
   ++_rasterCount;
-  _pixels = {static_cast<float>(picture.Width()), static_cast<float>(picture.Height())};
-  if (picture.Empty()) return;
+  _pixels = {static_cast<float>(_picture.Width()), static_cast<float>(_picture.Height())};
+  if (_picture.Empty()) return;
   if (_texture) {
-    _texture->SetPixels(std::move(picture));
+    _texture->SwapPixels(_picture);  // _picture now holds the old buffer, for the next change
   } else {
-    _texture = std::make_shared<Texture>(std::move(picture), "text");
+    _texture = std::make_shared<Texture>(std::move(_picture), "text");
     SetMaterialDirty();  // the material update runs after this rebuild and picks the texture up
   }
 }

@@ -77,6 +77,7 @@ class Text : public Graphic {
   std::shared_ptr<Texture> _texture;
   Shape _rastered;
   Vector2 _pixels;  // size of the rasterised picture
+  Image _picture;   // the buffer the next rasterisation fills
   Vector2 _renderedSize;
   int _rasterCount = 0;
   bool _reportedError = false;
