@@ -68,28 +68,28 @@ Rect RectTransform::LayOut(const Rect& parentRect) {
 
 void RectTransform::SetAnchoredPosition(Vector2 position) { Place(position); }
 
-void RectTransform::SetAnchorMin(Vector2 anchor) {
+// Anchors, pivot and size change around the anchored position, which stays.
+template <class Change>
+void RectTransform::KeepingAnchoredPosition(Change change) {
   Vector2 keep = AnchoredPosition();
-  _anchorMin = anchor;
+  change();
   Place(keep);
+}
+
+void RectTransform::SetAnchorMin(Vector2 anchor) {
+  KeepingAnchoredPosition([&] { _anchorMin = anchor; });
 }
 
 void RectTransform::SetAnchorMax(Vector2 anchor) {
-  Vector2 keep = AnchoredPosition();
-  _anchorMax = anchor;
-  Place(keep);
+  KeepingAnchoredPosition([&] { _anchorMax = anchor; });
 }
 
 void RectTransform::SetPivot(Vector2 pivot) {
-  Vector2 keep = AnchoredPosition();
-  _pivot = pivot;
-  Place(keep);
+  KeepingAnchoredPosition([&] { _pivot = pivot; });
 }
 
 void RectTransform::SetSizeDelta(Vector2 size) {
-  Vector2 keep = AnchoredPosition();
-  _sizeDelta = size;
-  Place(keep);
+  KeepingAnchoredPosition([&] { _sizeDelta = size; });
 }
 
 Vector2 RectTransform::OffsetMin() const { return AnchoredPosition() - Vector2::Scale(_sizeDelta, _pivot); }

@@ -89,6 +89,8 @@ class RectTransform : public Transform {
   bool MovedByHand() const;
   void PlaceIn(const Rect& parent, Vector2 anchoredPosition);
   void Place(Vector2 anchoredPosition);
+  template <class Change>
+  void KeepingAnchoredPosition(Change change);
 
   Vector2 _anchorMin{0.5f, 0.5f};
   Vector2 _anchorMax{0.5f, 0.5f};
