@@ -1,6 +1,6 @@
 #include "app/hub.h"
 
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 #include "engine/core/log.h"
 #include "engine/input/keyboard.h"
 #include "engine/ui/button.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/content/type_registry.h"
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 
 namespace app {
 

@@ -2,7 +2,10 @@
 
 #include "app/hub.h"
 #include "engine/content/content.h"
-#include "engine/content/register_engine_types.h"
+#include "engine/audio/audio_types.h"
+#include "engine/content/content_types.h"
+#include "engine/physics2d/physics_2d_types.h"
+#include "engine/render/render_types.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/ui_types.h"
 #include "framework/framework_types.h"
@@ -13,7 +16,11 @@ namespace app {
 
 void RegisterAllTypes(engine::App& app) {
   engine::TypeRegistry& types = engine::Content::Of(app).Types();
-  engine::RegisterEngineTypes(types);
+  // Each engine module registers its own types; the plain node first, as every other node kind derives from it.
+  engine::RegisterContentTypes(types);
+  engine::RegisterRenderTypes(types);
+  engine::RegisterAudioTypes(types);
+  engine::RegisterPhysics2DTypes(types);
   engine::RegisterUiTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);

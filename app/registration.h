@@ -3,7 +3,7 @@
 // asset type that scene and asset files may name, and the device settings of
 // the command line.
 #include "app/run_options.h"
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 
 namespace app {
 

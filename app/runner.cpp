@@ -10,7 +10,7 @@
 #include "app/registration.h"
 #include "app/run_report.h"
 #include "app/screenshot_plan.h"
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/window.h"

@@ -1,6 +1,6 @@
 #include "framework/game_settings.h"
 
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 
 namespace GameSystem {
 

@@ -10,7 +10,7 @@
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_file.h"
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 #include "tests/engine/content/fixture_types.h"
 
 namespace {

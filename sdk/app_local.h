@@ -6,7 +6,7 @@
 // starts with empty lists and unbound facades.
 #include <memory>
 
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 #include "engine/core/subsystem.h"
 
 namespace Tavrin::SDKManagement::Runtime {

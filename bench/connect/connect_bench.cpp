@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "bench/support/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "engine/content/scene_file.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/physics_2d_system.h"
@@ -117,12 +117,12 @@ void PlayFrame(benchmark::State& state, bool keepAwake) {
   // Warm up: the chain line and the draw list reach their sizes.
   for (int i = 0; i < 10; ++i) play.Frame(frames++);
   frames = 0;
-  const long before = bench_support::Allocations();
+  const long before = test_support::Allocations();
   for (auto _ : state) {
     if (keepAwake) WakeEveryBody();
     play.Frame(frames++);
   }
-  const long allocations = bench_support::Allocations() - before;
+  const long allocations = test_support::Allocations() - before;
   state.counters["allocs"] = static_cast<double>(allocations);
   state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
   state.counters["chain"] = play.game->GetChain().Count();

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "bench/support/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "engine/core/scene.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
@@ -59,7 +59,7 @@ class PortraitFrame {
 
 void BM_DrawPortraitFrame(benchmark::State& state) {
   PortraitFrame frame;
-  long before = bench_support::Allocations();
+  long before = test_support::Allocations();
   long frames = 0;
   for (auto _ : state) {
     frame.App().Step();
@@ -67,7 +67,7 @@ void BM_DrawPortraitFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
   state.counters["batches"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().Batches().size());
 }
 BENCHMARK(BM_DrawPortraitFrame)->Unit(benchmark::kMillisecond);

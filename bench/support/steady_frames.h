@@ -1,10 +1,10 @@
 #pragma once
 // The measured loop of a frame benchmark: warm the app up, then step one
 // frame per iteration and report the heap allocations per steady frame.
-// Needs bench/support/allocation_counter.h in the same program.
+// Needs the allocation_counter library in the same program.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/allocation_count.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace bench_support {
@@ -12,13 +12,13 @@ namespace bench_support {
 // Returns the frames stepped.
 inline long StepSteadyFrames(benchmark::State& state, test_support::TestApp& app, int warmUpFrames = 10) {
   app.Step(warmUpFrames);  // Starts done, text rasterised, every buffer at its size
-  const long before = Allocations();
+  const long before = test_support::Allocations();
   long frames = 0;
   for (auto _ : state) {
     app.Step();
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(Allocations() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] = static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
   return frames;
 }
 

@@ -4,7 +4,7 @@
 // from start to end (an ExecNextFrame-style call).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "bench/support/steady_frames.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -51,7 +51,7 @@ void BM_RoutineStartToEnd(benchmark::State& state) {
   Host& host = LoadHost(app);
   long steps = 0;
   app.Step();
-  long before = bench_support::Allocations();
+  long before = test_support::Allocations();
   long routines = 0;
   for (auto _ : state) {
     engine::StartRoutine(host, Once(steps));
@@ -59,7 +59,7 @@ void BM_RoutineStartToEnd(benchmark::State& state) {
     ++routines;
   }
   state.counters["allocs_per_routine"] =
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(routines);
+      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(routines);
 }
 
 }  // namespace

@@ -1,55 +1,16 @@
 // Cost of the tween library: a frame of 10,000 concurrent scale tweens next
 // to a hand-written loop that eases the same 10,000 node scales the same way,
 // and heap allocations per frame and per new tween once the pool has grown.
-// Allocations are counted by replacing the global operator new below.
+// Allocations are counted by the shared allocation counter.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/scene.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto a = static_cast<std::size_t>(align);
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t& t) noexcept { return operator new(size, t); }
-void* operator new(std::size_t size, std::align_val_t a) { return CountedAlignedAlloc(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return CountedAlignedAlloc(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -87,9 +48,9 @@ void BM_TweenFrame(benchmark::State& state) {
   engine::TweenManager& manager = engine::TweenManager::Instance();
   for (int i = 0; i < 10; ++i) manager.AfterUpdate();
 
-  const long before = g_allocations.load();
+  const long before = test_support::Allocations();
   for (auto _ : state) manager.AfterUpdate();
-  SetPerTweenCounters(state, g_allocations.load() - before, kTweens);
+  SetPerTweenCounters(state, test_support::Allocations() - before, kTweens);
 }
 BENCHMARK(BM_TweenFrame);
 
@@ -100,7 +61,7 @@ void BM_HandWrittenFrame(benchmark::State& state) {
   std::vector<char> backwards(kTweens, 0);
   std::vector<engine::Vector3> from(kTweens, kFrom), to(kTweens, kTo);
 
-  const long before = g_allocations.load();
+  const long before = test_support::Allocations();
   for (auto _ : state) {
     for (int i = 0; i < kTweens; ++i) {
       position[i] += kFrame;
@@ -115,7 +76,7 @@ void BM_HandWrittenFrame(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  SetPerTweenCounters(state, g_allocations.load() - before, kTweens);
+  SetPerTweenCounters(state, test_support::Allocations() - before, kTweens);
 }
 BENCHMARK(BM_HandWrittenFrame);
 
@@ -139,12 +100,12 @@ void BM_NewTweenAfterWarmUp(benchmark::State& state) {
   makeAll();
   killAll();
 
-  const long before = g_allocations.load();
+  const long before = test_support::Allocations();
   for (auto _ : state) {
     makeAll();
     killAll();
   }
-  SetPerTweenCounters(state, g_allocations.load() - before, kTweens);
+  SetPerTweenCounters(state, test_support::Allocations() - before, kTweens);
   benchmark::DoNotOptimize(completed);
 }
 BENCHMARK(BM_NewTweenAfterWarmUp)->Unit(benchmark::kMicrosecond);
@@ -167,9 +128,9 @@ void BM_NewSequenceAfterWarmUp(benchmark::State& state) {
   };
   playAll();
 
-  const long before = g_allocations.load();
+  const long before = test_support::Allocations();
   for (auto _ : state) playAll();
-  SetPerTweenCounters(state, g_allocations.load() - before, kTweens);
+  SetPerTweenCounters(state, test_support::Allocations() - before, kTweens);
   benchmark::DoNotOptimize(completed);
 }
 BENCHMARK(BM_NewSequenceAfterWarmUp)->Unit(benchmark::kMicrosecond);

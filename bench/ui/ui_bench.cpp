@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "engine/core/scene.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -80,14 +80,14 @@ void BM_UiCanvas1000_Steady(benchmark::State& state) {
   test_support::TestApp app;
   BuildCanvas(app);
   engine::RenderSystem& render = engine::RenderSystem::Get();
-  const long before = bench_support::Allocations();
+  const long before = test_support::Allocations();
   long frames = 0;
   for (auto _ : state) {
     render.Render();
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
+      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
   state.counters["draw_items"] = static_cast<double>(render.LastFrame().ItemCount());
 }
 BENCHMARK(BM_UiCanvas1000_Steady)->Unit(benchmark::kMicrosecond);

@@ -6,8 +6,7 @@
 #include <stdexcept>
 
 #include "engine/audio/openal_sound_output.h"
-#include "engine/core/app.h"
-#include "engine/core/component_calls.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -41,13 +40,13 @@ SoundEffectPlayer::SoundEffectPlayer(FrameClock& clock, std::unique_ptr<SoundOut
 SoundEffectPlayer::~SoundEffectPlayer() = default;
 
 SoundEffectPlayer& SoundEffectPlayer::Instance() {
-  App& app = App::Current();
+  Context& app = Context::Current();
   if (auto* player = app.Find<SoundEffectPlayer>()) return *player;
   return app.Add(std::make_unique<SoundEffectPlayer>(app.GetClock(), OpenOpenAlOutput(kDefaultChannels)));
 }
 
 SoundEffectPlayer& SoundEffectPlayer::Install(std::unique_ptr<SoundOutput> output) {
-  App& app = App::Current();
+  Context& app = Context::Current();
   if (auto* player = app.Find<SoundEffectPlayer>()) {
     player->SetOutput(std::move(output));
     return *player;

@@ -7,7 +7,7 @@
 #include "engine/content/copy_map.h"
 #include "engine/content/data_asset.h"
 #include "engine/content/prefab.h"
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 
 namespace engine {
 
@@ -44,12 +44,12 @@ Content::Content(std::filesystem::path assetsRoot)
   Scene::SetCopyFixup(&RemapCopiedReferences);
 }
 
-Content& Content::Of(App& app) {
+Content& Content::Of(Context& app) {
   if (Content* content = app.Find<Content>()) return *content;
   return app.Add(std::make_unique<Content>(app.AssetsDir()));
 }
 
-Content& Content::Current() { return Of(App::Current()); }
+Content& Content::Current() { return Of(Context::Current()); }
 
 std::string Content::Normalize(std::string_view path) {
   std::string quoted = "'" + std::string(path) + "'";

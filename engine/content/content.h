@@ -21,14 +21,14 @@
 
 namespace engine {
 
-class App;
+class Context;
 
 class Content : public Subsystem {
  public:
   explicit Content(std::filesystem::path assetsRoot);
 
   // The app's content service, added to it on first use.
-  static Content& Of(App& app);
+  static Content& Of(Context& app);
   static Content& Current();
 
   TypeRegistry& Types() { return _types; }

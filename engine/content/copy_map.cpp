@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/content/content.h"
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 
 namespace engine {
 
@@ -26,8 +26,8 @@ Object* CopyMap::Find(const Object* original) const {
 }
 
 void RemapCopiedReferences(const CopyPairs& copies) {
-  if (!App::HasCurrent()) return;
-  Content* content = App::Current().Find<Content>();
+  if (!Context::HasCurrent()) return;
+  Content* content = Context::Current().Find<Content>();
   if (!content) return;
   const TypeRegistry& types = content->Types();
   CopyMap map(copies, types);

@@ -41,16 +41,6 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-void LogCaughtException(std::string_view where, std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const std::exception& e) {
-    Log::Error("{}: {}", where, e.what());
-  } catch (...) {
-    Log::Error("{}: unknown exception", where);
-  }
-}
-
 void ComponentCalls::Report(const Component& c, const char* hookName, std::exception_ptr error) {
   LogCaughtException(c.GetGameObject().Name() + "/" + c.TypeName() + "." + hookName, error);
 }

@@ -6,12 +6,9 @@
 #include <string_view>
 
 #include "engine/core/component.h"
+#include "engine/core/log.h"
 
 namespace engine {
-
-// Writes the error line for an exception caught at a boundary. `where`
-// names the boundary, e.g. "Board/Piece.Update".
-void LogCaughtException(std::string_view where, std::exception_ptr error);
 
 class ComponentCalls {
  public:

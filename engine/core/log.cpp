@@ -3,7 +3,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 
 namespace engine {
 
@@ -38,11 +38,21 @@ bool Logger::Contains(LogLevel level, std::string_view text) const {
 }
 
 void Log::Write(LogLevel level, std::string text) {
-  if (App::HasCurrent()) {
-    App::Current().GetLogger().Write(level, std::move(text));
+  if (Context::HasCurrent()) {
+    Context::Current().GetLogger().Write(level, std::move(text));
   } else {
     // Outside an app (tools, early start-up) the console is all there is.
     fmt::print(stderr, "{}\n", text);
+  }
+}
+
+void LogCaughtException(std::string_view where, std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    Log::Error("{}: {}", where, e.what());
+  } catch (...) {
+    Log::Error("{}: unknown exception", where);
   }
 }
 

@@ -3,7 +3,9 @@
 // and counts of warnings and errors for the run report.
 #include <fmt/format.h>
 
+#include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -52,5 +54,9 @@ class Log {
   }
   static void Write(LogLevel level, std::string text);
 };
+
+// Writes the error line for an exception caught at a boundary (a hook, a
+// handler, a task). `where` names the boundary, e.g. "Board/Piece.Update".
+void LogCaughtException(std::string_view where, std::exception_ptr error);
 
 }  // namespace engine

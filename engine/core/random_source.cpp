@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 
 namespace engine {
 
@@ -18,8 +18,8 @@ float RandomSource::Range(float min, float max) {
   return v > max ? max : v;
 }
 
-int Random::Range(int min, int max) { return App::Current().GetRandom().Range(min, max); }
-float Random::Range(float min, float max) { return App::Current().GetRandom().Range(min, max); }
-float Random::Value() { return App::Current().GetRandom().Value(); }
+int Random::Range(int min, int max) { return Context::Current().GetRandom().Range(min, max); }
+float Random::Range(float min, float max) { return Context::Current().GetRandom().Range(min, max); }
+float Random::Value() { return Context::Current().GetRandom().Value(); }
 
 }  // namespace engine

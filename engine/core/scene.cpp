@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 #include "engine/core/component_calls.h"
 
 namespace engine {
@@ -336,13 +336,13 @@ void Destroy(GameObject& object) { object.GetScene().Destroy(object); }
 void Destroy(Component& component) { component.GetGameObject().GetScene().Destroy(component); }
 
 GameObject& Instantiate(const GameObject& original, Transform* parent) {
-  Scene& scene = parent ? parent->GetGameObject().GetScene() : App::Current().GetScenes().ActiveScene();
+  Scene& scene = parent ? parent->GetGameObject().GetScene() : Context::Current().GetScenes().ActiveScene();
   return scene.Instantiate(original, parent);
 }
 
 void DontDestroyOnLoad(GameObject& object) {
   GameObject& root = object.GetTransform().Root().GetGameObject();
-  root.GetScene().TransferRoot(root, App::Current().GetScenes().PersistentScene());
+  root.GetScene().TransferRoot(root, Context::Current().GetScenes().PersistentScene());
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 
 namespace engine {
 
@@ -72,11 +72,11 @@ Scene& SceneDirector::ActiveScene() {
   return *_active;
 }
 
-void SceneManager::LoadScene(std::string_view name) { App::Current().GetScenes().LoadScene(name); }
-void SceneManager::LoadScene(int buildIndex) { App::Current().GetScenes().LoadScene(buildIndex); }
-Scene& SceneManager::GetActiveScene() { return App::Current().GetScenes().ActiveScene(); }
+void SceneManager::LoadScene(std::string_view name) { Context::Current().GetScenes().LoadScene(name); }
+void SceneManager::LoadScene(int buildIndex) { Context::Current().GetScenes().LoadScene(buildIndex); }
+Scene& SceneManager::GetActiveScene() { return Context::Current().GetScenes().ActiveScene(); }
 int SceneManager::SceneCountInBuildSettings() {
-  return static_cast<int>(App::Current().GetScenes().BuildList().size());
+  return static_cast<int>(Context::Current().GetScenes().BuildList().size());
 }
 
 }  // namespace engine

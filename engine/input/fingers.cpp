@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 
 namespace engine {
 
@@ -52,8 +52,10 @@ void Fingers::Dispatch(float deltaTime) {
   }
 }
 
-Stream<Finger>& Touch::OnFingerDown() { return App::Current().GetFingers().FingerDown; }
-Stream<Finger>& Touch::OnFingerUpdate() { return App::Current().GetFingers().FingerUpdate; }
-Stream<Finger>& Touch::OnFingerUp() { return App::Current().GetFingers().FingerUp; }
+Stream<Finger>& Touch::OnFingerDown() { return Fingers::Current().FingerDown; }
+Stream<Finger>& Touch::OnFingerUpdate() { return Fingers::Current().FingerUpdate; }
+Stream<Finger>& Touch::OnFingerUp() { return Fingers::Current().FingerUp; }
+
+Fingers& Fingers::Current() { return Context::Current().Service<Fingers>(); }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ struct RawTouch {
 
 class Fingers {
  public:
+  // The current app's fingers.
+  static Fingers& Current();
+
   Fingers() {
     _fingers.reserve(10);
     _queue.reserve(32);

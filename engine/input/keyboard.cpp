@@ -1,6 +1,6 @@
 #include "engine/input/keyboard.h"
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 
 namespace engine {
 
@@ -45,8 +45,10 @@ bool Keyboard::WentUp(std::string_view key) const {
   return k && k->up;
 }
 
-bool Input::GetKey(std::string_view key) { return App::Current().GetKeyboard().IsHeld(key); }
-bool Input::GetKeyDown(std::string_view key) { return App::Current().GetKeyboard().WentDown(key); }
-bool Input::GetKeyUp(std::string_view key) { return App::Current().GetKeyboard().WentUp(key); }
+bool Input::GetKey(std::string_view key) { return Keyboard::Current().IsHeld(key); }
+bool Input::GetKeyDown(std::string_view key) { return Keyboard::Current().WentDown(key); }
+bool Input::GetKeyUp(std::string_view key) { return Keyboard::Current().WentUp(key); }
+
+Keyboard& Keyboard::Current() { return Context::Current().Service<Keyboard>(); }
 
 }  // namespace engine

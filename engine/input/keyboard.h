@@ -7,6 +7,9 @@ namespace engine {
 
 class Keyboard {
  public:
+  // The current app's keys.
+  static Keyboard& Current();
+
   void SetKey(const std::string& key, bool down);
   // Called once per frame, before the Updates, so GetKeyDown holds for exactly one frame.
   void BeginFrame();

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/app.h"
-#include "engine/core/component_calls.h"
+#include "engine/core/context.h"
+#include "engine/core/log.h"
 #include "engine/core/game_object.h"
 #include "engine/physics2d/collider_2d.h"
+#include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
 
 namespace engine {
@@ -44,7 +45,7 @@ Vector2 AbsScale(const Transform& t) {
 }  // namespace
 
 Physics2DSystem& Physics2DSystem::Current() {
-  App& app = App::Current();
+  Context& app = Context::Current();
   if (auto* s = app.Find<Physics2DSystem>()) return *s;
   return app.Add(std::make_unique<Physics2DSystem>());
 }
@@ -148,6 +149,19 @@ void Physics2DSystem::FixedStep(float fixedDeltaTime) {
     Vector3 e = t.EulerAngles();
     t.SetRotation(Quaternion::Euler(e.x, e.y, body->GetAngle() * Mathf::Rad2Deg));
   }
+}
+
+bool Physics2DSystem::RaycastWorld(const Ray& ray, WorldRaycastHit& hit) {
+  // A ray parallel to the plane is seen at its origin, as a camera looking along it would.
+  float distance = 0;
+  if (std::fabs(ray.direction.z) > 1e-6f) distance = -ray.origin.z / ray.direction.z;
+  const Vector3 point = ray.GetPoint(distance);
+  Collider2D* collider = Physics2D::OverlapPoint(point.XY());
+  if (!collider) return false;
+  hit.gameObject = &collider->GetGameObject();
+  hit.point = {point.x, point.y, 0};
+  hit.distance = distance;
+  return true;
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/core/math/vector2.h"
 #include "engine/core/subsystem.h"
+#include "engine/core/world_raycaster.h"
 
 namespace engine {
 
@@ -17,7 +18,7 @@ class Scene;
 class Rigidbody2D;
 class Collider2D;
 
-class Physics2DSystem : public Subsystem {
+class Physics2DSystem : public Subsystem, public WorldRaycaster {
  public:
   // The current app's system, added on first use.
   static Physics2DSystem& Current();
@@ -39,6 +40,9 @@ class Physics2DSystem : public Subsystem {
   void Unregister(Rigidbody2D& body);
   void Register(Collider2D& collider) { _colliders.push_back(&collider); }
   void Unregister(Collider2D& collider);
+
+  // The collider under the point where the ray crosses the 2D world's plane, z = 0.
+  bool RaycastWorld(const Ray& ray, WorldRaycastHit& hit) override;
 
  private:
   struct World {

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 #include "engine/platform/window.h"
 
 namespace engine {

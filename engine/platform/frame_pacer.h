@@ -5,7 +5,7 @@
 // holds the target frame rate. Headless runs use a fixed frame time instead.
 #include <chrono>
 
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 
 namespace engine {
 

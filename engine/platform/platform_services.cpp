@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 
 namespace engine {
 
@@ -38,11 +38,6 @@ DeviceLocale& PlatformServices::Locale() {
   return *_locale;
 }
 
-FacebookSdk& PlatformServices::Facebook() {
-  if (!_facebook) _facebook = std::make_unique<DesktopFacebookSdk>(_app.GetScheduler());
-  return *_facebook;
-}
-
 void PlatformServices::SetNetwork(std::unique_ptr<NetworkMonitor> network) {
   Replace(_network, std::move(network), "the network monitor");
 }
@@ -52,16 +47,12 @@ void PlatformServices::SetBrowser(std::unique_ptr<WebBrowser> browser) {
 void PlatformServices::SetLocale(std::unique_ptr<DeviceLocale> locale) {
   Replace(_locale, std::move(locale), "the device locale");
 }
-void PlatformServices::SetFacebook(std::unique_ptr<FacebookSdk> facebook) {
-  Replace(_facebook, std::move(facebook), "the Facebook SDK");
-}
 
 void UseDesktopPlatform(App& app, const DesktopPlatformOptions& options) {
   PlatformServices& services = PlatformServices::Of(app);
   services.SetNetwork(std::make_unique<DesktopNetworkMonitor>(app.GetClock(), options.offlineForSeconds));
   services.SetBrowser(std::make_unique<DesktopWebBrowser>());
   services.SetLocale(std::make_unique<DesktopDeviceLocale>(options.locale, options.timeZone));
-  services.SetFacebook(std::make_unique<DesktopFacebookSdk>(app.GetScheduler()));
 }
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #pragma once
 // The app's device services beyond the window and input: network
-// reachability, the web browser, the device's country and time zone, and
-// the Facebook SDK. One set per App, added on first use with the desktop
+// reachability, the web browser, the device's country and time zone. One set per App, added on first use with the desktop
 // forms; the runner configures them from the command line with
 // UseDesktopPlatform, tests put their own doubles in with the setters.
 //
@@ -12,7 +11,6 @@
 
 #include "engine/core/subsystem.h"
 #include "engine/platform/device_locale.h"
-#include "engine/platform/facebook_sdk.h"
 #include "engine/platform/network_reachability.h"
 #include "engine/platform/web_browser.h"
 
@@ -32,20 +30,17 @@ class PlatformServices : public Subsystem {
   NetworkMonitor& Network();
   WebBrowser& Browser();
   DeviceLocale& Locale();
-  FacebookSdk& Facebook();
 
   // Replace one service; a null pointer is refused with std::invalid_argument.
   void SetNetwork(std::unique_ptr<NetworkMonitor> network);
   void SetBrowser(std::unique_ptr<WebBrowser> browser);
   void SetLocale(std::unique_ptr<DeviceLocale> locale);
-  void SetFacebook(std::unique_ptr<FacebookSdk> facebook);
 
  private:
   App& _app;
   std::unique_ptr<NetworkMonitor> _network;
   std::unique_ptr<WebBrowser> _browser;
   std::unique_ptr<DeviceLocale> _locale;
-  std::unique_ptr<FacebookSdk> _facebook;
 };
 
 // What the command line says about the device; empty strings and zero leave the machine's own values.

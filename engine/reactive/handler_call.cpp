@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "engine/core/component_calls.h"
+#include "engine/core/log.h"
 
 namespace engine::detail {
 

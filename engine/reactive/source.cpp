@@ -1,11 +1,12 @@
 #include "engine/reactive/source.h"
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
+#include "engine/task/scheduler.h"
 
 namespace engine::detail {
 
 void ScheduleDelayed(float seconds, std::function<void()> action) {
-  App::Current().GetScheduler().After(seconds, std::move(action));
+  Scheduler::Current().After(seconds, std::move(action));
 }
 
 }  // namespace engine::detail

@@ -5,7 +5,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/render/render_types.h"
 
@@ -23,7 +23,7 @@ std::shared_ptr<T> LoadAs(const std::string& path, const char* kind) {
 }  // namespace
 
 RenderAssets& RenderAssets::Get() {
-  App& app = App::Current();
+  Context& app = Context::Current();
   if (auto* assets = app.Find<RenderAssets>()) return *assets;
   RegisterRenderTypes(Content::Of(app).Types());
   return app.Add(std::make_unique<RenderAssets>());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_backend.h"
@@ -28,7 +28,7 @@ Matrix4x4 PixelProjection(Vector2Int size) {
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) { SetBackend(std::move(backend)); }
 
 RenderSystem& RenderSystem::Get() {
-  App& app = App::Current();
+  Context& app = Context::Current();
   if (auto* system = app.Find<RenderSystem>()) return *system;
   return app.Add(std::make_unique<RenderSystem>(std::make_unique<NullBackend>()));
 }

@@ -1,15 +1,20 @@
 #include "engine/storage/preferences.h"
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
+#include "engine/storage/stores.h"
 
 namespace engine {
 
+namespace {
+JsonFileStore& CurrentPreferences() { return Context::Current().Service<Stores>().preferences; }
+}  // namespace
+
 int Preferences::GetInt(const std::string& key, int defaultValue) {
-  const auto& v = App::Current().GetPreferences().Get(key);
+  const auto& v = CurrentPreferences().Get(key);
   return v.is_number_integer() ? v.get<int>() : defaultValue;
 }
 
-void Preferences::SetInt(const std::string& key, int value) { App::Current().GetPreferences().Set(key, value); }
-bool Preferences::HasKey(const std::string& key) { return App::Current().GetPreferences().Has(key); }
+void Preferences::SetInt(const std::string& key, int value) { CurrentPreferences().Set(key, value); }
+bool Preferences::HasKey(const std::string& key) { return CurrentPreferences().Has(key); }
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 #include "engine/storage/save_store.h"
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
+#include "engine/storage/stores.h"
 
 namespace engine {
 
-JsonFileStore& CurrentSaveFile() { return App::Current().GetSaveFile(); }
+JsonFileStore& CurrentSaveFile() { return Context::Current().Service<Stores>().saves; }
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 
 #include <stdexcept>
 
-#include "engine/core/app.h"
-#include "engine/core/component_calls.h"
+#include "engine/core/context.h"
+#include "engine/task/scheduler.h"
+#include "engine/core/log.h"
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -59,7 +60,7 @@ Routine StartRoutine(Component& owner, Task<void> task) {
   if (!task.IsValid()) throw std::invalid_argument("StartRoutine: the task is empty");
   auto state = std::make_shared<detail::RoutineState>(owner, std::move(task));
   if (state->IsOver()) return {};
-  App::Current().GetScheduler().Hold(state);
+  Scheduler::Current().Hold(state);
   return Routine(state);
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/core/component_calls.h"
+#include "engine/core/log.h"
+#include "engine/core/context.h"
 
 namespace engine {
 
@@ -73,5 +74,7 @@ void Scheduler::Run() {
   }
   if (anyDone) std::erase_if(_entries, [](const Entry& e) { return !e.action; });
 }
+
+Scheduler& Scheduler::Current() { return Context::Current().Service<Scheduler>(); }
 
 }  // namespace engine

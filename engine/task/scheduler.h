@@ -14,6 +14,9 @@ namespace engine {
 
 class Scheduler {
  public:
+  // The current app's scheduler.
+  static Scheduler& Current();
+
   ~Scheduler();
 
   // Runs `action` once `seconds` of game time have passed. Zero or less

@@ -2,8 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/app.h"
-#include "engine/core/component_calls.h"
+#include "engine/core/context.h"
+#include "engine/task/scheduler.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ PromiseBase::~PromiseBase() {
     // with an error rather than leave it waiting for ever.
     AwaitLink* link = std::exchange(_link, nullptr);
     link->awaited = nullptr;
-    if (!_done && App::HasCurrent()) link->awaiting->ResumeSoon();
+    if (!_done && Context::HasCurrent()) link->awaiting->ResumeSoon();
   }
   if (_life) {
     _life->alive = false;
@@ -36,10 +37,10 @@ LifeToken* PromiseBase::Life() {
 }
 
 void PromiseBase::Schedule(float seconds, std::function<void()> step) {
-  App::Current().GetScheduler().After(seconds, std::move(step), Life());
+  Scheduler::Current().After(seconds, std::move(step), Life());
 }
 
-void PromiseBase::Post(std::function<void()> step) { App::Current().GetScheduler().Post(std::move(step), Life()); }
+void PromiseBase::Post(std::function<void()> step) { Scheduler::Current().Post(std::move(step), Life()); }
 
 void PromiseBase::ClaimAwait() {
   if (_claimed) throw std::logic_error("co_await: this task is already awaited; a task can be awaited once");

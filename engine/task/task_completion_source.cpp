@@ -1,6 +1,6 @@
 #include "engine/task/task_completion_source.h"
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 
 namespace engine::detail {
 
@@ -22,7 +22,7 @@ bool SourceStateBase::Complete() {
   if (_completed) return false;
   _completed = true;
   // Resumed through the scheduler, so the awaiting code never runs inside the caller's call.
-  if (_waiting && App::HasCurrent()) _waiting->ResumeSoon();
+  if (_waiting && Context::HasCurrent()) _waiting->ResumeSoon();
   return true;
 }
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/core/app.h"
-#include "engine/core/component_calls.h"
+#include "engine/core/context.h"
+#include "engine/core/log.h"
 #include "engine/tween/tween_playback.h"
 
 namespace engine {
@@ -40,12 +40,12 @@ TweenManager::~TweenManager() {
 }
 
 TweenManager& TweenManager::Instance() {
-  App& app = App::Current();
+  Context& app = Context::Current();
   if (TweenManager* m = app.Find<TweenManager>()) return *m;
   return app.Add(std::make_unique<TweenManager>(app.GetClock()));
 }
 
-TweenManager* TweenManager::Find() { return App::HasCurrent() ? App::Current().Find<TweenManager>() : nullptr; }
+TweenManager* TweenManager::Find() { return Context::HasCurrent() ? Context::Current().Find<TweenManager>() : nullptr; }
 
 void TweenManager::AfterUpdate() {
   const float dt = _clock.deltaTime;

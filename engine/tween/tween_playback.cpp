@@ -4,7 +4,7 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/core/component_calls.h"
+#include "engine/core/log.h"
 #include "engine/core/math/mathf.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
@@ -16,7 +16,7 @@ CanvasSystem::CanvasSystem() {
 CanvasSystem::~CanvasSystem() { _willRender.Dispose(); }
 
 CanvasSystem& CanvasSystem::Get() {
-  App& app = App::Current();
+  Context& app = Context::Current();
   if (auto* system = app.Find<CanvasSystem>()) return *system;
   return app.Add(std::make_unique<CanvasSystem>());
 }

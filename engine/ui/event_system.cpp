@@ -4,11 +4,10 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/core/app.h"
-#include "engine/core/component_calls.h"
-#include "engine/physics2d/collider_2d.h"
-#include "engine/physics2d/physics_2d.h"
-#include "engine/physics2d/physics_2d_system.h"
+#include "engine/core/context.h"
+#include "engine/core/world_raycaster.h"
+#include "engine/input/fingers.h"
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_system.h"
@@ -24,7 +23,7 @@ void ReportHandlerError(const GameObject& target, const Component& component, co
 
 EventSystem::EventSystem() {
   _pointers.reserve(10);
-  Fingers& fingers = App::Current().GetFingers();
+  Fingers& fingers = Fingers::Current();
   _down = fingers.FingerDown.Subscribe([this](const Finger& f) { OnFingerDown(f); });
   _update = fingers.FingerUpdate.Subscribe([this](const Finger& f) { OnFingerUpdate(f); });
   _up = fingers.FingerUp.Subscribe([this](const Finger& f) { OnFingerUp(f); });
@@ -37,7 +36,7 @@ EventSystem::~EventSystem() {
 }
 
 EventSystem& EventSystem::Current() {
-  App& app = App::Current();
+  Context& app = Context::Current();
   if (auto* system = app.Find<EventSystem>()) return *system;
   return app.Add(std::make_unique<EventSystem>());
 }
@@ -77,7 +76,7 @@ Graphic* EventSystem::TopmostIn(Transform& node, Vector2 screenPoint, Camera* ca
 }
 
 bool EventSystem::RaycastUi(Vector2 screenPoint, RaycastResult& result) {
-  auto* canvases = App::Current().Find<CanvasSystem>();
+  auto* canvases = Context::Current().Find<CanvasSystem>();
   if (!canvases) return false;
   canvases->TopmostFirst(_canvases);
   for (Canvas* canvas : _canvases) {
@@ -100,19 +99,24 @@ bool EventSystem::RaycastUi(Vector2 screenPoint, RaycastResult& result) {
 }
 
 bool EventSystem::RaycastWorld(Vector2 screenPoint, RaycastResult& result) {
-  // Without a physics system there are no colliders, and none should be made for asking.
-  if (!App::Current().Find<Physics2DSystem>()) return false;
+  // Only the physics modules already running are asked: without colliders
+  // there is nothing to hit, and no physics system should be made for asking.
   Camera* camera = Camera::Main();
   if (!camera) return false;
-  // Where the point's line of sight crosses the 2D world's plane, z = 0.
-  Ray ray = camera->ScreenPointToRay(screenPoint);
-  Vector3 point = ray.origin;
-  if (std::fabs(ray.direction.z) > 1e-6f) point = ray.GetPoint(-ray.origin.z / ray.direction.z);
-  Collider2D* collider = Physics2D::OverlapPoint(point.XY());
-  if (!collider) return false;
-  result.gameObject = &collider->GetGameObject();
+  const Ray ray = camera->ScreenPointToRay(screenPoint);
+  WorldRaycastHit nearest;
+  bool found = false;
+  Context::Current().ForEachSubsystemOf<WorldRaycaster>([&](WorldRaycaster& raycaster) {
+    WorldRaycastHit hit;
+    if (raycaster.RaycastWorld(ray, hit) && (!found || hit.distance < nearest.distance)) {
+      nearest = hit;
+      found = true;
+    }
+  });
+  if (!found) return false;
+  result.gameObject = nearest.gameObject;
   result.screenPosition = screenPoint;
-  result.worldPosition = {point.x, point.y, 0};
+  result.worldPosition = nearest.point;
   result.eventCamera = camera;
   result.fromUi = false;
   return true;

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
-#include "engine/core/app.h"
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -198,7 +198,7 @@ void Font::RasterizeInto(std::string_view text, const TextLayout& layout, Image&
 }
 
 FontLibrary& FontLibrary::Get() {
-  App& app = App::Current();
+  Context& app = Context::Current();
   if (auto* library = app.Find<FontLibrary>()) return *library;
   return app.Add(std::make_unique<FontLibrary>());
 }
@@ -207,7 +207,7 @@ std::shared_ptr<Font> FontLibrary::Default() {
   if (_tried) return _default;
   _tried = true;
   try {
-    _default = Font::Load(App::Current().AssetsDir() / "fonts" / "DejaVuSans.font.json");
+    _default = Font::Load(Context::Current().AssetsDir() / "fonts" / "DejaVuSans.font.json");
   } catch (const std::exception& e) {
     Log::Error("no default font: {}", e.what());
   }

@@ -5,7 +5,7 @@
 
 #include "engine/audio/sound_effect_player.h"
 #include "engine/content/type_registry.h"
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 #include "engine/core/random_source.h"
 #include "engine/core/scene.h"
 #include "engine/physics2d/physics_2d.h"

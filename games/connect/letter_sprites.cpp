@@ -1,6 +1,6 @@
 #include "games/connect/letter_sprites.h"
 
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 #include "engine/render/texture.h"
 #include "engine/ui/font.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/platform_services.h"
 #include "engine/task/waits.h"
+#include "sdk/init/facebook_sdk.h"
 #include "sdk/privacy/privacy_manager.h"
 
 using Tavrin::SDKManagement::Runtime::PrivacyManager;
@@ -17,7 +17,9 @@ constexpr float kPollSeconds = 0.1f;
 constexpr int kAdNetworkUnitedStates = 1;
 constexpr int kAdNetworkCalifornia = 1000;
 
-engine::FacebookSdk& Sdk() { return engine::PlatformServices::Current().Facebook(); }
+Tavrin::SDKManagement::Runtime::FacebookSdk& Sdk() {
+  return Tavrin::SDKManagement::Runtime::FacebookSdks::Current();
+}
 
 // Shared by one Initialize and the SDK's completion callback, which may come in any later frame.
 struct InitRecord {

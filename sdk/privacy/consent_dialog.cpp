@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/content/type_registry.h"
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
 #include "engine/platform/platform_services.h"

@@ -1,7 +1,7 @@
 #include "sdk/startup/sdk_load_scene_manager.h"
 
 #include "engine/content/type_registry.h"
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_director.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/platform/device_locale.h"
-#include "engine/platform/facebook_sdk.h"
+#include "sdk/init/facebook_sdk.h"
 #include "engine/platform/network_reachability.h"
 #include "engine/platform/web_browser.h"
 
@@ -53,7 +53,7 @@ class RecordingBrowser : public engine::WebBrowser {
 
 // Each call as a line: "Init", "ActivateApp", "AutoLog on", "Options []", "Options [LDU] 1 1000".
 // Init completes only when the test says so (CompleteInit), as a real SDK some frames later.
-class RecordingFacebook : public engine::FacebookSdk {
+class RecordingFacebook : public Tavrin::SDKManagement::Runtime::FacebookSdk {
  public:
   std::vector<std::string> calls;
   std::vector<std::function<void()>> pendingInits;

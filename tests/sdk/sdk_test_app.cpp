@@ -5,7 +5,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/content/register_engine_types.h"
+#include "sdk/init/facebook_sdk.h"
+#include "tests/support/engine_types.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/ui_types.h"
 #include "framework/framework_types.h"
@@ -62,7 +63,7 @@ void WritePrivacySettings(TestAssets& assets, std::string_view url) {
 SdkApp::SdkApp(const std::filesystem::path& assetsRoot, const std::filesystem::path& dataDir)
     : TestApp(Options(assetsRoot, dataDir)) {
   engine::TypeRegistry& types = Content().Types();
-  engine::RegisterEngineTypes(types);
+  test_support::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
@@ -81,7 +82,7 @@ SdkApp::SdkApp(const std::filesystem::path& assetsRoot, const std::filesystem::p
   services.SetLocale(std::move(locale));
   services.SetNetwork(std::move(network));
   services.SetBrowser(std::move(browser));
-  services.SetFacebook(std::move(facebook));
+  Tavrin::SDKManagement::Runtime::FacebookSdks::Of(App()).Set(std::move(facebook));
 }
 
 int SdkApp::CountLines(engine::LogLevel level, std::string_view text) {

@@ -4,6 +4,8 @@
 // a data folder that a second run starts from. The hub is a stand-in scene.
 #include <gtest/gtest.h>
 
+#include "sdk/init/facebook_sdk.h"
+
 #include <memory>
 
 #include "engine/content/scene_file.h"
@@ -30,7 +32,8 @@ class AppRun {
   AppRun(const std::filesystem::path& dataDir, const char* locale, const char* zone) : app(PROTOTYPES_ASSETS_DIR, dataDir) {
     auto& services = engine::PlatformServices::Of(app.App());
     services.SetLocale(std::make_unique<engine::DesktopDeviceLocale>(locale, zone));
-    services.SetFacebook(std::make_unique<engine::DesktopFacebookSdk>(app.App().GetScheduler()));
+    Tavrin::SDKManagement::Runtime::FacebookSdks::Of(app.App())
+        .Set(std::make_unique<Tavrin::SDKManagement::Runtime::DesktopFacebookSdk>(app.App().GetScheduler()));
     app.Load(AppScenes());
   }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 
 namespace test_support {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/app.h"
+#include "engine/runtime/app.h"
 #include "tests/support/test_app.h"
 
 namespace {

@@ -1,28 +1,12 @@
 // Frames of a running game play sounds and end them without touching the
 // heap: the player reuses its voice and callback storage. Counted through
-// the global operator new of this test program.
+// the shared allocation counter.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "engine/audio/sound_effect_player.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/recording_sound_player.h"
 #include "tests/support/test_app.h"
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (g_counting) ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -43,15 +27,14 @@ TEST(SoundEffectPlayerSteadyState, PlayingAndEndingSoundsAllocatesNothing) {
     playSome();
     app.Step();
   }
-  g_counting = true;
+  const long before = test_support::Allocations();
   for (int frame = 0; frame < 300; ++frame) {
     playSome();
     const auto loop = player.Play(hum.get(), 1, 0, 1, true, nullptr);
     app.Step();
     player.Stop(loop);
   }
-  g_counting = false;
-  EXPECT_EQ(g_allocations.load(), 0);
+  EXPECT_EQ(test_support::Allocations() - before, 0);
   EXPECT_GT(ended, 300 * 8 - 100);
 }
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/content/register_engine_types.h"
+#include "tests/support/engine_types.h"
 
 namespace fixtures {
 
@@ -68,7 +68,7 @@ void Gauge::Register(engine::TypeRegistry& types) {
 }
 
 void RegisterFixtureTypes(engine::TypeRegistry& types) {
-  engine::RegisterEngineTypes(types);
+  test_support::RegisterEngineTypes(types);
   Span::Register(types);
   Region::Register(types);
   Check::Register(types);

@@ -5,7 +5,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
-#include "engine/content/register_engine_types.h"
+#include "tests/support/engine_types.h"
 #include "engine/content/scene_file.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -120,7 +120,7 @@ class RenderContentTest : public ::testing::Test {
       options.assetsDir = folder.Path();
       app.emplace(options);
       // As the app does at start-up.
-      engine::RegisterEngineTypes(engine::Content::Current().Types());
+      test_support::RegisterEngineTypes(engine::Content::Current().Types());
       engine::RegisterRenderTypes(engine::Content::Current().Types());
     }
     return *app;

@@ -4,7 +4,7 @@
 // operator new (the shared counter) while frames run.
 #include <gtest/gtest.h>
 
-#include "bench/support/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -40,9 +40,9 @@ class SteadyFrame : public render_test::HeadlessGl {
   }
   long AllocationsOver(int frames) {
     app.Step(3);  // warm up: buffers, programs and textures reach their working size
-    const long before = bench_support::Allocations();
+    const long before = test_support::Allocations();
     app.Step(frames);
-    return bench_support::Allocations() - before;
+    return test_support::Allocations() - before;
   }
 };
 

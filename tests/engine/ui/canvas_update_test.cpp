@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/support/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -195,9 +195,9 @@ TEST_F(CanvasUpdate, ASteadyFrameOfImagesAndTextsAllocatesNothing) {
     label.GetGameObject().AddComponent<Text>().SetText("Steady as she goes");
   });
   app.Step(3);
-  const long before = bench_support::Allocations();
+  const long before = test_support::Allocations();
   app.Step(10);
-  EXPECT_EQ(bench_support::Allocations() - before, 0);
+  EXPECT_EQ(test_support::Allocations() - before, 0);
   EXPECT_EQ(Get<Text>("Label").RasterCount(), 1);
 }
 

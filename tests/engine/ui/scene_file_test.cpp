@@ -8,7 +8,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
-#include "engine/content/register_engine_types.h"
+#include "tests/support/engine_types.h"
 #include "engine/content/scene_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
@@ -38,7 +38,7 @@ class SceneFile : public UiFixture {
  protected:
   SceneFile() {
     TypeRegistry& types = Content::Of(app.App()).Types();
-    RegisterEngineTypes(types);
+    test_support::RegisterEngineTypes(types);
     RegisterUiTypes(types);
     if (!types.Find("Scoreboard")) types.Component<Scoreboard>("Scoreboard");
     CallableMethods::Register("Reset", &Scoreboard::Reset);

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/content/content.h"
-#include "engine/content/register_engine_types.h"
+#include "tests/support/engine_types.h"
 #include "engine/content/scene_file.h"
 #include "engine/ui/ui_types.h"
 #include "games/connect/connect_types.h"
@@ -17,7 +17,7 @@ namespace connect_test {
 // What the app registers before it loads the game's scene.
 inline void RegisterTypes(engine::App& app) {
   engine::TypeRegistry& types = engine::Content::Of(app).Types();
-  engine::RegisterEngineTypes(types);
+  test_support::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
   RegisterConnectTypes(types);
 }

@@ -4,13 +4,22 @@
 // SDK; the desktop form has no SDK behind it: it writes one log line per
 // call and completes initialisation on the next frame, on the main loop, as
 // the native SDK would some frames later.
+//
+// One SDK per app, the desktop form until something else was set:
+//   Tavrin::SDKManagement::Runtime::FacebookSdks::Of(app).Set(std::make_unique<MyDouble>());
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-namespace engine {
+#include "engine/core/subsystem.h"
 
+namespace engine {
+class Context;
 class Scheduler;
+}  // namespace engine
+
+namespace Tavrin::SDKManagement::Runtime {
 
 class FacebookSdk {
  public:
@@ -30,7 +39,7 @@ class FacebookSdk {
 
 class DesktopFacebookSdk : public FacebookSdk {
  public:
-  explicit DesktopFacebookSdk(Scheduler& scheduler) : _scheduler(scheduler) {}
+  explicit DesktopFacebookSdk(engine::Scheduler& scheduler) : _scheduler(scheduler) {}
 
   void Init(std::function<void()> onInitComplete) override;
   void ActivateApp() override;
@@ -39,7 +48,22 @@ class DesktopFacebookSdk : public FacebookSdk {
   void SetDataProcessingOptions(const std::vector<std::string>& options, int country, int state) override;
 
  private:
-  Scheduler& _scheduler;
+  engine::Scheduler& _scheduler;
 };
 
-}  // namespace engine
+// The app's Facebook SDK.
+class FacebookSdks : public engine::Subsystem {
+ public:
+  // The app's holder, added to it on first use.
+  static FacebookSdks& Of(engine::Context& app);
+  static FacebookSdk& Current();
+
+  FacebookSdk& Get();
+  // A null pointer is refused with std::invalid_argument.
+  void Set(std::unique_ptr<FacebookSdk> sdk);
+
+ private:
+  std::unique_ptr<FacebookSdk> _sdk;
+};
+
+}  // namespace Tavrin::SDKManagement::Runtime

@@ -1,11 +1,17 @@
 #pragma once
-// The app context: every app-wide service (time, random, log, scenes,
-// scheduler, fingers and keys, preferences, saves, engine subsystems) lives
-// here. Game code reaches them statically through App::Current(); tests
-// create an App, use it and destroy it, so nothing leaks into the next test.
+// The core of the app context: the services every module may reach (time,
+// random, log, scenes, run settings, the asset and data folders), the engine
+// subsystems that join the frame, and a typed slot for each service a module
+// above core owns (the scheduler, fingers, keys, stores), so lower modules
+// find the current one without knowing the App that assembles them.
+//
+// Only engine/runtime's App derives from this; game code and tests talk to
+// App, lower engine modules to Context::Current().
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <typeinfo>
 #include <vector>
 
@@ -14,10 +20,6 @@
 #include "engine/core/random_source.h"
 #include "engine/core/scene_director.h"
 #include "engine/core/subsystem.h"
-#include "engine/input/fingers.h"
-#include "engine/input/keyboard.h"
-#include "engine/storage/json_file_store.h"
-#include "engine/task/scheduler.h"
 
 namespace engine {
 
@@ -36,25 +38,18 @@ struct RunSettings {
   int vSyncCount = 1;
 };
 
-class App {
+class Context {
  public:
-  explicit App(AppOptions options = {});
-  ~App();
-  App(const App&) = delete;
-  App& operator=(const App&) = delete;
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
 
-  static App& Current();
+  static Context& Current();
   static bool HasCurrent();
 
   FrameClock& GetClock() { return _clock; }
   RandomSource& GetRandom() { return _random; }
   Logger& GetLogger() { return _logger; }
   SceneDirector& GetScenes() { return *_scenes; }
-  Scheduler& GetScheduler() { return _scheduler; }
-  Fingers& GetFingers() { return _fingers; }
-  Keyboard& GetKeyboard() { return _keyboard; }
-  JsonFileStore& GetPreferences() { return *_preferences; }
-  JsonFileStore& GetSaveFile() { return *_saveFile; }
   RunSettings& GetRunSettings() { return _runSettings; }
   const std::filesystem::path& DataDir() const { return _dataDir; }
   const std::filesystem::path& AssetsDir() const { return _assetsDir; }
@@ -80,45 +75,66 @@ class App {
     if (T* t = Find<T>()) return *t;
     throw std::out_of_range(std::string("no subsystem ") + typeid(T).name());
   }
+  // Calls `f` with every subsystem that is also an I (a world raycaster, say), in the order they were added.
+  template <class I, class F>
+  void ForEachSubsystemOf(F&& f) {
+    for (std::size_t i = 0; i < _subsystems.size(); ++i)
+      if (auto* s = dynamic_cast<I*>(_subsystems[i].subsystem.get())) f(*s);
+  }
 
-  // One frame of `deltaTime` seconds: input, Starts, fixed steps, Updates,
-  // scheduled work, subsystems (tweens), LateUpdates, subsystems (canvases,
-  // drawing), deferred destruction, then a pending scene load.
-  void Step(float deltaTime);
+  // A service owned by the module above core that assembles the app. Service<T>() throws
+  // std::logic_error when none was provided: that is a wiring fault, not a game condition.
+  template <class T>
+  void Provide(T& service) {
+    _services.push_back({&typeid(T), &service});
+  }
+  template <class T>
+  T& Service() {
+    for (const auto& s : _services)
+      if (s.type == &typeid(T)) return *static_cast<T*>(s.service);
+    throw std::logic_error(std::string("no service ") + typeid(T).name() + " in this app");
+  }
 
-  // Pause, focus and quit notifications from the platform, sent to every component.
-  void NotifyPause(bool paused);
-  void NotifyFocus(bool focused);
-  void NotifyQuit();
+ protected:
+  explicit Context(const AppOptions& options);
+  ~Context();
 
- private:
   // By index: a phase may add a subsystem (a tween callback making the first
   // rigid body adds 2D physics); the new one joins from the next phase on.
   template <class F>
   void ForEachSubsystem(F&& f) {
     for (std::size_t i = 0; i < _subsystems.size(); ++i) f(*_subsystems[i].subsystem);
   }
+  // Unloads every scene, then drops the subsystems and the director, while the
+  // services of the derived app still exist for the OnDestroy hooks.
+  void UnloadScenes() { _scenes->UnloadAll(); }
+  void DropSubsystemsAndScenes() {
+    _subsystems.clear();
+    _scenes.reset();
+  }
 
+  FrameClock _clock;
+
+ private:
   struct OwnedSubsystem {
     const std::type_info* type;
     std::unique_ptr<Subsystem> subsystem;
   };
+  struct ProvidedService {
+    const std::type_info* type;
+    void* service;
+  };
 
-  App* _previous;
+  Context* _previous;
   std::filesystem::path _dataDir;
   std::filesystem::path _assetsDir;
   bool _ownsDataDir = false;
-  FrameClock _clock;
   RandomSource _random;
   Logger _logger;
   RunSettings _runSettings;
-  Scheduler _scheduler;
-  Fingers _fingers;
-  Keyboard _keyboard;
-  std::unique_ptr<JsonFileStore> _preferences;
-  std::unique_ptr<JsonFileStore> _saveFile;
+  std::vector<ProvidedService> _services;
   std::vector<OwnedSubsystem> _subsystems;
-  std::unique_ptr<SceneDirector> _scenes;  // last member: scenes go first, while every service still exists
+  std::unique_ptr<SceneDirector> _scenes;
 };
 
 }  // namespace engine

@@ -1,13 +1,16 @@
-#include "engine/platform/facebook_sdk.h"
+#include "sdk/init/facebook_sdk.h"
 
 #include <fmt/ranges.h>
 
 #include <stdexcept>
 
+#include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/task/scheduler.h"
 
-namespace engine {
+namespace Tavrin::SDKManagement::Runtime {
+
+using engine::Log;
 
 void DesktopFacebookSdk::Init(std::function<void()> onInitComplete) {
   if (!onInitComplete) throw std::invalid_argument("Facebook SDK: Init needs a completion callback");
@@ -30,4 +33,21 @@ void DesktopFacebookSdk::SetDataProcessingOptions(const std::vector<std::string>
             country, state);
 }
 
-}  // namespace engine
+FacebookSdks& FacebookSdks::Of(engine::Context& app) {
+  if (auto* sdks = app.Find<FacebookSdks>()) return *sdks;
+  return app.Add(std::make_unique<FacebookSdks>());
+}
+
+FacebookSdk& FacebookSdks::Current() { return Of(engine::Context::Current()).Get(); }
+
+FacebookSdk& FacebookSdks::Get() {
+  if (!_sdk) _sdk = std::make_unique<DesktopFacebookSdk>(engine::Scheduler::Current());
+  return *_sdk;
+}
+
+void FacebookSdks::Set(std::unique_ptr<FacebookSdk> sdk) {
+  if (!sdk) throw std::invalid_argument("FacebookSdks: the Facebook SDK cannot be null");
+  _sdk = std::move(sdk);
+}
+
+}  // namespace Tavrin::SDKManagement::Runtime

@@ -1,0 +1,87 @@
+# The project's build targets, one line each, and the record of which folder may use which.
+#
+#   engine_module(physics3d DEPS engine_core engine_content bullet)
+#       engine/physics3d/*.cpp as the static library engine_physics3d (an INTERFACE
+#       library while the folder has headers only), gathered into `engine`.
+#   prototypes_library(widgets ui DEPS framework engine)
+#       a static library of every .cpp below a top folder.
+#   prototypes_tests(engine/physics3d LINKS engine_physics3d)
+#       what the test program of tests/engine/physics3d links besides test_support and GoogleTest.
+#
+# DEPS are what a target may include; those that are our own targets also go into
+# module_layers.txt in the build folder, which the include check run by CTest reads,
+# so the layering is declared once, here.
+
+add_library(engine INTERFACE)
+
+# Records `folder` as the home of `target` and the project targets it may use.
+function(_prototypes_record target folder)
+  set_property(GLOBAL APPEND PROPERTY PROTOTYPES_TARGETS ${target})
+  set_property(GLOBAL PROPERTY PROTOTYPES_FOLDER_${target} ${folder})
+  set_property(GLOBAL PROPERTY PROTOTYPES_DEPS_${target} ${ARGN})
+endfunction()
+
+function(engine_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  set(target engine_${name})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/${name}/*.cpp)
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${M_DEPS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${M_DEPS})
+  endif()
+  target_link_libraries(engine INTERFACE ${target})
+  _prototypes_record(${target} engine/${name} ${M_DEPS})
+endfunction()
+
+function(prototypes_library name folder)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+  _prototypes_record(${name} ${folder} ${M_DEPS})
+endfunction()
+
+function(prototypes_tests folder)
+  cmake_parse_arguments(M "" "" "LINKS" ${ARGN})
+  set_property(GLOBAL PROPERTY PROTOTYPES_TEST_LINKS_${folder} ${M_LINKS})
+  set_property(GLOBAL PROPERTY PROTOTYPES_TEST_DECLARED_${folder} TRUE)
+endfunction()
+
+# Writes module_layers.txt: one line per folder, "folder: allowed folders", where a folder may
+# use itself and the folders of its DEPS (`engine` stands for every engine module).
+function(prototypes_write_layers file)
+  get_property(targets GLOBAL PROPERTY PROTOTYPES_TARGETS)
+  set(engine_folders "")
+  foreach(t ${targets})
+    if(t MATCHES "^engine_")
+      get_property(f GLOBAL PROPERTY PROTOTYPES_FOLDER_${t})
+      list(APPEND engine_folders ${f})
+    endif()
+  endforeach()
+  set(text "")
+  foreach(t ${targets})
+    get_property(folder GLOBAL PROPERTY PROTOTYPES_FOLDER_${t})
+    get_property(deps GLOBAL PROPERTY PROTOTYPES_DEPS_${t})
+    set(allowed ${folder})
+    foreach(d ${deps})
+      if(d STREQUAL "engine")
+        list(APPEND allowed ${engine_folders})
+      elseif(TARGET ${d})
+        get_property(f GLOBAL PROPERTY PROTOTYPES_FOLDER_${d})
+        if(f)
+          list(APPEND allowed ${f})
+        endif()
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES allowed)
+    list(JOIN allowed " " allowed_text)
+    string(APPEND text "${folder}: ${allowed_text}\n")
+  endforeach()
+  file(WRITE ${file} "${text}")
+endfunction()

@@ -1,0 +1,12 @@
+#pragma once
+// The content types of core itself: the plain Transform node, which every
+// other node kind derives from. Each engine module registers its own types
+// (RegisterRenderTypes, RegisterAudioTypes, RegisterPhysics2DTypes,
+// RegisterUiTypes, ...); the app calls this one first, then those.
+#include "engine/content/type_registry.h"
+
+namespace engine {
+
+void RegisterContentTypes(TypeRegistry& types);
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#include "engine/core/context.h"
+
+#include <stdlib.h>
+
+namespace engine {
+
+namespace {
+Context* g_current = nullptr;
+
+std::filesystem::path MakeTemporaryDataDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "prototypes-data-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary data folder in " + pattern);
+  return pattern;
+}
+}  // namespace
+
+Context& Context::Current() {
+  if (!g_current) throw std::logic_error("no app is running");
+  return *g_current;
+}
+
+bool Context::HasCurrent() { return g_current != nullptr; }
+
+Context::Context(const AppOptions& options)
+    : _previous(g_current), _random(options.seed), _logger(options.consoleLog, options.captureLog) {
+  g_current = this;
+  _clock.fixedDeltaTime = options.fixedDeltaTime;
+  _assetsDir = options.assetsDir.empty() ? std::filesystem::path(PROTOTYPES_ASSETS_DIR) : options.assetsDir;
+  _dataDir = options.dataDir;
+  if (_dataDir.empty()) {
+    _dataDir = MakeTemporaryDataDir();
+    _ownsDataDir = true;
+  }
+  std::filesystem::create_directories(_dataDir);
+  _scenes = std::make_unique<SceneDirector>();
+}
+
+Context::~Context() {
+  _subsystems.clear();
+  _scenes.reset();
+  if (_ownsDataDir) {
+    std::error_code ec;
+    std::filesystem::remove_all(_dataDir, ec);
+  }
+  g_current = _previous;
+}
+
+float Time::DeltaTime() { return Context::Current().GetClock().deltaTime; }
+float Time::FixedDeltaTime() { return Context::Current().GetClock().fixedDeltaTime; }
+float Time::TimeSinceStart() { return static_cast<float>(Context::Current().GetClock().time); }
+long Time::FrameCount() { return Context::Current().GetClock().frameCount; }
+
+}  // namespace engine

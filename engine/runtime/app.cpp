@@ -1,0 +1,78 @@
+#include "engine/runtime/app.h"
+
+namespace engine {
+
+namespace {
+App* g_currentApp = nullptr;
+}  // namespace
+
+App& App::Current() {
+  if (!g_currentApp) throw std::logic_error("no app is running");
+  return *g_currentApp;
+}
+
+bool App::HasCurrent() { return g_currentApp != nullptr; }
+
+App::App(AppOptions options) : Context(options), _stores(DataDir()) {
+  _previousApp = g_currentApp;
+  g_currentApp = this;
+  Provide(_scheduler);
+  Provide(_fingers);
+  Provide(_keyboard);
+  Provide(_stores);
+}
+
+App::~App() {
+  // Scenes go first, while every service their OnDestroy hooks may reach still exists.
+  UnloadScenes();
+  _scheduler.Clear();
+  DropSubsystemsAndScenes();
+  g_currentApp = _previousApp;
+}
+
+void App::Step(float deltaTime) {
+  SceneDirector& scenes = GetScenes();
+  _clock.deltaTime = deltaTime;
+  _clock.time += deltaTime;
+  _clock.frameCount += 1;
+  _scheduler.SetClock(_clock.time, _clock.frameCount);
+
+  _keyboard.BeginFrame();
+  _fingers.Dispatch(deltaTime);
+  scenes.ForEachScene([](Scene& s) { s.RunPendingStarts(); });
+
+  _clock.fixedAccumulator += deltaTime;
+  // A small slack keeps float sums of frame times from dropping a step now and then.
+  while (_clock.fixedAccumulator >= _clock.fixedDeltaTime - 1e-6f) {
+    _clock.fixedAccumulator -= _clock.fixedDeltaTime;
+    _clock.deltaTime = _clock.fixedDeltaTime;
+    scenes.ForEachScene([](Scene& s) { s.RunFixedUpdate(); });
+    ForEachSubsystem([&](Subsystem& s) { s.FixedStep(_clock.fixedDeltaTime); });
+  }
+  _clock.deltaTime = deltaTime;
+
+  scenes.ForEachScene([](Scene& s) { s.RunUpdate(); });
+  _scheduler.Run();
+  ForEachSubsystem([](Subsystem& s) { s.AfterUpdate(); });
+  scenes.ForEachScene([](Scene& s) { s.RunLateUpdate(); });
+  ForEachSubsystem([](Subsystem& s) { s.AfterLateUpdate(); });
+
+  scenes.ForEachScene([](Scene& s) { s.FlushDestroyed(); });
+  ForEachSubsystem([](Subsystem& s) { s.EndOfFrame(); });
+  if (scenes.HasPendingLoad()) {
+    if (scenes.HasActiveScene()) ForEachSubsystem([&](Subsystem& s) { s.BeforeSceneUnload(scenes.ActiveScene()); });
+    scenes.ApplyPendingLoad();
+  }
+}
+
+void App::NotifyPause(bool paused) {
+  GetScenes().ForEachScene([paused](Scene& s) { s.BroadcastPause(paused); });
+}
+void App::NotifyFocus(bool focused) {
+  GetScenes().ForEachScene([focused](Scene& s) { s.BroadcastFocus(focused); });
+}
+void App::NotifyQuit() {
+  GetScenes().ForEachScene([](Scene& s) { s.BroadcastQuit(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// The app: assembles every app-wide service on the core context (time,
+// random, log, scenes, subsystems) and adds the ones of the modules above
+// core (the scheduler, fingers and keys, preferences and saves), provides
+// them to those modules, and runs the frame. Game code reaches it statically
+// through App::Current(); tests create an App, use it and destroy it, so
+// nothing leaks into the next test.
+#include <memory>
+
+#include "engine/core/context.h"
+#include "engine/input/fingers.h"
+#include "engine/input/keyboard.h"
+#include "engine/storage/json_file_store.h"
+#include "engine/storage/stores.h"
+#include "engine/task/scheduler.h"
+
+namespace engine {
+
+class App : public Context {
+ public:
+  explicit App(AppOptions options = {});
+  ~App();
+
+  static App& Current();
+  static bool HasCurrent();
+
+  Scheduler& GetScheduler() { return _scheduler; }
+  Fingers& GetFingers() { return _fingers; }
+  Keyboard& GetKeyboard() { return _keyboard; }
+  JsonFileStore& GetPreferences() { return _stores.preferences; }
+  JsonFileStore& GetSaveFile() { return _stores.saves; }
+
+  // One frame of `deltaTime` seconds: input, Starts, fixed steps, Updates,
+  // scheduled work, subsystems (tweens), LateUpdates, subsystems (canvases,
+  // drawing), deferred destruction, then a pending scene load.
+  void Step(float deltaTime);
+
+  // Pause, focus and quit notifications from the platform, sent to every component.
+  void NotifyPause(bool paused);
+  void NotifyFocus(bool focused);
+  void NotifyQuit();
+
+ private:
+  Scheduler _scheduler;
+  Fingers _fingers;
+  Keyboard _keyboard;
+  Stores _stores;
+  App* _previousApp = nullptr;
+};
+
+}  // namespace engine

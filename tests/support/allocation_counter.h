@@ -1,0 +1,11 @@
+#pragma once
+// Counts heap allocations in a test or benchmark program, for the "no heap
+// allocation in a steady frame" checks. Link the `allocation_counter`
+// library: its one source replaces every form of the global operator new and
+// delete, and calling Allocations() is what pulls it into the program.
+namespace test_support {
+
+// Allocations made so far through any form of operator new.
+long Allocations();
+
+}  // namespace test_support
