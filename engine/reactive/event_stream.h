@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/reactive/handler_list.h"
+#include "engine/reactive/detail/handler_list.h"
 #include "engine/reactive/source.h"
 #include "engine/reactive/subscription.h"
 

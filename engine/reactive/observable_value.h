@@ -16,7 +16,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/reactive/handler_list.h"
+#include "engine/reactive/detail/handler_list.h"
 #include "engine/reactive/source.h"
 #include "engine/reactive/subscription.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/reactive/handler_call.h"
+#include "engine/reactive/detail/handler_call.h"
 #include "engine/reactive/subscription.h"
 
 namespace engine {

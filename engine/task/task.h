@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/task/promise_base.h"
+#include "engine/task/detail/promise_base.h"
 #include "engine/task/waits.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 #include <exception>
 #include <functional>
 
-#include "engine/task/promise_base.h"
+#include "engine/task/detail/promise_base.h"
 
 namespace engine {
 

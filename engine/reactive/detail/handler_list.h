@@ -9,13 +9,14 @@
 // changes while a handler runs, which lets an emission walk it as a plain
 // array: this is the hot path of every frame. Main thread only, like
 // everything that handlers touch, so nothing here is locked or atomic.
+// Internal to engine/reactive: streams and observable values are the public face.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <vector>
 
-#include "engine/reactive/handler_slot.h"
+#include "engine/reactive/detail/handler_slot.h"
 #include "engine/reactive/subscription.h"
 
 namespace engine::detail {

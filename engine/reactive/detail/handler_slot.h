@@ -6,13 +6,14 @@
 // callable, which may be running at that moment: the callable stays where it
 // is until the list sweeps it out after the emission. Emission is then one
 // indirect call per handler, nothing else.
+// Internal to engine/reactive: streams and observable values are the public face.
 #include <cstddef>
 #include <cstdint>
 #include <new>
 #include <type_traits>
 #include <utility>
 
-#include "engine/reactive/handler_call.h"
+#include "engine/reactive/detail/handler_call.h"
 
 namespace engine::detail {
 

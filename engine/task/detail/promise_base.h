@@ -2,6 +2,7 @@
 // The part of a task's coroutine state that does not depend on its result:
 // the link to the task awaiting it, the routine it leads, its error, and the
 // way it asks the scheduler to resume it on the main loop.
+// Internal to engine/task: Task, the waits and routines are the public face.
 #include <coroutine>
 #include <exception>
 #include <functional>

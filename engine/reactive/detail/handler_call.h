@@ -1,6 +1,7 @@
 #pragma once
 // The boundary around every stream handler call: a handler that throws is
 // written to the error log and the emission goes on with the next handler.
+// Internal to engine/reactive: streams and observable values are the public face.
 #include <stdexcept>
 #include <string>
 #include <type_traits>

@@ -1,4 +1,4 @@
-#include "engine/reactive/handler_call.h"
+#include "engine/reactive/detail/handler_call.h"
 
 #include <exception>
 
