@@ -1,14 +1,12 @@
 #include "engine/platform/web_browser.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <SDL.h>
+#include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <cstdlib>
+#include <filesystem>
 
 #include "engine/core/log.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -40,6 +38,30 @@ bool WebBrowser::IsWebAddress(std::string_view url) {
   return !authority.empty() && authority.front() != ':';
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
+namespace {
+
+// SDL starts xdg-open from a child that does not wait for it, so a missing
+// xdg-open would read as success; look for it first, as the shell would.
+bool XdgOpenOnPath() {
+  const char* path = std::getenv("PATH");
+  if (!path) return false;
+  std::string_view rest = path;
+  while (true) {
+    const std::size_t end = rest.find(':');
+    const std::string_view dir = rest.substr(0, end);
+    if (!dir.empty()) {
+      const std::string candidate = (std::filesystem::path(dir) / "xdg-open").string();
+      if (::access(candidate.c_str(), X_OK) == 0) return true;
+    }
+    if (end == std::string_view::npos) return false;
+    rest.remove_prefix(end + 1);
+  }
+}
+
+}  // namespace
+#endif
+
 bool WebBrowser::Open(std::string_view url) {
   if (!IsWebAddress(url)) {
     Log::Error("web browser: refused to open '{}': only http and https addresses are opened", url);
@@ -48,24 +70,17 @@ bool WebBrowser::Open(std::string_view url) {
   return Launch(std::string(url));
 }
 
-DesktopWebBrowser::~DesktopWebBrowser() { ReapExited(); }
-
-void DesktopWebBrowser::ReapExited() {
-  std::erase_if(_launched, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
-}
-
 bool DesktopWebBrowser::Launch(const std::string& url) {
-  ReapExited();
-  std::string program = "xdg-open";
-  std::string argument = url;
-  char* argv[] = {program.data(), argument.data(), nullptr};
-  pid_t pid = 0;
-  const int status = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
-  if (status != 0) {
-    Log::Error("web browser: cannot open '{}': starting {} failed: {}", url, program, std::strerror(status));
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (!XdgOpenOnPath()) {
+    Log::Error("web browser: cannot open '{}': starting xdg-open failed: no xdg-open on the PATH", url);
     return false;
   }
-  _launched.push_back(pid);
+#endif
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::Error("web browser: cannot open '{}': {}", url, SDL_GetError());
+    return false;
+  }
   Log::Info("web browser: opening '{}'", url);
   return true;
 }

@@ -3,13 +3,11 @@
 // addresses are handed on; anything else (file:, javascript:, intent:, a
 // bare path, an address with spaces or control characters) is refused with
 // an error line, so content can never make the app run something local.
-// The desktop form starts xdg-open directly, with the address as its one
-// argument: no shell ever sees the address.
+// The desktop form hands the address to SDL_OpenURL, which on Linux starts
+// xdg-open directly with the address as its one argument (no shell ever sees
+// it) and on a phone asks the system to view it.
 #include <string>
 #include <string_view>
-#include <vector>
-
-#include <sys/types.h>
 
 namespace engine {
 
@@ -32,20 +30,8 @@ class WebBrowser {
 };
 
 class DesktopWebBrowser : public WebBrowser {
- public:
-  DesktopWebBrowser() = default;
-  DesktopWebBrowser(const DesktopWebBrowser&) = delete;
-  DesktopWebBrowser& operator=(const DesktopWebBrowser&) = delete;
-  ~DesktopWebBrowser() override;
-
  protected:
   bool Launch(const std::string& url) override;
-
- private:
-  // Reaps the launchers that have exited, so none stays a zombie for long.
-  void ReapExited();
-
-  std::vector<pid_t> _launched;
 };
 
 }  // namespace engine
