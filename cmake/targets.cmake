@@ -85,3 +85,17 @@ function(prototypes_write_layers file)
   endforeach()
   file(WRITE ${file} "${text}")
 endfunction()
+
+# A folder of engine/ that no engine_module line declares would silently not be built.
+function(prototypes_check_engine_folders)
+  file(GLOB entries LIST_DIRECTORIES true ${PROJECT_SOURCE_DIR}/engine/*)
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${entry})
+      get_filename_component(name ${entry} NAME)
+      if(NOT TARGET engine_${name})
+        message(FATAL_ERROR "engine/${name} has no engine_module line in CMakeLists.txt; add one after the modules "
+                            "it uses, e.g. engine_module(${name} DEPS engine_core)")
+      endif()
+    endif()
+  endforeach()
+endfunction()
