@@ -21,6 +21,12 @@
 //   Handle<O>, O another Object (sound clips): {"asset": "sounds/link.wav"}
 //   std::shared_ptr<A>   {"asset": "path"} or null
 //   a registered struct  an object of its fields
+//
+// Sections (each opens with a "// ---- name ----" marker):
+//   readers       the shared readers of numbers, vectors, colours, references and structs
+//   plain values  bool, numbers, enumerations, strings, math types, colours, structs
+//   containers    std::vector and std::array of any field type
+//   references    handles to objects, components and assets; shared assets
 #include <array>
 #include <cstdint>
 #include <limits>
@@ -46,6 +52,8 @@
 namespace engine {
 
 class TypeRegistry;
+
+// ---- readers ----
 
 namespace content_detail {
 
@@ -91,6 +99,8 @@ struct ValueCodec {
 };
 
 }  // namespace content_detail
+
+// ---- plain values ----
 
 // Any other class type is a struct registered with TypeRegistry::Struct.
 template <class F, class = void>
@@ -200,6 +210,8 @@ struct FieldCodec<Color> : content_detail::ValueCodec {
   }
 };
 
+// ---- containers ----
+
 template <class E>
 struct FieldCodec<std::vector<E>> {
   static constexpr bool kMayReference = FieldCodec<E>::kMayReference;
@@ -243,6 +255,8 @@ struct FieldCodec<std::array<E, N>> {
       for (auto& entry : field) FieldCodec<E>::Remap(entry, copies);
   }
 };
+
+// ---- references ----
 
 template <class T>
 struct FieldCodec<Handle<T>> {

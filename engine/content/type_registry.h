@@ -41,6 +41,12 @@
 // Object), written {"asset": "sounds/link.wav"}. A kind whose files are JSON with
 // a "type" can use engine::LoadTypedAsset (data_asset.h) as its loader and
 // register its type with Asset<T>.
+//
+// Sections (each opens with a "// ---- name ----" marker):
+//   type info       a registered type: its fields, how to read them, how to make one
+//   builder         the chained Field, Setter and Base calls of a registration
+//   registry        types by name and by C++ type, asset kinds by extension
+//   builder bodies  the template members defined after the registry
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,6 +72,8 @@ enum class TypeKind { Component, Asset, Node, Struct };
 
 // A type's own name without namespaces: "Piece" for games::Piece.
 std::string DemangledTypeName(std::type_index type);
+
+// ---- type info ----
 
 struct FieldInfo {
   std::string name;
@@ -115,6 +123,8 @@ class TypeInfo {
   // Component: GameObject* -> Component*; Asset: -> Asset*; Node: Scene*, name, parent -> GameObject*.
   std::function<void*(void* where, std::string name, Transform* parent)> _create;
 };
+
+// ---- builder ----
 
 template <class T>
 class TypeBuilder {
@@ -166,6 +176,8 @@ class TypeBuilder {
   TypeRegistry& _registry;
   TypeInfo& _info;
 };
+
+// ---- registry ----
 
 // One way of loading files by extension.
 struct AssetKindInfo {
@@ -267,6 +279,8 @@ class TypeRegistry {
   std::unordered_map<std::type_index, TypeInfo*> _byType;
   std::vector<AssetKindInfo> _assetKinds;
 };
+
+// ---- builder bodies ----
 
 template <class T>
 template <class B>

@@ -1,3 +1,14 @@
+// The scene: its objects and their lifecycle, run phase by phase.
+//
+// Sections (each opens with a "// ---- name ----" marker):
+//   creation             objects made in code or at load, waking and enabling their components
+//   copies               Instantiate: copying a subtree and fixing the references inside it
+//   destruction          deferred Destroy, the end-of-frame flush, unloading
+//   frame phases         Starts, the update hooks and the app notifications in scene order
+//   roots                the root list and moving roots between scenes
+//   lookups              finding objects by name and tag
+//   static entry points  Instantiate and DontDestroyOnLoad for game code
+
 #include "engine/core/scene.h"
 
 #include <algorithm>
@@ -17,6 +28,8 @@ void Scene::SetCopyFixup(CopyFixup fixup) { g_copyFixup = fixup; }
 Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
 
 Scene::~Scene() { Unload(); }
+
+// ---- creation ----
 
 GameObject& Scene::CreateObjectWithTransform(std::string name, Transform* parent) {
   _objects.push_back(std::make_unique<GameObject>(*this, std::move(name)));
@@ -95,6 +108,8 @@ void Scene::FinishLoadingWithoutStarts() {
   }
 }
 
+// ---- copies ----
+
 GameObject& Scene::CopySubtree(const GameObject& original, Transform* parent, CopyPairs& copies) {
   GameObject& copy = CreateObjectWithTransform(original.Name(), nullptr);
   copies.emplace_back(&original, &copy);
@@ -140,6 +155,8 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
   }
   return *copy;
 }
+
+// ---- destruction ----
 
 void Scene::Destroy(GameObject& object) {
   if (object._destroyRequested) return;
@@ -218,6 +235,8 @@ void Scene::Unload() {
   _objects.clear();
 }
 
+// ---- frame phases ----
+
 void Scene::RunPendingStarts() {
   if (_startQueue.empty()) return;
   bool anyStarted = false;
@@ -267,6 +286,8 @@ void Scene::BroadcastQuit() {
     if (_behaviours[i]->IsActiveAndEnabled()) ComponentCalls::Quit(*_behaviours[i]);
 }
 
+// ---- roots ----
+
 void Scene::SetRoot(GameObject& object, bool isRoot) {
   auto it = std::find(_roots.begin(), _roots.end(), &object);
   if (isRoot && it == _roots.end()) _roots.push_back(&object);
@@ -315,6 +336,8 @@ void Scene::TransferRoot(GameObject& root, Scene& destination) {
   destination._roots.push_back(&root);
 }
 
+// ---- lookups ----
+
 GameObject* Scene::Find(std::string_view name) const {
   for (auto& go : _objects)
     if (go->ActiveInHierarchy() && !go->_destroyRequested && go->Name() == name) return go.get();
@@ -334,6 +357,8 @@ void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*
 
 void Destroy(GameObject& object) { object.GetScene().Destroy(object); }
 void Destroy(Component& component) { component.GetGameObject().GetScene().Destroy(component); }
+
+// ---- static entry points ----
 
 GameObject& Instantiate(const GameObject& original, Transform* parent) {
   Scene& scene = parent ? parent->GetGameObject().GetScene() : Context::Current().GetScenes().ActiveScene();
