@@ -8,4 +8,12 @@ namespace test_support {
 // Allocations made so far through any form of operator new.
 long Allocations();
 
+// Allocations made while `body` runs.
+template <class Body>
+long AllocationsDuring(Body&& body) {
+  const long before = Allocations();
+  body();
+  return Allocations() - before;
+}
+
 }  // namespace test_support

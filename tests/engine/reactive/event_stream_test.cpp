@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/reactive/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -253,10 +253,10 @@ TEST(EventStream, SteadyStateEmissionAllocatesNothing) {
   for (int i = 0; i < 8; ++i) stream.Subscribe([&](const int& v) { sum += v; });
   stream.Where([&](const int&) { return open; }).Subscribe([&](const int& v) { sum += v; });
   stream.Emit(1);
-  EXPECT_EQ(reactive_test::AllocationsDuring([&] {
+  EXPECT_EQ(test_support::AllocationsDuring([&] {
               for (int i = 0; i < 100; ++i) stream.Emit(1);
             }),
-            0u);
+            0);
   EXPECT_EQ(sum, 9 * 101);
 }
 

@@ -11,7 +11,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
-#include "tests/engine/reactive/allocation_counter.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -157,10 +157,10 @@ TEST(ObservableValue, SettingAnIntAllocatesNothing) {
   ObservableValue<int> value;
   int sum = 0;
   for (int i = 0; i < 4; ++i) value.SubscribeChanges([&](const int& v) { sum += v; });
-  EXPECT_EQ(reactive_test::AllocationsDuring([&] {
+  EXPECT_EQ(test_support::AllocationsDuring([&] {
               for (int i = 1; i <= 100; ++i) value.SetValue(i);
             }),
-            0u);
+            0);
   EXPECT_EQ(sum, 4 * 5050);
 }
 

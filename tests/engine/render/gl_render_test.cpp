@@ -10,7 +10,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "tests/engine/render/headless_gl.h"
+#include "tests/support/headless_gl.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "engine/render/render_types.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/sprite_renderer.h"
-#include "tests/engine/render/render_test_support.h"
+#include "tests/support/render_test_support.h"
 #include "tests/support/test_app.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/shader.h"
 #include "engine/render/sprite_renderer.h"
-#include "tests/engine/render/headless_gl.h"
+#include "tests/support/headless_gl.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/render/render_assets.h"
 #include "engine/render/sprite.h"
-#include "tests/engine/render/render_test_support.h"
+#include "tests/support/render_test_support.h"
 #include "tests/support/test_app.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
-#include "tests/engine/render/render_test_support.h"
+#include "tests/support/render_test_support.h"
 #include "tests/engine/ui/ui_fixture.h"
 
 namespace ui_test {

@@ -14,7 +14,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "tests/engine/render/headless_gl.h"
+#include "tests/support/headless_gl.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/render/gl_backend.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
-#include "tests/engine/render/render_test_support.h"
+#include "tests/support/render_test_support.h"
 #include "tests/support/test_app.h"
 
 namespace render_test {
