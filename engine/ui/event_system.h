@@ -4,9 +4,10 @@
 // the topmost graphic (in drawing order, topmost canvas first) that is a
 // raycast target, contains the point and is accepted by every raycast
 // filter above it (canvas groups that do not block raycasts, a graphic's
-// own filter). Only when no UI graphic takes the point, the 2D collider
-// under it, seen through the main camera, gets it; so a panel that blocks
-// touches keeps the world from reacting.
+// own filter). Only when no UI graphic takes the point are the running
+// world raycasters (the 2D physics, see engine/core/world_raycaster.h) asked
+// along the main camera's line of sight, and the nearest collider gets it;
+// so a panel that blocks touches keeps the world from reacting.
 //
 // Events go to the object hit or, when it has no handler of that kind, to
 // the nearest parent that has one:
