@@ -1,5 +1,5 @@
 // Pointer events from fingers: which object a touch reaches (the topmost UI
-// graphic that takes it, else the 2D collider under it), and the sequence of
+// graphic that takes it, else the nearest collider a world raycaster meets), and the sequence of
 // enter, down, move, drag, up, click and exit it gets.
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/physics2d/box_collider_2d.h"
+#include "engine/core/world_raycaster.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -201,6 +202,43 @@ TEST_F(Routing, UiOverAColliderKeepsTheWorldFromReacting) {
   app.Step();
   Tap({540, 960});
   EXPECT_TRUE(g_events.empty());
+}
+
+// A stand-in for another physics module: every ray meets its object, while it lives, at `distance`.
+class FixedDistanceRaycaster : public Subsystem, public WorldRaycaster {
+ public:
+  FixedDistanceRaycaster(GameObject& object, float distance) : _object(&object), _distance(distance) {}
+  bool RaycastWorld(const Ray& ray, WorldRaycastHit& hit) override {
+    if (!_object) return false;
+    hit = {_object.Get(), ray.GetPoint(_distance), _distance};
+    return true;
+  }
+
+ private:
+  Handle<GameObject> _object;
+  float _distance;
+};
+
+TEST_F(Routing, OfSeveralWorldRaycastersTheNearestHitTakesTheTouch) {
+  // The main camera stands 10 units before the 2D plane, so the box is met at distance 10.
+  const struct {
+    float otherDistance;
+    const char* taker;
+  } cases[] = {{4, "Near"}, {25, "Box"}};
+  for (const auto& c : cases) {
+    g_events.clear();
+    GameObject* other = nullptr;
+    Build([&](engine::Scene& scene, Transform&) {
+      AddWorld(scene);
+      other = &scene.CreateObject(c.taker == std::string("Near") ? "Near" : "Far");
+      other->AddComponent<Recorder>();
+    });
+    app.Step();
+    app.App().Add(std::make_unique<FixedDistanceRaycaster>(*other, c.otherDistance));
+    Tap({540, 960});
+    ASSERT_FALSE(g_events.empty()) << c.otherDistance;
+    EXPECT_EQ(g_events.front(), std::string(c.taker) + ":enter") << c.otherDistance;
+  }
 }
 
 TEST_F(Routing, AFingerThatIsDownMovingOntoAColliderEntersIt) {
