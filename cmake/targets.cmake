@@ -8,17 +8,16 @@
 #   prototypes_tests(engine/physics3d LINKS engine_physics3d)
 #       what the test program of tests/engine/physics3d links besides test_support and GoogleTest.
 #
-# DEPS are what a target may include; those that are our own targets also go into
-# module_layers.txt in the build folder, which the include check run by CTest reads,
-# so the layering is declared once, here.
+# DEPS are what a target links and so may include. The links of our own targets (DEPS or a
+# later target_link_libraries) go into module_layers.txt in the build folder, which the
+# include check run by CTest reads, so the layering is declared once: where CMake links it.
 
 add_library(engine INTERFACE)
 
-# Records `folder` as the home of `target` and the project targets it may use.
-function(_prototypes_record target folder)
+# Records `folder` as the home of `target`; what it may use is read from its links when the layers are written.
+function(prototypes_record_folder target folder)
   set_property(GLOBAL APPEND PROPERTY PROTOTYPES_TARGETS ${target})
   set_property(GLOBAL PROPERTY PROTOTYPES_FOLDER_${target} ${folder})
-  set_property(GLOBAL PROPERTY PROTOTYPES_DEPS_${target} ${ARGN})
 endfunction()
 
 function(engine_module name)
@@ -35,7 +34,7 @@ function(engine_module name)
     target_link_libraries(${target} INTERFACE ${M_DEPS})
   endif()
   target_link_libraries(engine INTERFACE ${target})
-  _prototypes_record(${target} engine/${name} ${M_DEPS})
+  prototypes_record_folder(${target} engine/${name})
 endfunction()
 
 function(prototypes_library name folder)
@@ -44,7 +43,7 @@ function(prototypes_library name folder)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
-  _prototypes_record(${name} ${folder} ${M_DEPS})
+  prototypes_record_folder(${name} ${folder})
 endfunction()
 
 function(prototypes_tests folder)
@@ -67,7 +66,15 @@ function(prototypes_write_layers file)
   set(text "")
   foreach(t ${targets})
     get_property(folder GLOBAL PROPERTY PROTOTYPES_FOLDER_${t})
-    get_property(deps GLOBAL PROPERTY PROTOTYPES_DEPS_${t})
+    # What the target links, however it was declared: DEPS, or a later target_link_libraries.
+    get_target_property(linked ${t} LINK_LIBRARIES)
+    get_target_property(interface ${t} INTERFACE_LINK_LIBRARIES)
+    set(deps "")
+    foreach(list linked interface)
+      if(${list})
+        list(APPEND deps ${${list}})
+      endif()
+    endforeach()
     set(allowed ${folder})
     foreach(d ${deps})
       if(d STREQUAL "engine")
