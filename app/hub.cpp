@@ -1,8 +1,8 @@
 #include "app/hub.h"
 
-#include "engine/runtime/app.h"
 #include "engine/core/log.h"
 #include "engine/input/keyboard.h"
+#include "engine/runtime/app.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "engine/content/type_registry.h"
-#include "engine/runtime/app.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
+#include "engine/runtime/app.h"
 
 namespace app {
 

@@ -10,13 +10,13 @@
 #include "app/registration.h"
 #include "app/run_report.h"
 #include "app/screenshot_plan.h"
-#include "engine/runtime/app.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/window.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
+#include "engine/runtime/app.h"
 #include "framework/game_settings.h"
 
 namespace app {

@@ -6,8 +6,8 @@
 // starts with empty lists and unbound facades.
 #include <memory>
 
-#include "engine/runtime/app.h"
 #include "engine/core/subsystem.h"
+#include "engine/runtime/app.h"
 
 namespace Tavrin::SDKManagement::Runtime {
 

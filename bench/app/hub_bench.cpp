@@ -4,9 +4,9 @@
 
 #include "app/build_list.h"
 #include "app/registration.h"
-#include "tests/support/allocation_counter.h"
 #include "bench/support/steady_frames.h"
 #include "engine/render/render_system.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {

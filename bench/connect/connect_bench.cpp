@@ -13,13 +13,13 @@
 #include <optional>
 #include <vector>
 
-#include "tests/support/allocation_counter.h"
 #include "engine/content/scene_file.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/render/camera.h"
 #include "games/connect/connect_battle_game_manager.h"
 #include "tests/games/connect/connect_test_support.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // moves its transform, and the heap allocations of a steady-state frame.
 #include <benchmark/benchmark.h>
 
-#include "tests/support/allocation_counter.h"
 #include "bench/support/steady_frames.h"
 #include "engine/core/scene.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/support/allocation_counter.h"
 #include "engine/core/scene.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
@@ -18,6 +17,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {

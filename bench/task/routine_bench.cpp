@@ -4,11 +4,11 @@
 // from start to end (an ExecNextFrame-style call).
 #include <benchmark/benchmark.h>
 
-#include "tests/support/allocation_counter.h"
 #include "bench/support/steady_frames.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/task/routine.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {

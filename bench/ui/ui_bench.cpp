@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/allocation_counter.h"
 #include "engine/core/scene.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {

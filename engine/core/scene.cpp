@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/core/context.h"
 #include "engine/core/component_calls.h"
+#include "engine/core/context.h"
 
 namespace engine {
 

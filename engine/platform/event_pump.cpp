@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/runtime/app.h"
 #include "engine/platform/window.h"
+#include "engine/runtime/app.h"
 
 namespace engine {
 

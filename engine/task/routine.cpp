@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "engine/core/context.h"
-#include "engine/task/scheduler.h"
-#include "engine/core/log.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/task/scheduler.h"
 
 namespace engine {
 

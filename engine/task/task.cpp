@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/core/context.h"
-#include "engine/task/scheduler.h"
 #include "engine/core/log.h"
+#include "engine/task/scheduler.h"
 
 namespace engine {
 

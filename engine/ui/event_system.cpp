@@ -5,9 +5,9 @@
 #include <exception>
 
 #include "engine/core/context.h"
+#include "engine/core/log.h"
 #include "engine/core/world_raycaster.h"
 #include "engine/input/fingers.h"
-#include "engine/core/log.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_system.h"

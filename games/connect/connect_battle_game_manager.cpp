@@ -5,12 +5,12 @@
 
 #include "engine/audio/sound_effect_player.h"
 #include "engine/content/type_registry.h"
-#include "engine/runtime/app.h"
 #include "engine/core/random_source.h"
 #include "engine/core/scene.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/runtime/app.h"
 #include "engine/storage/save_store.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas_group.h"

@@ -1,7 +1,7 @@
 #include "games/connect/letter_sprites.h"
 
-#include "engine/runtime/app.h"
 #include "engine/render/texture.h"
+#include "engine/runtime/app.h"
 #include "engine/ui/font.h"
 
 LetterSprites& LetterSprites::Current() {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/content/type_registry.h"
-#include "engine/runtime/app.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
 #include "engine/platform/platform_services.h"
+#include "engine/runtime/app.h"
 #include "engine/ui/persistent_call.h"
 #include "sdk/privacy/privacy_manager.h"
 #include "sdk/privacy/privacy_settings.h"

@@ -1,10 +1,10 @@
 #include "sdk/startup/sdk_load_scene_manager.h"
 
 #include "engine/content/type_registry.h"
-#include "engine/runtime/app.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_director.h"
+#include "engine/runtime/app.h"
 #include "engine/task/routine.h"
 #include "sdk/app_local.h"
 #include "sdk/package_access.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/platform/device_locale.h"
-#include "sdk/init/facebook_sdk.h"
 #include "engine/platform/network_reachability.h"
 #include "engine/platform/web_browser.h"
+#include "sdk/init/facebook_sdk.h"
 
 namespace sdk_test {
 

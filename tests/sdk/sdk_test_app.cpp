@@ -5,13 +5,13 @@
 #include <memory>
 #include <stdexcept>
 
-#include "sdk/init/facebook_sdk.h"
-#include "tests/support/engine_types.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/ui_types.h"
 #include "framework/framework_types.h"
+#include "sdk/init/facebook_sdk.h"
 #include "sdk/register_sdk_types.h"
 #include "tests/sdk/sdk_test_types.h"
+#include "tests/support/engine_types.h"
 
 namespace sdk_test {
 

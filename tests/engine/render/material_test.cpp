@@ -5,15 +5,15 @@
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
-#include "tests/support/engine_types.h"
 #include "engine/content/scene_file.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 #include "engine/render/render_types.h"
-#include "engine/render/render_assets.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/engine_types.h"
 #include "tests/support/render_test_support.h"
 #include "tests/support/test_app.h"
 

@@ -4,10 +4,10 @@
 // operator new (the shared counter) while frames run.
 #include <gtest/gtest.h>
 
-#include "tests/support/allocation_counter.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/headless_gl.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/allocation_counter.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace ui_test {
 namespace {

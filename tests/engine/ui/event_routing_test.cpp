@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics2d/box_collider_2d.h"
 #include "engine/core/world_raycaster.h"
+#include "engine/physics2d/box_collider_2d.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"

@@ -8,7 +8,6 @@
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
-#include "tests/support/engine_types.h"
 #include "engine/content/scene_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_types.h"
 #include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/engine_types.h"
 
 namespace ui_test {
 namespace {

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "engine/content/content.h"
-#include "tests/support/engine_types.h"
 #include "engine/content/scene_file.h"
 #include "engine/ui/ui_types.h"
 #include "games/connect/connect_types.h"
+#include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
 namespace connect_test {
