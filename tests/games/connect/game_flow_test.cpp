@@ -5,6 +5,7 @@
 // checked on the small fixture, where scores are easy to make.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -243,6 +244,30 @@ TEST_F(TimeLimit, AChainOpenAtTheEndStaysUntilTheNextGame) {
   game->ChangeState(1);
   EXPECT_EQ(game->GetChain().Count(), 0);
 }
+
+// A play time of zero or less: the first frame that moves time ends the game.
+class NoPlayTime : public ChainTest, public ::testing::WithParamInterface<float> {
+ protected:
+  NoPlayTime() : ChainTest(6, GetParam()) {}
+  float Bar() { return app.Scene().Find("Bar")->GetComponent<engine::Slider>()->Value(); }
+};
+
+TEST_P(NoPlayTime, EndsTheGameOnTheFirstFrameThatMovesTime) {
+  Play();
+  // A frame of no time ends nothing, and the bar stays a number it can show.
+  app.Step(1, 0.0f);
+  EXPECT_EQ(game->GetStateMachine().GetCurrentState(), ConnectBattleGameState::Play);
+  EXPECT_TRUE(std::isfinite(Bar())) << Bar();
+  EXPECT_GE(Bar(), 0.0f);
+  EXPECT_LE(Bar(), 1.0f);
+  app.Step();
+  EXPECT_EQ(game->GetStateMachine().GetCurrentState(), ConnectBattleGameState::Result);
+  EXPECT_EQ(TextOf("Time"), "00:00");
+  EXPECT_TRUE(std::isfinite(Bar())) << Bar();
+  EXPECT_LE(Bar(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ZeroAndNegative, NoPlayTime, ::testing::Values(0.0f, -5.0f));
 
 class States : public ChainTest {};
 
