@@ -122,4 +122,11 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   return o;
 }
 
+std::uint32_t RunSeed(const std::optional<std::uint32_t>& asked, bool headless, std::uint64_t clockTicks) {
+  if (asked) return *asked;
+  if (headless) return 0;
+  // Both halves of the clock count, so launches a few seconds apart differ in every bit.
+  return static_cast<std::uint32_t>(clockTicks ^ (clockTicks >> 32));
+}
+
 }  // namespace app

@@ -85,6 +85,19 @@ TEST(CommandLine, TimeZonesAreAnyIdTheInstalledTzdataKnows) {
   }
 }
 
+TEST(CommandLine, TheSeedIsTheOneAskedForElseFixedHeadlessElseTheClocks) {
+  EXPECT_FALSE(std::get<app::RunOptions>(Parse({})).seed.has_value());
+  EXPECT_EQ(app::RunSeed(7u, false, 123456789), 7u);
+  EXPECT_EQ(app::RunSeed(7u, true, 123456789), 7u);
+  EXPECT_EQ(app::RunSeed(0u, false, 123456789), 0u);
+  EXPECT_EQ(app::RunSeed(std::nullopt, true, 123456789), 0u);
+  EXPECT_EQ(app::RunSeed(std::nullopt, true, 987654321), 0u);
+  // In a window two launches a moment apart deal different games.
+  const std::uint64_t now = 1'798'000'000'000'000'000ull;
+  EXPECT_NE(app::RunSeed(std::nullopt, false, now), app::RunSeed(std::nullopt, false, now + 1'000'000'000));
+  EXPECT_NE(app::RunSeed(std::nullopt, false, now), app::RunSeed(std::nullopt, false, now + 1));
+}
+
 TEST(CommandLine, HelpExitsZeroWithTheUsage) {
   auto parsed = Parse({"--help"});
   ASSERT_TRUE(std::holds_alternative<app::CommandLineExit>(parsed));
