@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "app/run_options.h"
+#include "engine/platform/device_locale.h"
 
 namespace app {
 
@@ -74,7 +75,7 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
       cli.add_option("--screenshot-every", shotEvery, "Take a screenshot every N frames")->check(WholeNumber(1));
   cli.add_option("--data-dir", o.dataDir, "Where preferences and saves live");
   cli.add_option("--locale", o.locale, "Device locale, xx_YY (e.g. de_DE)");
-  cli.add_option("--timezone", o.timezone, "Device time zone, Area/City (e.g. Europe/Berlin)");
+  cli.add_option("--timezone", o.timezone, "Device time zone, an IANA ID (e.g. Europe/Berlin, GB, UTC)");
   auto* offlineOpt =
       cli.add_option("--offline-for", offline, "Report the network offline for S seconds")->check(Seconds());
   cli.add_option("--report", o.report, "Write a JSON run report to FILE at exit");
@@ -109,10 +110,23 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
               std::isupper(static_cast<unsigned char>(l[3])) && std::isupper(static_cast<unsigned char>(l[4]));
     if (!ok) return CommandLineExit{2, "prototypes: --locale: expected xx_YY such as de_DE, got '" + l + "'"};
   }
-  if (!o.timezone.empty() && (o.timezone.find('/') == std::string::npos || o.timezone.find("..") != std::string::npos ||
-                              o.timezone.front() == '/'))
-    return CommandLineExit{2, "prototypes: --timezone: expected Area/City such as Europe/Berlin, got '" + o.timezone + "'"};
+  if (!o.timezone.empty()) {
+    // Any ID the installed tzdata knows, those without a slash too (GB, UTC);
+    // with no tzdata to ask, anything shaped like an ID.
+    const std::optional<bool> known = engine::IsKnownTimeZone(o.timezone);
+    const bool ok = known ? *known : engine::IsTimeZoneShaped(o.timezone);
+    if (!ok)
+      return CommandLineExit{2, "prototypes: --timezone: expected a time-zone ID such as Europe/Berlin, got '" +
+                                    o.timezone + "'"};
+  }
   return o;
+}
+
+std::uint32_t RunSeed(const std::optional<std::uint32_t>& asked, bool headless, std::uint64_t clockTicks) {
+  if (asked) return *asked;
+  if (headless) return 0;
+  // Both halves of the clock count, so launches a few seconds apart differ in every bit.
+  return static_cast<std::uint32_t>(clockTicks ^ (clockTicks >> 32));
 }
 
 }  // namespace app

@@ -14,7 +14,7 @@ struct RunOptions {
   bool headless = false;
   std::optional<long> frames;  // stop after this many frames
   std::optional<float> frameTime;  // fixed frame time; headless default 1/60
-  std::uint32_t seed = 0;
+  std::optional<std::uint32_t> seed;  // none: fixed in headless runs, from the clock in a window
   int width = 1080;
   int height = 1920;
   std::filesystem::path inputScript;
@@ -37,5 +37,10 @@ struct CommandLineExit {
 
 // Parses argv; returns the options, or how to exit.
 std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv);
+
+// The seed of the random generator: the one asked for; else 0 headless, so
+// runs repeat, and in a window one taken from `clockTicks`, so each launch
+// deals a new game.
+std::uint32_t RunSeed(const std::optional<std::uint32_t>& asked, bool headless, std::uint64_t clockTicks);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -152,7 +153,8 @@ int Run(const RunOptions& options) {
   }
 
   engine::AppOptions appOptions;
-  appOptions.seed = options.seed;
+  appOptions.seed =
+      RunSeed(options.seed, headless, static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   appOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::optional<engine::App> app;
   try {

@@ -1,5 +1,6 @@
 #include "engine/platform/device_locale.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
@@ -12,10 +13,15 @@ constexpr std::string_view kZoneInfo = "zoneinfo/";
 constexpr const char* kFallbackZone = "UTC";
 
 // "/usr/share/zoneinfo/Europe/Berlin" gives "Europe/Berlin"; empty when the path holds no zoneinfo folder.
+// The posix/ and right/ trees hold the same zones (without and with leap
+// seconds) under the same IDs, so their prefix is no part of the ID.
 std::string ZoneOfPath(std::string_view path) {
   const std::size_t at = path.rfind(kZoneInfo);
   if (at == std::string_view::npos) return {};
-  return std::string(path.substr(at + kZoneInfo.size()));
+  std::string_view zone = path.substr(at + kZoneInfo.size());
+  for (std::string_view tree : {"posix/", "right/"})
+    if (zone.starts_with(tree)) zone.remove_prefix(tree.size());
+  return std::string(zone);
 }
 
 std::string TrimmedFirstLine(const std::filesystem::path& file) {
@@ -41,6 +47,31 @@ const char* FirstSetVariable(std::initializer_list<const char*> names) {
 }
 
 }  // namespace
+
+bool IsTimeZoneShaped(std::string_view id) {
+  if (id.empty() || id.front() == '/' || id.back() == '/' || id.find("..") != std::string_view::npos ||
+      id.find("//") != std::string_view::npos)
+    return false;
+  for (char c : id)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '/' && c != '_' && c != '-' && c != '+') return false;
+  return true;
+}
+
+std::optional<bool> IsKnownTimeZone(std::string_view id, const std::filesystem::path& zoneInfo) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(zoneInfo, ec)) return std::nullopt;
+  // Only plain IDs, so no path leads out of the folder.
+  if (!IsTimeZoneShaped(id)) return false;
+  // The trees of other forms of the same zones, and files that are no zone of their own.
+  for (std::string_view tree : {"posix/", "right/"})
+    if (id.starts_with(tree)) return false;
+  if (id == "posixrules" || id == "localtime") return false;
+  // Every zone file starts with the magic "TZif"; the tables beside them (zone.tab, tzdata.zi) do not.
+  std::ifstream in(zoneInfo / std::string(id), std::ios::binary);
+  char magic[4] = {};
+  if (!std::filesystem::is_regular_file(zoneInfo / std::string(id), ec) || !in.read(magic, sizeof magic)) return false;
+  return std::string_view(magic, sizeof magic) == "TZif";
+}
 
 std::string CountryOfLocale(std::string_view locale) {
   const std::size_t underscore = locale.find('_');

@@ -5,6 +5,7 @@
 // locale and time-zone settings on every call, unless the command line
 // fixed them (--locale de_DE, --timezone Europe/Berlin).
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +26,21 @@ std::string CountryOfLocale(std::string_view locale);
 // The time-zone ID the system is set to, below `systemRoot` (normally "/"):
 // the TZ variable when it names a zone (":Europe/Berlin" or a zoneinfo
 // path), else /etc/timezone, else the zoneinfo link of /etc/localtime,
-// else "UTC".
+// else "UTC". A link into zoneinfo/posix/ or zoneinfo/right/ gives the ID
+// without that prefix.
 std::string SystemTimeZone(const std::filesystem::path& systemRoot = "/");
+
+// The folder of the installed time-zone database.
+inline const std::filesystem::path kSystemZoneInfo = "/usr/share/zoneinfo";
+
+// Whether `id` is written as a time-zone ID can be: letters, digits and
+// "_-+" in parts joined by single slashes ("Europe/Berlin", "GB", "Etc/GMT+1").
+bool IsTimeZoneShaped(std::string_view id);
+
+// Whether the time-zone database under `zoneInfo` knows `id` ("Europe/Berlin",
+// "GB", "UTC", "PST8PDT"): a zone file of that name. std::nullopt when there
+// is no such database, so callers can tell "unknown" from "cannot say".
+std::optional<bool> IsKnownTimeZone(std::string_view id, const std::filesystem::path& zoneInfo = kSystemZoneInfo);
 
 class DesktopDeviceLocale : public DeviceLocale {
  public:

@@ -142,9 +142,17 @@ void TweenManager::Insert(TweenRecord& sequence, TweenRecord& child, float at) {
   // The tween's own delay becomes its place on the timeline.
   child.startInParent = at + child.delay;
   child.delay = 0;
-  child.previous = sequence.lastChild;
-  (sequence.lastChild ? sequence.lastChild->next : sequence.firstChild) = &child;
-  sequence.lastChild = &child;
+  // The children stay in the order of their start times (ties in insertion
+  // order), which is the order a pass over the timeline applies them in: a
+  // tween inserted before an earlier one still starts from the value that
+  // one ends on, and never writes over it at the hand-over.
+  TweenRecord* after = sequence.lastChild;
+  while (after && after->startInParent > child.startInParent) after = after->previous;
+  TweenRecord* before = after ? after->next : sequence.firstChild;
+  child.previous = after;
+  child.next = before;
+  (after ? after->next : sequence.firstChild) = &child;
+  (before ? before->previous : sequence.lastChild) = &child;
   sequence.lastInsert = at;
   sequence.duration = std::max(sequence.duration, child.startInParent + child.Span());
 }

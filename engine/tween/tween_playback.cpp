@@ -18,8 +18,10 @@ namespace {
 //   w(s)     = s when s >= 0, elasticity * s when s < 0
 //
 // (1 - t) fades the swing out; vibrato counts the full swings (out along the
-// punch, then back past the start); elasticity sets how far a swing goes past
-// the start on its way back (0: never past it, 1: as far as it went out).
+// punch, then back past the start); elasticity scales the swings back past
+// the start against the swings out (0: never past the start; 1: the same
+// sine under the same fade, so each swing back reaches a little less far
+// than the swing out before it, and every swing less far than the last).
 // At t = 1 both the fade and the sine are zero, and the end writes the start
 // value itself rather than a sum that could round: a punch always comes to
 // rest exactly where it started.
@@ -91,9 +93,11 @@ void GotoNested(TweenRecord& c, float local, bool backward) {
 }
 
 // Moves a sequence's timeline to `to`. Every nested tween whose span meets the
-// stretch travelled is brought to its value at `to`: in insertion order going
-// forwards, in reverse order going backwards, so a rewind undoes the tweens
-// last to first and leaves each property at the value it had before.
+// stretch travelled is brought to its value at `to`: in order of start time
+// going forwards, so a tween that follows another on the same property is
+// applied after it and starts where it ended, and in reverse order going
+// backwards, so a rewind undoes the tweens last to first and leaves each
+// property at the value it had before.
 void MoveSequence(TweenRecord& s, float to, bool backward) {
   const float from = s.timeline;
   s.timeline = to;

@@ -46,8 +46,10 @@ class Tweens {
                            RotateMode mode = RotateMode::Shortest);
 
   // Swings the local scale out by `punch` and rings back to exactly where it
-  // started: `vibrato` full swings (1 or more), each coming back past the
-  // start by `elasticity` (0 to 1) of the way it went out.
+  // started: `vibrato` full swings (1 or more), fading out over the
+  // duration. `elasticity` (0 to 1) scales the part of each swing that comes
+  // back past the start: 0 never goes past it; 1 swings back under the same
+  // fade as the swings out, so less far than the swing before it went out.
   static Tween PunchScale(Transform& node, Vector3 punch, float duration, int vibrato, float elasticity);
 
   // Any property of `target` through captureless getter and setter lambdas.

@@ -121,17 +121,24 @@ void ConnectBattleGameManager::SubscribePlay() {
   play.OnEnter.Subscribe([this] { _currentAlphabetCount = _startAlphabetCount; });
   // The pulse stops where it is.
   play.OnExit.Subscribe([this] { engine::Tweens::KillTweensOf(_slider->GetTransform()); });
-  play.OnEnter.Subscribe([this] { _timer.emplace(_time, false, [this] { ChangeState(static_cast<int>(State::Result)); }); });
+  // A play time below zero counts as zero: a timer that starts out past its
+  // limit would never cross it, and the game would never end.
+  play.OnEnter.Subscribe([this] {
+    _timer.emplace(std::max(_time, 0.0f), false, [this] { ChangeState(static_cast<int>(State::Result)); });
+  });
   play.OnEnter.Subscribe([this] { SpawnStageObject(); });
   play.OnEnter.Subscribe([this] { engine::UiTweens::Fade(*_canvasGroup, 0.0f, kFadeSeconds); });
   play.OnTick.Subscribe([this] { _timer->Tick(); });
-  play.OnTick.Subscribe([this] { _slider->SetValue(1.0f - _timer->TotalTime() / _timer->LimitTime()); });
+  play.OnTick.Subscribe([this] { _slider->SetValue(TimeLeftFraction()); });
   play.OnTick.Subscribe([this] {
     // A frame longer than the time left would show a negative time: the counter stops at 0.
     const int left = static_cast<int>(_timer->LimitTime()) - static_cast<int>(_timer->TotalTime());
     _timeUI->SetTimerText(std::max(left, 0));
   });
-  play.OnTick.Where([this] { return _alphabetObjects.Count() != 0; }).Subscribe([this] { DrawChain(); });
+  play.OnTick.Where([this] { return _alphabetObjects.Count() != 0; }).Subscribe([this] {
+    DropGonePieces();
+    if (_alphabetObjects.Count() != 0) DrawChain();
+  });
   play.OnReleased.Where([this](const engine::Finger&) { return _alphabetObjects.Count() > 1; })
       .Subscribe([this](const engine::Finger&) { DestroyTarget(); });
   play.OnReleased.Where([this](const engine::Finger&) { return _alphabetObjects.Count() < 2; })
@@ -149,6 +156,11 @@ void ConnectBattleGameManager::SpawnStageObject() {
   _pieces.clear();
   GetGameObject().GetScene().FindObjectsOfType(_pieces);
   for (ConnectObject* old : _pieces) {
+    // Whatever was pending on an old piece (its recycle after a cash-in, a
+    // bounce) is dropped: a recycle would kill the shrink below and keep the
+    // piece in the new game. Nor can it join a chain while it shrinks away.
+    engine::Tweens::KillTweensOf(old->GetTransform());
+    old->LeaveChainPlay();
     engine::Tweens::Scale(old->GetTransform(), engine::Vector3::Zero(), kShrinkSeconds)
         .OnComplete([object = Handle<engine::GameObject>(old->GetGameObject())] {
           if (object) engine::Destroy(*object);
@@ -177,7 +189,25 @@ engine::Vector2 ConnectBattleGameManager::GetSpawnPosition() const {
   return {x, y};
 }
 
+float ConnectBattleGameManager::TimeLeftFraction() const {
+  const float limit = _timer->LimitTime();
+  // A play time of 0 has no fraction to give: full until time moves, then empty.
+  if (limit <= 0) return _timer->TotalTime() > 0 ? 0.0f : 1.0f;
+  return 1.0f - _timer->TotalTime() / limit;
+}
+
+void ConnectBattleGameManager::DropGonePieces() {
+  // The pieces after a destroyed one were linked through it, so they go too;
+  // taking them off the end one by one keeps the selection and the pitch right.
+  const int count = _alphabetObjects.Count();
+  int keep = 0;
+  while (keep < count && _alphabetObjects[keep]) ++keep;
+  for (int i = count - 1; i >= keep && i < _alphabetObjects.Count(); --i) _alphabetObjects.RemoveAt(i);
+}
+
 void ConnectBattleGameManager::SelectTarget(ConnectObject& obj) {
+  DropGonePieces();
+  if (!obj.CanJoinChain()) return;
   const Handle<ConnectObject> selected = _selectObject.Value();
   if (!selected) {
     _alphabetObjects.Add(&obj);
@@ -220,12 +250,18 @@ void ConnectBattleGameManager::ReleaseList() {
 }
 
 void ConnectBattleGameManager::DestroyTarget() {
+  DropGonePieces();
+  if (_alphabetObjects.Count() < 2) {
+    ReleaseList();
+    return;
+  }
   for (int i = 0; i < _alphabetObjects.Count(); ++i) {
     const Handle<ConnectObject> piece = _alphabetObjects[i];
     const int points = (i + 1) * kPointsPerLink;
     _deleteCount.SetValue(_deleteCount.Value() + 1);
     _score.SetValue(_score.Value() + points);
     ShowPoints(*piece, points);
+    piece->LeaveChainPlay();
     engine::Tweens::Scale(piece->GetTransform(), engine::Vector3::Zero(), kShrinkSeconds).OnComplete([this, piece] {
       if (piece) Recycle(*piece);
     });

@@ -72,6 +72,10 @@ class ConnectBattleGameManager : public GameSystem::GameManager<ConnectBattleGam
   engine::Vector2 GetSpawnPosition() const;
   bool LineOfSightIsClear(const ConnectObject& from, const ConnectObject& to);
   void DrawChain();
+  // Takes destroyed pieces, and every piece linked after them, off the chain.
+  void DropGonePieces();
+  // The time bar's value: 1 with the whole play time left, 0 or below at the end.
+  float TimeLeftFraction() const;
   void ShowPoints(const ConnectObject& piece, int points);
   void Recycle(ConnectObject& piece);
   engine::Transform& SpawnPoint() const { return _alphabetSpawnPoint->GetTransform(); }

@@ -42,6 +42,7 @@ void ConnectObject::Initialize(int num) {
   _colors.assign(palette.begin(), palette.end());
   GetGameObject().SetName(std::to_string(num));
   Num = num;
+  _canJoinChain = true;
   GetTransform().SetLocalScale(engine::Vector3::One());
   if (engine::SpriteRenderer* letter = _letter.Get()) letter->SetSprite(LetterSprites::Current().For(Letter(num)));
 }

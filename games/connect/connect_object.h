@@ -45,6 +45,12 @@ class ConnectObject : public engine::Component, public engine::IPointerDownHandl
   // while still grey, and bounces.
   void OnSelect(const Chain& chain);
 
+  // A piece shrinking away (cashed in and waiting to be recycled, or leaving
+  // with the old field) must not join a chain: it would score twice, or the
+  // chain would hold it past its end. Initialize makes it joinable again.
+  bool CanJoinChain() const { return _canJoinChain; }
+  void LeaveChainPlay() { _canJoinChain = false; }
+
   void PlayMouseDown() { MouseDown.Emit(this); }
   void PlayMouseEnter() { MouseEnter.Emit(this); }
   // A continuous force on the piece's body.
@@ -72,4 +78,5 @@ class ConnectObject : public engine::Component, public engine::IPointerDownHandl
   engine::Handle<engine::SpriteRenderer> _spriteRenderer;
   engine::Handle<engine::Rigidbody2D> _rigidbody2D;
   engine::Handle<engine::SpriteRenderer> _letter;  // optional: the sprite that shows the letter
+  bool _canJoinChain = true;
 };

@@ -1,13 +1,15 @@
 #pragma once
 // LetterSprites: the pictures of the pieces' letters. Each label ("A",
-// "B", ..., "AA") is drawn once, in the UI's default font, into a sprite
-// that every piece showing that label shares, so a field of pieces draws
-// its letters as plain sprites. One per app, made on first use.
+// "B", ..., "AA") is drawn once, in the UI's default font, white on a dark
+// rim, into a sprite that every piece showing that label shares, so a field
+// of pieces draws its letters as plain sprites that read on any piece
+// colour. One per app, made on first use.
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/core/subsystem.h"
+#include "engine/render/color32.h"
 #include "engine/render/sprite.h"
 
 class LetterSprites : public engine::Subsystem {
@@ -15,6 +17,9 @@ class LetterSprites : public engine::Subsystem {
   // The pixel size letters are drawn at, and how many of those pixels make one world unit.
   static constexpr int kPixelSize = 64;
   static constexpr float kPixelsPerUnit = 110;
+  // The dark rim around each letter.
+  static constexpr int kOutlinePixels = 5;
+  static constexpr engine::Color32 kOutlineColor{18, 20, 30, 255};
 
   static LetterSprites& Current();
 

@@ -7,6 +7,7 @@
 
 #include "app/input_script.h"
 #include "app/run_options.h"
+#include "engine/platform/device_locale.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -52,7 +53,8 @@ TEST(CommandLine, BadValuesExitWithOneLineNamingTheFlag) {
       {{"--size", "1080"}, "prototypes: --size: expected WxH such as 1080x1920, got '1080'"},
       {{"--size", "10x10"}, "prototypes: --size: expected WxH such as 1080x1920, got '10x10'"},
       {{"--locale", "german"}, "prototypes: --locale: expected xx_YY such as de_DE, got 'german'"},
-      {{"--timezone", "../etc/passwd"}, "prototypes: --timezone: expected Area/City such as Europe/Berlin, got '../etc/passwd'"},
+      {{"--timezone", "../etc/passwd"}, "prototypes: --timezone: expected a time-zone ID such as Europe/Berlin, got '../etc/passwd'"},
+      {{"--timezone", "/etc/passwd"}, "prototypes: --timezone: expected a time-zone ID such as Europe/Berlin, got '/etc/passwd'"},
       {{"--offline-for", "-1"}, "prototypes: --offline-for: expected seconds from 0, got '-1'"},
       {{"--screenshot-at", "5"}, "prototypes: --screenshot-at and --screenshot-every need --screenshot FILE"},
       {{"--input", "/no/such/file.json"}, "prototypes: --input: File does not exist: /no/such/file.json"},
@@ -65,6 +67,35 @@ TEST(CommandLine, BadValuesExitWithOneLineNamingTheFlag) {
     EXPECT_EQ(exit.message, c.expected);
     EXPECT_EQ(exit.message.find('\n'), std::string::npos);
   }
+}
+
+TEST(CommandLine, TimeZonesAreAnyIdTheInstalledTzdataKnows) {
+  // Those without a slash too.
+  for (const char* zone : {"Europe/Berlin", "GB", "Eire", "UTC", "PST8PDT", "America/Argentina/Buenos_Aires"}) {
+    auto parsed = Parse({"--timezone", zone});
+    ASSERT_TRUE(std::holds_alternative<app::RunOptions>(parsed)) << zone;
+    EXPECT_EQ(std::get<app::RunOptions>(parsed).timezone, zone);
+  }
+  if (!engine::IsKnownTimeZone("UTC")) GTEST_SKIP() << "no tzdata installed to tell known IDs from unknown ones";
+  for (const char* zone : {"Mars/Olympus_Mons", "Europe/berlin", "zone.tab", "posix/Europe/Berlin", "Europe"}) {
+    auto parsed = Parse({"--timezone", zone});
+    ASSERT_TRUE(std::holds_alternative<app::CommandLineExit>(parsed)) << zone;
+    EXPECT_EQ(std::get<app::CommandLineExit>(parsed).message,
+              std::string("prototypes: --timezone: expected a time-zone ID such as Europe/Berlin, got '") + zone + "'");
+  }
+}
+
+TEST(CommandLine, TheSeedIsTheOneAskedForElseFixedHeadlessElseTheClocks) {
+  EXPECT_FALSE(std::get<app::RunOptions>(Parse({})).seed.has_value());
+  EXPECT_EQ(app::RunSeed(7u, false, 123456789), 7u);
+  EXPECT_EQ(app::RunSeed(7u, true, 123456789), 7u);
+  EXPECT_EQ(app::RunSeed(0u, false, 123456789), 0u);
+  EXPECT_EQ(app::RunSeed(std::nullopt, true, 123456789), 0u);
+  EXPECT_EQ(app::RunSeed(std::nullopt, true, 987654321), 0u);
+  // In a window two launches a moment apart deal different games.
+  const std::uint64_t now = 1'798'000'000'000'000'000ull;
+  EXPECT_NE(app::RunSeed(std::nullopt, false, now), app::RunSeed(std::nullopt, false, now + 1'000'000'000));
+  EXPECT_NE(app::RunSeed(std::nullopt, false, now), app::RunSeed(std::nullopt, false, now + 1));
 }
 
 TEST(CommandLine, HelpExitsZeroWithTheUsage) {

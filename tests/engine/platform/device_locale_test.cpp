@@ -77,4 +77,43 @@ TEST_F(SystemZone, WithoutTzTheSystemFilesDecideAndUtcIsTheLastWord) {
   EXPECT_EQ(engine::SystemTimeZone(root), "Europe/Lisbon");
 }
 
+TEST_F(SystemZone, TheTreesWithoutAndWithLeapSecondsGiveThePlainId) {
+  struct Case {
+    const char* link;
+    const char* zone;
+  };
+  for (const Case& c : {Case{"/usr/share/zoneinfo/posix/Europe/Berlin", "Europe/Berlin"},
+                        Case{"/usr/share/zoneinfo/right/America/Los_Angeles", "America/Los_Angeles"},
+                        Case{"../usr/share/zoneinfo/posix/GB", "GB"}, Case{"/usr/share/zoneinfo/Asia/Tokyo", "Asia/Tokyo"}}) {
+    std::filesystem::remove(root / "etc/localtime");
+    std::filesystem::create_symlink(c.link, root / "etc/localtime");
+    EXPECT_EQ(engine::SystemTimeZone(root), c.zone) << c.link;
+    if (c.link[0] != '/') continue;  // TZ takes zone files by absolute path only
+    env.Set("TZ", std::string(":") + c.link);
+    EXPECT_EQ(engine::SystemTimeZone(root), c.zone) << "TZ=:" << c.link;
+    env.Set("TZ", std::nullopt);
+  }
+}
+
+// A stand-in time-zone database: two zone files, a link and a table.
+TEST_F(SystemZone, KnownTimeZonesAreTheZoneFilesOfTheDatabase) {
+  const std::filesystem::path db = root / "zoneinfo";
+  std::filesystem::create_directories(db / "Europe");
+  std::filesystem::create_directories(db / "posix/Europe");
+  std::ofstream(db / "Europe/Berlin") << "TZif2 and the rest";
+  std::ofstream(db / "UTC") << "TZif2 and the rest";
+  std::ofstream(db / "posix/Europe/Berlin") << "TZif2 and the rest";
+  std::ofstream(db / "zone.tab") << "DE\t+5230+01322\tEurope/Berlin\n";
+  std::filesystem::create_symlink("Europe/Berlin", db / "Germany");
+  struct Case {
+    const char* id;
+    bool known;
+  };
+  for (const Case& c : {Case{"Europe/Berlin", true}, Case{"UTC", true}, Case{"Germany", true}, Case{"Europe/Paris", false},
+                        Case{"Europe", false}, Case{"zone.tab", false}, Case{"posix/Europe/Berlin", false},
+                        Case{"../zoneinfo/UTC", false}, Case{"/UTC", false}, Case{"Europe//Berlin", false}, Case{"", false}})
+    EXPECT_EQ(engine::IsKnownTimeZone(c.id, db), std::optional<bool>(c.known)) << c.id;
+  EXPECT_EQ(engine::IsKnownTimeZone("UTC", root / "nothing here"), std::nullopt);
+}
+
 }  // namespace

@@ -75,6 +75,33 @@ TEST_F(SequenceTest, JoinAndInsertPlayAtTheSameTime) {
   EXPECT_EQ(log, (std::vector<std::string>{"done at y 40.000000"}));
 }
 
+TEST_F(SequenceTest, TweensInsertedOutOfOrderHandOverInTimeOrder) {
+  // The later half inserted first: the earlier one still ends before it starts,
+  // so the later one starts from 2 and nothing writes 2 over it afterwards.
+  engine::Transform& node = NewNode();
+  Sequence seq = Tweens::NewSequence()
+                     .Insert(1, Tweens::Scale(node, 3.0f, 1).SetEase(Ease::Linear))
+                     .Insert(0, Tweens::Scale(node, 2.0f, 1).SetEase(Ease::Linear));
+  struct Check {
+    float time, scale;
+  };
+  const Check checks[] = {{1.0f, 2.0f}, {1.0f + kDt, 2.0f + kDt}, {1.5f, 2.5f}};
+  float now = 0;
+  for (const Check& c : checks) {
+    Play(c.time - now);
+    now = c.time;
+    SCOPED_TRACE(c.time);
+    EXPECT_NEAR(node.LocalScale().x, c.scale, 1e-5f);
+  }
+  // A rewind undoes them last to first, back to where the node began.
+  seq.Rewind();
+  ExpectUniform(node.LocalScale(), 1.0f);
+  seq.Play();
+  Play(2);
+  ExpectUniform(node.LocalScale(), 3.0f);
+  EXPECT_FALSE(seq.IsActive());
+}
+
 TEST_F(SequenceTest, DelayInsideTheSequenceHoldsThePopUp) {
   // Pop-up: from nothing, after a delay, overshooting 1 and settling on it.
   const std::function<Sequence(engine::Transform&)> ways[] = {

@@ -238,3 +238,117 @@ TEST_F(MovedDropPoint, FirstDropsAndRecycledPiecesLandAroundIt) {
 }
 
 }  // namespace
+
+// Pieces on their way out: cashed pieces shrinking before their recycle, the
+// old field shrinking after a new game began, and pieces destroyed while chained.
+namespace {
+
+TEST_F(ChainSelection, ACashedPieceCannotJoinAChainUntilItIsRecycled) {
+  Down(*three);
+  MoveTo(*four);
+  Up();
+  ASSERT_EQ(game->Score(), 300);
+  // The same two again while they shrink: nothing joins, nothing scores.
+  Down(*three);
+  MoveTo(*four);
+  EXPECT_EQ(game->GetChain().Count(), 0);
+  Up();
+  EXPECT_EQ(game->Score(), 300);
+  // Recycled, they play again.
+  app.StepSeconds(0.25f);
+  Place(*three, -2, 0, 1);
+  Place(*four, 0, 0, 2);
+  app.Step();
+  Down(*three);
+  MoveTo(*four);
+  Up();
+  EXPECT_EQ(game->Score(), 600);
+}
+
+TEST_F(ChainSelection, TheOldFieldCannotBeChainedWhileItShrinksAway) {
+  game->ChangeState(2);
+  game->ChangeState(1);
+  // The new pieces out of the way; the old 3, 4 and 5 still stand where they were.
+  std::vector<ConnectObject*> fresh;
+  for (ConnectObject* p : Pieces())
+    if (std::find(pieces.begin(), pieces.end(), p) == pieces.end()) fresh.push_back(p);
+  ASSERT_EQ(fresh.size(), 6u);
+  ParkTheRest(fresh, 0);
+  app.Step();
+  Down(*three);
+  MoveTo(*four);
+  EXPECT_EQ(game->GetChain().Count(), 0);
+  // The old pieces go with the finger still down; the frames after read nothing of them.
+  app.StepSeconds(0.3f);
+  MoveTo(engine::Vector2{540, 1200});
+  Up();
+  EXPECT_EQ(game->Score(), 0);
+  EXPECT_EQ(Pieces().size(), 6u);
+}
+
+TEST_F(ChainSelection, AChainDropsADestroyedPieceAndEveryPieceLinkedAfterIt) {
+  auto* line = app.Scene().Find("Line")->GetComponent<engine::LineRenderer>();
+  Down(*three);
+  MoveTo(*four);
+  MoveTo(*five);
+  // It goes at the end of this frame; the next one finds it gone.
+  engine::Destroy(four->GetGameObject());
+  app.Step(2);
+  EXPECT_EQ(ChainNumbers(), Numbers({3}));
+  EXPECT_EQ(game->GetSelectObject(), three);
+  EXPECT_NEAR(game->Pitch(), 1.2f, 1e-5f);
+  EXPECT_EQ(line->PositionCount(), 2);
+  // What is left is a lone piece: lifting the finger scores nothing.
+  Up();
+  EXPECT_EQ(game->Score(), 0);
+  EXPECT_EQ(game->GetChain().Count(), 0);
+
+  // A chain whose only piece goes is empty, and a release then is harmless.
+  Down(*three);
+  engine::Destroy(three->GetGameObject());
+  app.Step(2);
+  EXPECT_EQ(game->GetChain().Count(), 0);
+  EXPECT_EQ(game->GetSelectObject(), nullptr);
+  EXPECT_EQ(line->PositionCount(), 0);
+  MoveTo(*five);
+  Up();
+  EXPECT_EQ(game->Score(), 0);
+}
+
+TEST_F(ChainSelection, AReleaseRightAfterAChainedPieceWentCashesWhatIsLeft) {
+  Down(*three);
+  MoveTo(*four);
+  MoveTo(*five);
+  // The 5 goes at the end of this frame; the finger lifts in the next.
+  engine::Destroy(five->GetGameObject());
+  app.Step();
+  app.Up(0, ScreenOf(*four));
+  app.Step();
+  EXPECT_EQ(game->Score(), 300);
+  EXPECT_EQ(game->GetChain().Count(), 0);
+}
+
+class ClearedField : public ChainTest {
+ protected:
+  ClearedField() : ChainTest(10) {}
+};
+
+TEST_F(ClearedField, APieceCashedJustBeforeANewGameLeavesWithTheOldField) {
+  auto pieces = Play();
+  Place(*pieces[0], -2, 0, 0);
+  Place(*pieces[1], 0, 0, 1);
+  ParkTheRest(pieces, 2);
+  app.Step();
+  Down(*pieces[0]);
+  MoveTo(*pieces[1]);
+  Up();
+  ASSERT_EQ(game->Score(), 300);
+  // A new game while the two still shrink towards their recycle.
+  app.StepSeconds(0.1f);
+  game->ChangeState(2);
+  game->ChangeState(1);
+  app.StepSeconds(0.5f);
+  EXPECT_EQ(Pieces().size(), 10u);
+}
+
+}  // namespace

@@ -5,14 +5,23 @@
 // checked on the small fixture, where scores are easy to make.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <utility>
 #include <optional>
 
 #include "engine/physics2d/physics_2d.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/storage/save_store.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/slider.h"
+#include "games/connect/letter_sprites.h"
 #include "tests/games/connect/chain_fixture.h"
 
 namespace {
@@ -20,9 +29,9 @@ namespace {
 using connect_test::ChainTest;
 using connect_test::ConnectApp;
 
-constexpr float kFieldHalfWidth = 5.4f;  // inner faces of the walls
-constexpr float kFloor = -9.2f;          // top of the floor
-constexpr float kFieldTop = 7.5f;        // the counters stand above this
+constexpr float kFieldHalfWidth = 6.7f;  // inner faces of the walls
+constexpr float kFloor = -12.0f;         // top of the floor
+constexpr float kFieldTop = 9.1f;        // the bottom of the top bar, which hides what is above it
 constexpr float kPieceRadius = 0.62f;
 
 void LoadGame(ConnectApp& app) {
@@ -112,6 +121,127 @@ TEST(ConnectGame, SeventyFivePiecesDropIntoTheFieldAndStayInView) {
     EXPECT_EQ(p->GetLetter()->GetSprite()->Name(), "letter " + ConnectObject::Letter(p->Num));
   }
   EXPECT_EQ(app.Log().ErrorCount(), 0);
+}
+
+// The highest point of the pile: the top of its highest piece, leaving out `except`.
+float PileTop(ConnectApp& app, const std::vector<ConnectObject*>& except = {}) {
+  std::vector<ConnectObject*> pieces;
+  app.Scene().FindObjectsOfType(pieces);
+  float top = kFloor;
+  for (ConnectObject* p : pieces)
+    if (std::find(except.begin(), except.end(), p) == except.end())
+      top = std::max(top, p->GetTransform().Position().y + kPieceRadius);
+  return top;
+}
+
+TEST(ConnectGame, ThePileFillsAtMostTwoThirdsOfTheFieldAndRefillsFallOntoIt) {
+  ConnectApp app;
+  LoadGame(app);
+  app.Step();
+  Game(app).ChangeState(1);
+  // A new field starts above where the pile will stand, and settles into the lower part.
+  std::vector<ConnectObject*> pieces;
+  app.Scene().FindObjectsOfType(pieces);
+  ASSERT_EQ(pieces.size(), 75u);
+  float lowest = 1e9f;
+  for (ConnectObject* p : pieces) lowest = std::min(lowest, p->GetTransform().Position().y - kPieceRadius);
+  app.StepSeconds(5);
+  const float twoThirds = kFloor + (kFieldTop - kFloor) * 2 / 3;
+  const float pile = PileTop(app);
+  EXPECT_LE(pile, twoThirds);
+  EXPECT_GT(lowest, pile) << "a new piece appears inside the pile";
+
+  // Cashed pieces drop back in from above the pile, not inside it.
+  for (int chain = 0; chain < 3; ++chain) {
+    ConnectObject *from = nullptr, *to = nullptr;
+    ASSERT_TRUE(FindLink(app, from, to));
+    ASSERT_GT(CashALink(app), 0);
+    const float restTop = PileTop(app, {from, to});
+    int frames = 0;
+    while (from->GetTransform().LocalScale().x < 1 && frames++ < 30) app.Step();
+    ASSERT_EQ(from->GetTransform().LocalScale().x, 1.0f) << "recycled";
+    for (ConnectObject* p : {from, to}) EXPECT_GT(p->GetTransform().Position().y - kPieceRadius, restTop);
+    app.StepSeconds(3);
+  }
+  EXPECT_EQ(app.Log().ErrorCount(), 0);
+}
+
+// Letters read on every palette colour and on grey: white, ringed by a dark
+// rim all round, untinted, and drawn above the chain line, which runs above the discs.
+TEST(ConnectGame, LettersAreWhiteOnADarkRimAndTheChainLineRunsUnderThem) {
+  ConnectApp app;
+  LoadGame(app);
+  app.Step();
+  Game(app).ChangeState(1);
+  app.Step();
+  std::vector<ConnectObject*> pieces;
+  app.Scene().FindObjectsOfType(pieces);
+  ASSERT_FALSE(pieces.empty());
+  const ConnectObject& piece = *pieces.front();
+  const engine::SpriteRenderer& letter = *piece.GetLetter();
+  const engine::SpriteRenderer& disc = *piece.GetSpriteRenderer();
+  const auto* line = app.Scene().Find("ChainLine")->GetComponent<engine::LineRenderer>();
+  EXPECT_EQ(letter.GetColor(), engine::Color::White());
+  EXPECT_GT(line->SortingOrder(), disc.SortingOrder());
+  EXPECT_GT(letter.SortingOrder(), line->SortingOrder());
+
+  for (int num : {0, 7, 25, 26}) {
+    SCOPED_TRACE(ConnectObject::Letter(num));
+    const engine::Image& picture = LetterSprites::Current().For(ConnectObject::Letter(num))->GetTexture()->Pixels();
+    auto white = [](engine::Color32 c) { return c.a == 255 && c.r >= 240 && c.g >= 240 && c.b >= 240; };
+    auto dark = [](engine::Color32 c) { return c.a >= 200 && c.r <= 40 && c.g <= 40 && c.b <= 50; };
+    int core = 0, leaks = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) {
+        if (!white(picture.Pixel(x, y))) continue;
+        ++core;
+        // Walking out of the letter in any direction crosses the rim before anything see-through.
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          bool rim = false;
+          for (int px = x, py = y; px >= 0 && py >= 0 && px < picture.Width() && py < picture.Height(); px += dx, py += dy) {
+            const engine::Color32 c = picture.Pixel(px, py);
+            if (dark(c)) rim = true;
+            if (c.a < 128) break;
+          }
+          leaks += !rim;
+        }
+      }
+    EXPECT_GT(core, 100);
+    EXPECT_EQ(leaks, 0);
+  }
+}
+
+// The title fits its panel on phones and tablets, tall and wide.
+TEST(ConnectGame, TheTitleFitsInsideItsPanelAtEverySupportedSize) {
+  ConnectApp app;
+  LoadGame(app);
+  engine::GameObject* panel = app.Scene().Find("TitlePanel");
+  ASSERT_NE(panel, nullptr);
+  engine::Text* title = nullptr;
+  const engine::RectTransform* card = nullptr;
+  for (engine::Transform* child : panel->GetTransform().Children()) {
+    if (child->GetGameObject().Name() == "Title") title = child->GetGameObject().GetComponent<engine::Text>();
+    if (child->GetGameObject().Name() == "Backdrop") card = dynamic_cast<const engine::RectTransform*>(child);
+  }
+  ASSERT_TRUE(title && card);
+  const auto& box = dynamic_cast<const engine::RectTransform&>(title->GetTransform());
+  for (engine::Vector2Int size : {engine::Vector2Int{1080, 1920}, {720, 1280}, {1080, 2400}, {1440, 3200}, {1200, 1920},
+                                  {1536, 2048}, {480, 800}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>(size));
+    app.Step();
+    // The drawn text, centred in its box, and the card, both in the canvas's units and around the panel's centre.
+    const engine::Vector2 drawn = title->RenderedSize();
+    const engine::Vector3 at = box.LocalPosition();
+    const engine::Rect cardRect = card->GetRect();
+    const engine::Vector3 cardAt = card->LocalPosition();
+    constexpr float kMargin = 30;
+    EXPECT_GT(drawn.x, 0);
+    EXPECT_LE(at.x + drawn.x / 2, cardAt.x + cardRect.width / 2 - kMargin);
+    EXPECT_GE(at.x - drawn.x / 2, cardAt.x - cardRect.width / 2 + kMargin);
+    EXPECT_LE(at.y + drawn.y / 2, cardAt.y + cardRect.height / 2 - kMargin);
+    EXPECT_LE(drawn.y, box.GetRect().height);
+  }
 }
 
 TEST(ConnectGame, AGameRunsOutIntoResultSavesTheBestAndPlaysAgainOnAFreshField) {
@@ -243,6 +373,30 @@ TEST_F(TimeLimit, AChainOpenAtTheEndStaysUntilTheNextGame) {
   game->ChangeState(1);
   EXPECT_EQ(game->GetChain().Count(), 0);
 }
+
+// A play time of zero or less: the first frame that moves time ends the game.
+class NoPlayTime : public ChainTest, public ::testing::WithParamInterface<float> {
+ protected:
+  NoPlayTime() : ChainTest(6, GetParam()) {}
+  float Bar() { return app.Scene().Find("Bar")->GetComponent<engine::Slider>()->Value(); }
+};
+
+TEST_P(NoPlayTime, EndsTheGameOnTheFirstFrameThatMovesTime) {
+  Play();
+  // A frame of no time ends nothing, and the bar stays a number it can show.
+  app.Step(1, 0.0f);
+  EXPECT_EQ(game->GetStateMachine().GetCurrentState(), ConnectBattleGameState::Play);
+  EXPECT_TRUE(std::isfinite(Bar())) << Bar();
+  EXPECT_GE(Bar(), 0.0f);
+  EXPECT_LE(Bar(), 1.0f);
+  app.Step();
+  EXPECT_EQ(game->GetStateMachine().GetCurrentState(), ConnectBattleGameState::Result);
+  EXPECT_EQ(TextOf("Time"), "00:00");
+  EXPECT_TRUE(std::isfinite(Bar())) << Bar();
+  EXPECT_LE(Bar(), 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(ZeroAndNegative, NoPlayTime, ::testing::Values(0.0f, -5.0f));
 
 class States : public ChainTest {};
 

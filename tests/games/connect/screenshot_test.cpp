@@ -1,6 +1,8 @@
 // The shipped scene drawn headless on the GL backend (Mesa's software GL):
-// the title, a game with a chain being drawn, and the result. Each frame is
-// checked in memory and kept as a PNG under build/screenshots/.
+// the title, a game with a chain being drawn, the result, and a new field
+// falling in. Each frame is checked in memory and kept as a PNG under
+// build/screenshots/: the title inside its panel, no piece drawn over the
+// top bar, no piece showing through the result panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +41,12 @@ bool Vivid(Color32 c) {
   const int hi = std::max({c.r, c.g, c.b}), lo = std::min({c.r, c.g, c.b});
   return hi - lo > 90;
 }
+
+// The top bar: the time bar and the counters, which no piece may cover (screen pixels from the bottom).
+constexpr int kTopBarBottom = 1920 - 258;
+// The cards of the title and result panels.
+constexpr int kCardLeft = 90, kCardRight = 990, kCardBottom = 300, kCardTop = 1700;
+constexpr int kCardRim = 48;  // the card's rounded, shaded rim, left out of the opacity check
 
 // Pixels in the rectangle (screen pixels, lower-left origin) that pass `test`.
 template <class Test>
@@ -84,6 +92,42 @@ class ConnectScreenshots : public ::testing::Test {
     frame.WritePng(ScreenshotFolder() / name);
     return frame;
   }
+  // The same frame drawn again with every piece hidden, nothing stepped.
+  Image WithoutPieces() {
+    std::vector<ConnectObject*> pieces;
+    app.Scene().FindObjectsOfType(pieces);
+    auto show = [&](bool on) {
+      for (ConnectObject* p : pieces) {
+        p->GetSpriteRenderer()->SetEnabled(on);
+        if (p->GetLetter()) p->GetLetter()->SetEnabled(on);
+      }
+    };
+    show(false);
+    engine::RenderSystem::Get().Render();
+    Image frame = engine::RenderSystem::Get().ReadPixels();
+    show(true);
+    engine::RenderSystem::Get().Render();
+    return frame;
+  }
+  // Pixels of the rectangle where two frames differ by more than `tolerance` in a channel.
+  static int Differing(const Image& a, const Image& b, int x0, int y0, int x1, int y1, int tolerance) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += !Near(a.Pixel(x, y), b.Pixel(x, y), tolerance);
+    return n;
+  }
+  // Pieces whose disc reaches into the top bar.
+  int PiecesBehindTheTopBar() {
+    std::vector<ConnectObject*> pieces;
+    app.Scene().FindObjectsOfType(pieces);
+    int n = 0;
+    for (ConnectObject* p : pieces) {
+      const engine::Vector2 s = ScreenOf(*p);
+      n += s.y > kTopBarBottom - 40 && s.y < 1920 + 40;
+    }
+    return n;
+  }
+
   engine::Vector2 ScreenOf(const ConnectObject& p) {
     return engine::Camera::Main()->WorldToScreenPoint(p.GetTransform().Position()).XY();
   }
@@ -93,7 +137,7 @@ class ConnectScreenshots : public ::testing::Test {
   ConnectBattleGameManager* game = nullptr;
 };
 
-TEST_F(ConnectScreenshots, TitlePlayWithAChainAndResult) {
+TEST_F(ConnectScreenshots, TitlePlayWithAChainResultAndARefill) {
   app.Step(2);
   {
     Image title = Shoot("connect_title.png");
@@ -102,6 +146,9 @@ TEST_F(ConnectScreenshots, TitlePlayWithAChainAndResult) {
     // The panel covers the middle of the screen; its title and Play button carry white letters.
     EXPECT_FALSE(Near(title.Pixel(540, 1200), kBackground, 4));
     EXPECT_GT(Count(title, 140, 1380, 940, 1500, Whitish), 2000) << "title text";
+    // Every letter of the title stands inside the card, clear of its edges.
+    EXPECT_EQ(Count(title, 0, 1330, kCardLeft + 20, 1530, Whitish), 0) << "title left of the panel";
+    EXPECT_EQ(Count(title, kCardRight - 20, 1330, 1080, 1530, Whitish), 0) << "title right of the panel";
     EXPECT_GT(Count(title, 380, 640, 700, 760, Whitish), 500) << "Play label";
   }
 
@@ -147,6 +194,7 @@ TEST_F(ConnectScreenshots, TitlePlayWithAChainAndResult) {
     // The counters stand at the top: the score's and the time's digits.
     EXPECT_GT(Count(play, 50, 1710, 400, 1810, Whitish), 300) << "score";
     EXPECT_GT(Count(play, 780, 1710, 1030, 1810, Whitish), 300) << "time";
+    EXPECT_EQ(Differing(play, WithoutPieces(), 0, kTopBarBottom, 1080, 1920, 0), 0) << "a piece over the top bar";
   }
 
   app.Up(0, {540, 1500});
@@ -157,6 +205,21 @@ TEST_F(ConnectScreenshots, TitlePlayWithAChainAndResult) {
     EXPECT_GT(Count(result, 140, 1380, 940, 1500, Whitish), 1500) << "TIME UP";
     EXPECT_GT(Count(result, 300, 1170, 780, 1270, Whitish), 800) << "current score";
     EXPECT_GT(Count(result, 300, 720, 780, 840, Whitish), 300) << "Play again label";
+    // The field behind the panel hardly shows: pieces or none, the card looks the same.
+    EXPECT_EQ(Differing(result, WithoutPieces(), kCardLeft + kCardRim, kCardBottom + kCardRim, kCardRight - kCardRim,
+                        kCardTop - kCardRim, 4),
+              0)
+        << "pieces show through the result panel";
+  }
+
+  // Play again: the old field shrinks away while the new one falls in from behind the top bar.
+  game->ChangeState(1);
+  Run(0.25f);
+  {
+    Image refill = Shoot("connect_refill.png");
+    EXPECT_GT(PiecesBehindTheTopBar(), 0) << "no piece up there: the check below would prove nothing";
+    EXPECT_EQ(Differing(refill, WithoutPieces(), 0, kTopBarBottom, 1080, 1920, 0), 0) << "a piece over the top bar";
+    EXPECT_GT(Count(refill, 50, 1710, 400, 1810, Whitish), 100) << "score";
   }
 }
 
