@@ -2,7 +2,9 @@
 
 #include "app/hub.h"
 #include "engine/content/content.h"
+#include "engine/animation/animation_types.h"
 #include "engine/content/register_engine_types.h"
+#include "engine/physics3d/physics_3d_types.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/ui_types.h"
 #include "framework/framework_types.h"
@@ -15,6 +17,8 @@ void RegisterAllTypes(engine::App& app) {
   engine::TypeRegistry& types = engine::Content::Of(app).Types();
   engine::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
+  engine::RegisterPhysics3DTypes(types);
+  engine::RegisterAnimationTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
