@@ -538,6 +538,9 @@ void Physics3DSystem::UpdateTrigger(Collider& t) {
   // The broadphase names candidates; the contact test says which truly overlap.
   for (int i = 0; i < ghost->getNumOverlappingObjects(); ++i)
     t._world->contactPairTest(ghost, ghost->getOverlappingObject(i), touch);
+  // Broadphase order is Bullet's business; several arrivals in one step are told in creation order.
+  std::sort(_found.begin(), _found.end(),
+            [](const Collider* x, const Collider* y) { return x->InstanceId() < y->InstanceId(); });
 
   // Each change is recorded before its stream runs, so a handler that
   // disables a collider (or the trigger) sees a consistent state and no pair
