@@ -562,10 +562,10 @@ void Physics3DSystem::UpdateTrigger(Collider& t) {
 }
 
 void Physics3DSystem::LeaveAll(Collider& c) {
+  // A scene that is going tells nobody: its handlers' owners are going too.
   bool quiet = false;
-  if (c._world)
-    for (auto& w : _worlds)
-      if (w->world.get() == c._world) quiet = w->unloading;
+  for (auto& w : _worlds)
+    if (w->scene == &c.GetGameObject().GetScene() && w->unloading) quiet = true;
   for (std::size_t i = 0; i < _triggers.size(); ++i) {
     Collider& t = *_triggers[i];
     if (&t == &c || !Contains(t._inside, &c)) continue;

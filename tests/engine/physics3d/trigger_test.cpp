@@ -29,18 +29,25 @@ class TriggerLog : public engine::Component {
   std::vector<std::string> lines;
   std::vector<Collider*> exited;
   bool destroyOnEnter = false;
+  std::vector<std::string>* outliving = nullptr;  // also written here, for a test that destroys the trigger
 
  protected:
   void Start() override {
     auto* zone = GetComponent<Collider>();
     zone->TriggerEnter().Subscribe([this](Collider* other) {
-      lines.push_back("enter " + other->GetGameObject().Name());
+      Write("enter " + other->GetGameObject().Name());
       if (destroyOnEnter) engine::Destroy(other->GetGameObject());
     });
     zone->TriggerExit().Subscribe([this](Collider* other) {
-      lines.push_back("exit " + other->GetGameObject().Name());
+      Write("exit " + other->GetGameObject().Name());
       exited.push_back(other);
     });
+  }
+
+ private:
+  void Write(std::string line) {
+    if (outliving) outliving->push_back(line);
+    lines.push_back(std::move(line));
   }
 };
 
@@ -148,12 +155,15 @@ TEST(Triggers, ATriggerDestroyedWithBodiesInsideReportsThemLeavingOnce) {
     Visitor(s, "A").GetTransform().SetPosition({0, 0.5f, 0});
     Visitor(s, "B").GetTransform().SetPosition({0, -0.5f, 0});
   });
+  std::vector<std::string> lines;
+  LogOf(app.Scene()).outliving = &lines;
   app.Step(1, kStep);
-  TriggerLog& log = LogOf(app.Scene());
-  ASSERT_EQ(log.lines, (std::vector<std::string>{"enter A", "enter B"}));
+  ASSERT_EQ(lines, (std::vector<std::string>{"enter A", "enter B"}));
   engine::Destroy(*app.Scene().Find("Zone"));
   app.Step(1, kStep);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"enter A", "enter B", "exit A", "exit B"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"enter A", "enter B", "exit A", "exit B"}));
+  app.Step(5, kStep);
+  EXPECT_EQ(lines.size(), 4u);
 }
 
 TEST(Triggers, AHandlerThatDestroysWhatEnteredSeesOneEnterAndOneExit) {
