@@ -9,7 +9,15 @@
 #include "engine/animation/animator.h"
 #include "engine/content/content.h"
 #include "engine/core/scene.h"
+#include "engine/content/register_engine_types.h"
+#include "engine/content/resources.h"
+#include "engine/physics3d/box_collider.h"
 #include "engine/physics3d/capsule_collider.h"
+#include "engine/physics3d/character_joint.h"
+#include "engine/physics3d/hinge_joint.h"
+#include "engine/physics3d/mesh_collider.h"
+#include "engine/physics3d/physics_3d_types.h"
+#include "engine/physics3d/sphere_collider.h"
 #include "engine/physics3d/rigidbody.h"
 #include "tests/support/test_app.h"
 
@@ -174,6 +182,31 @@ TEST_F(AnimatorTest, AnAnimatedKinematicLimbFollowsTheClipAndFallsWhenHandedToPh
   animator.SetEnabled(true);
   app.Step(1, kFrame);
   EXPECT_NEAR(Arm().LocalPosition().x, 1.5f, 1e-4f);  // 0.75 s into the clip
+}
+
+TEST_F(AnimatorTest, ACharacterOfBodiesJointsAndAnAnimatorLoadsFromAPrefab) {
+  engine::RegisterEngineTypes(engine::Content::Of(app.App()).Types());
+  engine::RegisterPhysics3DTypes(engine::Content::Of(app.App()).Types());
+  engine::RegisterPhysics3DTypes(engine::Content::Of(app.App()).Types());  // twice changes nothing
+  app.Load([](engine::Scene& s) { s.Instantiate(*engine::Resources::Load<engine::GameObject>("Character"), nullptr); });
+  ASSERT_EQ(app.Log().ErrorCount(), 0);
+  app.Step(1, kFrame);
+  engine::Transform& body = *Root().Find("Body");
+  engine::Transform& arm = *body.Find("Arm");
+  auto* bodyRb = body.GetGameObject().GetComponent<engine::Rigidbody>();
+  EXPECT_EQ(bodyRb->Mass(), 4);
+  EXPECT_TRUE(bodyRb->IsKinematic());
+  EXPECT_NEAR(body.GetGameObject().GetComponent<engine::CapsuleCollider>()->Radius, 0.2f, 1e-6f);
+  EXPECT_EQ(arm.GetGameObject().GetComponent<engine::BoxCollider>()->Size, (Vector3{0.2f, 0.6f, 0.2f}));
+  auto* joint = arm.GetGameObject().GetComponent<engine::CharacterJoint>();
+  EXPECT_EQ(joint->ConnectedBody.Get(), bodyRb);  // the copy's body, not the prefab's
+  EXPECT_NE(joint->Constraint(), nullptr);
+  EXPECT_TRUE(body.Find("Hand")->GetGameObject().GetComponent<engine::SphereCollider>()->IsTrigger);
+  EXPECT_EQ(Root().Find("Ground")->GetGameObject().GetComponent<engine::MeshCollider>()->Triangles.size(), 3u);
+  // The hinge has no body of its own to hold and waits, quietly.
+  EXPECT_EQ(body.Find("Hand")->GetGameObject().GetComponent<engine::HingeJoint>()->Constraint(), nullptr);
+  EXPECT_NEAR(body.LocalEulerAngles().z, 15, 1e-3f);  // the swing, 0.25 s in
+  EXPECT_EQ(app.Log().ErrorCount(), 0);
 }
 
 }  // namespace
