@@ -1,5 +1,5 @@
 // A ragdoll-sized Bullet world: eleven capsule and sphere limbs joined by
-// character and hinge joints, collapsed on a floor and kept awake. Stepping
+// character and hinge joints, collapsed on a floor inside a trigger and kept awake. Stepping
 // the Bullet world alone is set beside a whole app frame of one fixed step
 // (sync, step, write-back, triggers), with the heap allocations of that frame.
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -44,6 +44,12 @@ void BuildRagdoll(engine::Scene& s) {
   auto& floor = s.CreateObject("Floor");
   floor.GetTransform().SetPosition({0, -0.5f, 0});
   floor.AddComponent<engine::BoxCollider>().Size = {20, 1, 20};
+  // A sensor the collapsed limbs lie in, so every frame also tests a trigger against eleven bodies.
+  auto& zone = s.CreateObject("Zone");
+  zone.GetTransform().SetPosition({0, 0.55f, 0});  // clear of the floor, down to 0.1 above it
+  auto& sensor = zone.AddComponent<engine::BoxCollider>();
+  sensor.Size = {18, 0.9f, 18};
+  sensor.IsTrigger = true;
   auto& character = s.CreateObject("Character");
   for (const Limb& limb : kLimbs) {
     auto& go = s.CreateObject(limb.name, &character.GetTransform());
@@ -91,6 +97,7 @@ void Collapse(test_support::TestApp& app) {
 
 // A collapsed ragdoll lies on the floor in one piece; anything else measures a broken scene.
 bool LiesOnTheFloor(test_support::TestApp& app) {
+  if (app.Scene().Find("Zone")->GetComponent<engine::Collider>()->Inside().size() != std::size(kLimbs)) return false;
   for (const Limb& limb : kLimbs) {
     float y = app.Scene().Find("Character")->GetTransform().Find(limb.name)->Position().y;
     if (!(y > -0.05f && y < 0.6f)) return false;
