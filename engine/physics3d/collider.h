@@ -15,6 +15,10 @@
 //
 // Every collider's Bullet shape, and its own collision object, carry a user
 // pointer back to the collider: see Physics3DSystem::ColliderOf.
+//
+// Layers: a collider of its own collides by its object's layer; the
+// colliders of a body make one Bullet object and collide by the layer of the
+// body's object.
 #include <memory>
 #include <vector>
 

@@ -25,6 +25,21 @@ using physics3d_detail::ToBt;
 // ---------------------------------------------------------------------------
 // [SECTION] World of one scene
 
+namespace {
+
+// Triggers find what touches them with their own contact tests after the
+// step; the step itself need not build contacts for their pairs as well.
+class StepDispatcher : public btCollisionDispatcher {
+ public:
+  using btCollisionDispatcher::btCollisionDispatcher;
+  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+    if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+    return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+}  // namespace
+
 struct Physics3DSystem::World {
   Scene* scene = nullptr;
   // Declared in the order Bullet needs them built; destroyed in reverse.
@@ -164,7 +179,7 @@ Physics3DSystem::World& Physics3DSystem::WorldFor(Scene& scene) {
   auto w = std::make_unique<World>();
   w->scene = &scene;
   w->config = std::make_unique<btDefaultCollisionConfiguration>();
-  w->dispatcher = std::make_unique<btCollisionDispatcher>(w->config.get());
+  w->dispatcher = std::make_unique<StepDispatcher>(w->config.get());
   w->broadphase = std::make_unique<btDbvtBroadphase>();
   w->ghostCallback = std::make_unique<btGhostPairCallback>();
   w->broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(w->ghostCallback.get());

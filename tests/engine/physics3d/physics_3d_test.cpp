@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/scene.h"
 #include "engine/physics3d/box_collider.h"
@@ -463,6 +465,24 @@ TEST(Physics3DSettings, TheShippedSettingsFileReads) {
   EXPECT_NO_THROW(engine::Physics3DSettings::Read(app.App().AssetsDir()));
   ExpectNear(engine::Physics3DSystem::Current().Gravity(), {0, -9.81f, 0}, 1e-6f);
   EXPECT_EQ(app.Log().ErrorCount(), 0);
+}
+
+TEST(Physics3DSettings, ABrokenSettingsFileIsLoggedOnceAndTheDefaultsHold) {
+  std::filesystem::path root = std::filesystem::temp_directory_path() / "physics3d-settings-test";
+  std::filesystem::create_directories(root / "settings");
+  std::ofstream(root / "settings" / "physics3d.json") << R"({"gravity": "down"})";
+  engine::AppOptions options = test_support::QuietOptions();
+  options.assetsDir = root;
+  {
+    test_support::TestApp app(options);
+    app.Load([](engine::Scene& s) { Ball(s, "Ball", {0, 1, 0}); });
+    app.Step(3, kStep);
+    EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error,
+                                   "settings/physics3d.json: (file): gravity: expected an array of 3 numbers, got \"down\""));
+    EXPECT_EQ(app.Log().ErrorCount(), 1);
+    ExpectNear(engine::Physics::Gravity(), {0, -9.81f, 0}, 1e-6f);
+  }
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
