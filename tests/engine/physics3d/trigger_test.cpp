@@ -229,4 +229,38 @@ TEST(Triggers, LayersThatTheMatrixSeparatesNeverMeetInATrigger) {
   EXPECT_EQ(LogOf(app.Scene()).lines, std::vector<std::string>{"enter Together"});
 }
 
+TEST(Triggers, ATriggerTurnedIntoASolidColliderLetsGoOfWhatItHeld) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) {
+    Zone(s);
+    Visitor(s).GetTransform().SetPosition({0, 0, 0});
+  });
+  app.Step(1, kStep);
+  auto* zone = app.Scene().Find("Zone")->GetComponent<Collider>();
+  zone->IsTrigger = false;
+  app.Step(1, kStep);
+  EXPECT_EQ(LogOf(app.Scene()).lines, (std::vector<std::string>{"enter Visitor", "exit Visitor"}));
+  EXPECT_TRUE(zone->Inside().empty());
+  zone->IsTrigger = true;
+  app.Step(1, kStep);
+  EXPECT_EQ(LogOf(app.Scene()).lines.back(), "enter Visitor");
+}
+
+TEST(Triggers, AnUnloadingSceneReportsNoExits) {
+  test_support::TestApp app;
+  std::vector<std::string> lines;
+  app.Load({{"Play",
+             [&](engine::Scene& s) {
+               Zone(s).GetComponent<TriggerLog>()->outliving = &lines;
+               Visitor(s).GetTransform().SetPosition({0, 0, 0});
+             }},
+            {"Next", [](engine::Scene& s) { s.CreateObject("Empty"); }}});
+  app.Step(1, kStep);
+  ASSERT_EQ(lines, std::vector<std::string>{"enter Visitor"});
+  app.App().GetScenes().LoadScene(1);
+  app.Step(2, kStep);
+  EXPECT_EQ(app.Scene().Name(), "Next");
+  EXPECT_EQ(lines, std::vector<std::string>{"enter Visitor"});
+}
+
 }  // namespace
