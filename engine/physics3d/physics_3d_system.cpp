@@ -331,14 +331,18 @@ void Physics3DSystem::SyncBody(Rigidbody& rb) {
   if (!body) return;
   if (_layersChanged || rb.GetGameObject().Layer() != rb._builtLayer) ReAdd(rb);
   btTransform want = BodyPose(rb.GetTransform());
-  if (!PoseDiffers(body->getWorldTransform(), want)) return;
-  body->setWorldTransform(want);
-  if (!rb._isKinematic) {
+  bool moved = PoseDiffers(body->getWorldTransform(), want);
+  if (rb._isKinematic) {
+    // Exactly where the transform is, however slowly it moves: Bullet takes
+    // the kinematic body's velocity from this pose and the last one.
+    body->setWorldTransform(want);
+  } else if (moved) {
     // A teleport: no sweep from the old pose.
+    body->setWorldTransform(want);
     body->setInterpolationWorldTransform(want);
     body->activate(true);
   }
-  rb._world->updateSingleAabb(body);
+  if (moved) rb._world->updateSingleAabb(body);
 }
 
 void Physics3DSystem::WriteBack() {

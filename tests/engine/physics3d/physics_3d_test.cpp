@@ -167,6 +167,13 @@ TEST(Physics3D, AKinematicBodyFollowsItsTransformAndPushesADynamicOne) {
   // The crate was shoved ahead of the pusher, along +x.
   EXPECT_GT(crate.GetTransform().Position().x, pusher.GetTransform().Position().x + 0.9f);
   EXPECT_NEAR(crate.GetTransform().Position().z, 0, 0.1f);
+  // However slowly it goes, it is never left behind.
+  for (int i = 0; i < 5; ++i) {
+    pusher.GetTransform().Translate({0, 2e-5f, 0});
+    app.Step(1, kStep);
+    EXPECT_FLOAT_EQ(pusher.GetComponent<Rigidbody>()->Body()->getWorldTransform().getOrigin().y(),
+                    pusher.GetTransform().Position().y);
+  }
 }
 
 TEST(Physics3D, SwitchingKinematicHandsABodyToPhysicsAndBack) {
