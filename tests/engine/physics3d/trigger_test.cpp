@@ -4,9 +4,12 @@
 // itself going.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "engine/core/handle.h"
 #include "engine/core/scene.h"
 #include "engine/physics3d/box_collider.h"
 #include "engine/physics3d/physics.h"
@@ -261,6 +264,81 @@ TEST(Triggers, AnUnloadingSceneReportsNoExits) {
   app.Step(2, kStep);
   EXPECT_EQ(app.Scene().Name(), "Next");
   EXPECT_EQ(lines, std::vector<std::string>{"enter Visitor"});
+}
+
+// Bodies come, go, fall asleep, are switched off and on in and around three
+// overlapping zones, one of them moved by code: every pair's stay is one
+// enter and then one exit, and at the end nothing is left inside.
+void RandomComingsAndGoings(unsigned seed) {
+  test_support::TestApp app;
+  std::map<std::pair<std::uint64_t, std::uint64_t>, int> inside;  // (zone, collider) ids
+  int faults = 0, enters = 0;
+  app.Load([&](engine::Scene& s) {
+    for (int z = 0; z < 3; ++z) {
+      auto& zone = s.CreateObject("Zone" + std::to_string(z));
+      zone.GetTransform().SetPosition({z * 1.5f - 1.5f, 0, 0});
+      auto& box = zone.AddComponent<engine::BoxCollider>();
+      box.Size = {2, 2, 2};
+      box.IsTrigger = true;
+      std::uint64_t id = box.InstanceId();
+      box.TriggerEnter().Subscribe([&, id](Collider* c) {
+        ++enters;
+        if (++inside[{id, c->InstanceId()}] != 1) ++faults;
+      });
+      box.TriggerExit().Subscribe([&, id](Collider* c) {
+        if (--inside[{id, c->InstanceId()}] != 0) ++faults;
+      });
+      if (z == 2) zone.AddComponent<StepMover>().PerStep = {0, 0.01f, 0};
+    }
+  });
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> coord(-3, 3), speed(-4, 4);
+  std::vector<engine::Handle<GameObject>> balls;
+  for (int frame = 0; frame < 400; ++frame) {
+    int action = static_cast<int>(random() % 6);
+    if (action <= 1 || balls.empty()) {
+      auto& ball = app.Scene().CreateObject("Ball");
+      ball.GetTransform().SetPosition({coord(random), coord(random) * 0.3f, coord(random) * 0.3f});
+      ball.AddComponent<engine::SphereCollider>().Radius = 0.3f;
+      auto& body = ball.AddComponent<Rigidbody>();
+      body.SetUseGravity(false);
+      body.SetVelocity({speed(random), speed(random), speed(random)});
+      balls.emplace_back(ball);
+    } else {
+      std::size_t pick = random() % balls.size();
+      GameObject* ball = balls[pick].Get();
+      if (!ball) {
+        balls.erase(balls.begin() + static_cast<std::ptrdiff_t>(pick));
+      } else if (action == 2) {
+        engine::Destroy(*ball);
+      } else if (action == 3) {
+        ball->SetActive(!ball->ActiveSelf());
+      } else if (action == 4) {
+        ball->GetTransform().SetPosition({coord(random), 0, 0});  // a teleport, maybe into a zone
+      } else {
+        auto* c = ball->GetComponent<Collider>();
+        c->SetEnabled(!c->Enabled());
+      }
+    }
+    if (frame == 200) app.Scene().Find("Zone2")->GetComponent<Collider>()->SetEnabled(false);
+    if (frame == 260) app.Scene().Find("Zone2")->GetComponent<Collider>()->SetEnabled(true);
+    app.Step(1, kStep);
+  }
+  // The first two zones overlap and hold each other too; everything goes now.
+  for (auto& b : balls)
+    if (b) engine::Destroy(*b);
+  for (const char* zone : {"Zone0", "Zone1", "Zone2"}) engine::Destroy(*app.Scene().Find(zone));
+  app.Step(1, kStep);
+  EXPECT_EQ(faults, 0);
+  EXPECT_GT(enters, 50);
+  for (auto& [pair, count] : inside) EXPECT_EQ(count, 0);
+}
+
+TEST(Triggers, EveryStayIsOneEnterAndOneExitUnderRandomComingsAndGoings) {
+  for (unsigned seed : {7u, 11u, 2024u}) {
+    SCOPED_TRACE(seed);
+    RandomComingsAndGoings(seed);
+  }
 }
 
 }  // namespace
