@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -355,24 +356,35 @@ TEST(Physics3D, ShapesThatCannotBeBuiltAreLoggedAndLeftOut) {
   }
 }
 
-TEST(Physics3D, AHingeKeepsAPendulumAtItsLengthAndAroundItsAxis) {
-  test_support::TestApp app;
-  app.Load([](engine::Scene& s) {
-    auto& bob = Ball(s, "Bob", {2, 5, 0});
-    auto& hinge = bob.AddComponent<engine::HingeJoint>();
-    hinge.Anchor = {-2, 0, 0};  // the pivot at (0, 5, 0), in the bob's space
-    hinge.Axis = {0, 0, 1};
-  });
-  auto& bob = *app.Scene().Find("Bob");
-  float lowest = 5;
-  for (int i = 0; i < 150; ++i) {
-    app.Step(1, kStep);
-    Vector3 p = bob.GetTransform().Position();
-    lowest = std::min(lowest, p.y);
-    ASSERT_NEAR(Vector3::Distance(p, {0, 5, 0}), 2, 0.02f);
-    ASSERT_NEAR(p.z, 0, 1e-3f);
+TEST(Physics3D, AHingeKeepsAPendulumAtItsLengthAroundItsAxisAndWithinItsLimits) {
+  struct Case {
+    bool useLimits;
+    float lowestAtMost, lowestAtLeast;  // the bob starts level with the pivot, 2 m out; limits are a little soft
+  } cases[] = {{false, 3.1f, 2.9f}, {true, 4.1f, 5 - 2 * std::sin(30 * engine::Mathf::Deg2Rad) - 0.1f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.useLimits);
+    test_support::TestApp app;
+    app.Load([&](engine::Scene& s) {
+      auto& bob = Ball(s, "Bob", {2, 5, 0});
+      auto& hinge = bob.AddComponent<engine::HingeJoint>();
+      hinge.Anchor = {-2, 0, 0};  // the pivot at (0, 5, 0), in the bob's space
+      hinge.Axis = {0, 0, 1};
+      hinge.UseLimits = c.useLimits;
+      hinge.MinAngle = -30;
+      hinge.MaxAngle = 30;
+    });
+    auto& bob = *app.Scene().Find("Bob");
+    float lowest = 5;
+    for (int i = 0; i < 150; ++i) {
+      app.Step(1, kStep);
+      Vector3 p = bob.GetTransform().Position();
+      lowest = std::min(lowest, p.y);
+      ASSERT_NEAR(Vector3::Distance(p, {0, 5, 0}), 2, 0.02f);
+      ASSERT_NEAR(p.z, 0, 1e-3f);
+    }
+    EXPECT_LT(lowest, c.lowestAtMost);
+    EXPECT_GT(lowest, c.lowestAtLeast);
   }
-  EXPECT_LT(lowest, 3.1f);  // it swung down through the bottom
 }
 
 TEST(Physics3D, CharacterJointsHoldCapsuleLimbsTogetherAsTheyFall) {
