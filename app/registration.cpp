@@ -1,10 +1,12 @@
 #include "app/registration.h"
 
 #include "app/hub.h"
+#include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/content/content.h"
 #include "engine/content/content_types.h"
 #include "engine/physics2d/physics_2d_types.h"
+#include "engine/physics3d/physics_3d_types.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/render_types.h"
 #include "engine/ui/ui_types.h"
@@ -22,6 +24,8 @@ void RegisterAllTypes(engine::App& app) {
   engine::RegisterAudioTypes(types);
   engine::RegisterPhysics2DTypes(types);
   engine::RegisterUiTypes(types);
+  engine::RegisterPhysics3DTypes(types);
+  engine::RegisterAnimationTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
