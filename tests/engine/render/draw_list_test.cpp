@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <span>
 
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -88,6 +90,38 @@ TEST(DrawListTest, AddingTakesPositionsIntoThePassSpaceAndChecksItsInput) {
   list.Finish();
   EXPECT_EQ(list.Vertices()[0].position, engine::Vector3(12, 20, 30));
   EXPECT_EQ(list.Vertices()[2].position, engine::Vector3(10, 20, 32));
+}
+
+TEST(DrawListTest, LitGeometryTakesNormalsThroughTheInverseTransposeAndBatchesApartFromFlat) {
+  Material m(PlainShader());
+  DrawList list;
+  list.BeginPass({});
+  // A slope whose normal leans 45 degrees; squashing y by 2 must tilt the normal towards y, not away.
+  const std::array<Vertex, 3> v{{{{0, 0, 0}}, {{1, 1, 0}}, {{0, 0, 1}}}};
+  const float s = std::sqrt(0.5f);
+  const std::array<engine::Vector3, 3> n{{{-s, s, 0}, {-s, s, 0}, {-s, s, 0}}};
+  const std::array<std::uint32_t, 3> i{0, 1, 2};
+  EXPECT_THROW(list.AddLit(v, std::span(n).first(2), i, {}, {&m}), std::invalid_argument);
+  list.AddLit(v, n, i, engine::Matrix4x4::TRS({5, 0, 0}, {}, {1, 0.5f, 1}), {&m});
+  list.Add(v, i, {&m});
+  list.AddLit(v, n, i, {}, {&m});
+  list.AddLit(v, n, i, {}, {&m});
+  list.Finish();
+  ASSERT_EQ(list.LitVertices().size(), 9u);
+  EXPECT_EQ(list.LitVertices()[1].position, engine::Vector3(6, 0.5f, 0));
+  const engine::Vector3 tilted = list.LitVertices()[0].normal;
+  const engine::Vector3 expected = engine::Vector3{-1, 2, 0}.Normalized();
+  EXPECT_NEAR(tilted.x, expected.x, 1e-5f);
+  EXPECT_NEAR(tilted.y, expected.y, 1e-5f);
+  EXPECT_NEAR(tilted.z, 0, 1e-5f);
+  // lit, flat, then two lit neighbours that join.
+  ASSERT_EQ(list.Batches().size(), 3u);
+  EXPECT_TRUE(list.Batches()[0].lit);
+  EXPECT_FALSE(list.Batches()[1].lit);
+  EXPECT_TRUE(list.Batches()[2].lit);
+  EXPECT_EQ(list.Batches()[2].indexCount, 6u);
+  // Lit indices count in the lit stream: the last triangle names lit vertices 6 to 8.
+  EXPECT_EQ(list.Indices()[list.Batches()[2].firstIndex + 3], 6u);
 }
 
 class RenderSystemTest : public ::testing::Test {
