@@ -1,6 +1,7 @@
 #include "app/registration.h"
 
 #include "app/hub.h"
+#include "engine/camera_rig/camera_rig_types.h"
 #include "engine/content/content.h"
 #include "engine/content/register_engine_types.h"
 #include "engine/platform/platform_services.h"
@@ -15,6 +16,7 @@ void RegisterAllTypes(engine::App& app) {
   engine::TypeRegistry& types = engine::Content::Of(app).Types();
   engine::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
+  engine::RegisterCameraRigTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
