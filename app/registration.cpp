@@ -4,6 +4,7 @@
 #include "engine/camera_rig/camera_rig_types.h"
 #include "engine/content/content.h"
 #include "engine/content/register_engine_types.h"
+#include "engine/particles/particles_types.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/ui_types.h"
 #include "framework/framework_types.h"
@@ -17,6 +18,7 @@ void RegisterAllTypes(engine::App& app) {
   engine::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
   engine::RegisterCameraRigTypes(types);
+  engine::RegisterParticlesTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
