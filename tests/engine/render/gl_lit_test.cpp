@@ -78,7 +78,7 @@ class GlLitTest : public render_test::HeadlessGl {
     return {channel(albedo.r, ambient.r), channel(albedo.g, ambient.g), channel(albedo.b, ambient.b), 255};
   }
   static void Keep(const Image& frame, const std::string& name) {
-    const auto folder = std::filesystem::path(PROTOTYPES_TEST_BINARY_DIR) / "screenshots";
+    const auto folder = std::filesystem::path(PROTOTYPES_ASSETS_DIR).parent_path() / "build" / "screenshots";
     std::filesystem::create_directories(folder);
     frame.WritePng(folder / name);
   }
@@ -93,7 +93,7 @@ TEST_F(GlLitTest, ACubeShowsItsLitAndShadowedFacesAtTheirOwnBrightness) {
   const Color albedo{0.9f, 0.7f, 0.3f, 1};
   Shape("Cube", PrimitiveType::Cube, {0, 0, 0}, albedo, 45);
   Image frame = Frame();
-  Keep(frame, "lit_cube.png");
+  Keep(frame, "render-lit-cube.png");
 
   // The three faces the camera sees: the top, and the two sides turned 45 degrees towards it.
   const float s = std::sqrt(0.5f);
@@ -177,6 +177,45 @@ TEST_F(GlLitTest, TheOverlayDrawsOverTheThreeDimensionalPass) {
   engine::RenderSystem::Get().RemoveSource(overlay);
   ExpectPixel(frame, x, y, {0, 255, 0, 255});
   ExpectPixel(frame, x + 8, y, {255, 0, 0, 255});
+}
+
+// A small scene of every primitive on a plane, kept as a PNG: each shape
+// shows a lit side and a shadowed side, not one flat colour.
+TEST_F(GlLitTest, EveryPrimitiveShadesFromLitToShadowedInASmallScene) {
+  auto& camera = PerspectiveCamera();
+  camera.GetTransform().SetPosition({0, 5, -10});
+  camera.GetTransform().SetRotation(Quaternion::Euler(30, 0, 0));
+  const Vector3 travels{1, -1.5f, 0.6f};
+  Sun(travels);
+  engine::RenderSystem::Get().SetAmbientLight({0.15f, 0.15f, 0.2f, 1});
+  Shape("Ground", PrimitiveType::Plane, {0, -1, 1}, {0.4f, 0.6f, 0.4f, 1}).GetTransform().SetLocalScale({0.8f, 1, 0.8f});
+  struct Placed {
+    const char* name;
+    PrimitiveType type;
+    Vector3 at;
+    Color color;
+  };
+  const Placed shapes[] = {
+      {"Cube", PrimitiveType::Cube, {-1.8f, -0.5f, 0}, {0.9f, 0.5f, 0.2f, 1}},
+      {"Sphere", PrimitiveType::Sphere, {-0.6f, -0.5f, 0}, {0.3f, 0.6f, 0.9f, 1}},
+      {"Capsule", PrimitiveType::Capsule, {0.6f, 0, 0}, {0.9f, 0.9f, 0.3f, 1}},
+      {"Cylinder", PrimitiveType::Cylinder, {1.8f, 0, 0}, {0.8f, 0.3f, 0.8f, 1}},
+  };
+  for (const Placed& p : shapes) Shape(p.name, p.type, p.at, p.color, 30);
+  Image frame = Frame();
+  Keep(frame, "render-lit-primitives.png");
+  for (const Placed& p : shapes) {
+    SCOPED_TRACE(p.name);
+    // The brightest and darkest red of a small window around the shape's centre, left to right.
+    int lo = 255, hi = 0;
+    for (float dx = -0.4f; dx <= 0.41f; dx += 0.1f) {
+      auto [x, y] = PixelAt(camera, p.at + Vector3{dx, 0, -0.45f});
+      const int r = frame.Pixel(x, y).r;
+      lo = std::min(lo, r);
+      hi = std::max(hi, r);
+    }
+    EXPECT_GT(hi - lo, 30) << "one flat colour; frame written to " << render_test::SaveForInspection(frame);
+  }
 }
 
 }  // namespace
