@@ -6,8 +6,12 @@
 #include <cmath>
 #include <span>
 
+#include "engine/content/content.h"
+#include "engine/content/register_engine_types.h"
+#include "engine/content/scene_file.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -15,6 +19,7 @@
 
 namespace {
 
+using engine::Color;
 using engine::DrawList;
 using engine::DrawSettings;
 using engine::Material;
@@ -245,6 +250,55 @@ TEST_F(RenderSystemTest, SpriteQuadsSitAroundThePivotInUnitsAndFollowFlips) {
   EXPECT_EQ(flipped.Vertices()[0].position, engine::Vector3(9, 0, 0));
   EXPECT_EQ(flipped.Vertices()[0].uv, engine::Vector2(3.0f / 8, 0));
   EXPECT_EQ(flipped.Vertices()[2].position, engine::Vector3(10.5f, 1, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderSystemTest, ALightAndPrimitivesFromASceneFileDrawLitAndFlatMeshesStayFlat) {
+  engine::RegisterEngineTypes(engine::Content::Of(app.App()).Types());
+  app.Load([](engine::Scene& s) {
+    engine::LoadSceneText(s, "lit.scene.json", R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "node": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]},
+      {"name": "Sun", "node": {"rotation": [90, 0, 0]}, "components": [{"type": "Light", "color": [1, 0.5, 0.25, 1],
+                                                                        "intensity": 2}]},
+      {"name": "Box", "components": [{"type": "MeshRenderer", "primitive": 1}]},
+      {"name": "Ball", "node": {"position": [2, 0, 0]}, "components": [{"type": "MeshRenderer", "primitive": 2}]}]})");
+  });
+  // A flat mesh made in code, as the 2D renderers have always drawn.
+  auto flat = std::make_shared<engine::Mesh>();
+  const engine::Vector3 v[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const int t[] = {0, 1, 2};
+  flat->SetVertices(v);
+  flat->SetTriangles(t);
+  app.Scene().CreateObject("Flat").AddComponent<engine::MeshRenderer>().SetMesh(flat);
+
+  const DrawList& list = Frame();
+  const auto& box = *app.Scene().Find("Box")->GetComponent<engine::MeshRenderer>();
+  EXPECT_EQ(box.Primitive(), engine::PrimitiveType::Cube);
+  ASSERT_EQ(box.SharedMaterial(), nullptr);  // the default, lit material
+  ASSERT_EQ(list.Passes().size(), 2u);
+  const engine::PassLighting& light = list.Passes()[0].settings.lighting;
+  EXPECT_NEAR(light.direction.y, -1, 1e-5f);  // pitched down 90 degrees: shining straight down
+  EXPECT_EQ(light.color, Color(2, 1, 0.5f, 1));
+  EXPECT_EQ(list.LitVertices().size(), 24u + static_cast<std::size_t>(
+                                                 app.Scene().Find("Ball")->GetComponent<engine::MeshRenderer>()->GetMesh()->VertexCount()));
+  EXPECT_EQ(list.Vertices().size(), 3u);
+  int lit = 0;
+  for (const engine::DrawBatch& b : list.Batches()) {
+    if (!b.lit) continue;
+    ++lit;
+    EXPECT_EQ(b.material->GetShader()->Name(), "Lit/Default");
+  }
+  EXPECT_EQ(lit, 1);  // both shapes share the default lit material and batch
+
+  // With no light left, only the ambient lights the pass.
+  app.Scene().Find("Sun")->SetActive(false);
+  engine::RenderSystem::Get().SetAmbientLight({0.1f, 0.2f, 0.3f, 1});
+  const engine::PassLighting& dark = Frame().Passes()[0].settings.lighting;
+  EXPECT_EQ(dark.color, Color::Black());
+  EXPECT_EQ(dark.ambient, Color(0.1f, 0.2f, 0.3f, 1));
 }
 
 }  // namespace
