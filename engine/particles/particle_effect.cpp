@@ -22,6 +22,9 @@ constexpr Vector3 kGravity{0, -9.81f, 0};
 
 // A white spot whose alpha falls off smoothly to the rim, for effects without a texture of their own.
 std::shared_ptr<Texture> SoftSpot() {
+  // One for every effect alive, so a hundred copies of a template upload one texture.
+  static std::weak_ptr<Texture> shared;
+  if (auto spot = shared.lock()) return spot;
   constexpr int kSize = 32;
   Image image(kSize, kSize);
   for (int y = 0; y < kSize; ++y)
@@ -30,7 +33,9 @@ std::shared_ptr<Texture> SoftSpot() {
       const float t = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
       image.SetPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(255 * t * t * (3 - 2 * t)))});
     }
-  return std::make_shared<Texture>(image);
+  auto spot = std::make_shared<Texture>(image);
+  shared = spot;
+  return spot;
 }
 
 float LifeFraction(float age, float lifetime) { return lifetime > 0 ? std::clamp(age / lifetime, 0.0f, 1.0f) : 1.0f; }

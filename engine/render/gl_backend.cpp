@@ -55,9 +55,6 @@ GlBackend::GlBackend(Window& window) : _window(window) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, uv)));
   glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, normal)));
   glBindVertexArray(0);
-  // The world is left-handed (x right, y up, z forward) and the camera keeps
-  // that on screen, so faces seen from the front wind clockwise.
-  glFrontFace(GL_CW);
 }
 
 GlBackend::~GlBackend() {
@@ -125,6 +122,9 @@ void GlBackend::ApplyState(const RenderState& state) {
     glDisable(GL_CULL_FACE);
   } else {
     glEnable(GL_CULL_FACE);
+    // The world is left-handed (x right, y up, z forward) and the camera keeps
+    // that on screen, so faces seen from the front wind clockwise.
+    glFrontFace(GL_CW);
     glCullFace(state.cull == CullMode::Back ? GL_BACK : GL_FRONT);
   }
   if (state.depth) {

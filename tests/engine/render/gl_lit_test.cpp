@@ -119,6 +119,23 @@ TEST_F(GlLitTest, ACubeShowsItsLitAndShadowedFacesAtTheirOwnBrightness) {
   ExpectPixel(frame, 2, 2, {0, 0, 0, 255});  // the clear colour around it
 }
 
+TEST_F(GlLitTest, AnOrthographicCameraSeesTheSameShadingFromAbove) {
+  auto& camera = OrthoCamera(1.5f);
+  camera.GetTransform().SetPosition({0, 10, 0});
+  camera.GetTransform().SetRotation(Quaternion::Euler(90, 0, 0));  // looking straight down
+  const Vector3 travels{0.5f, -1, 0.2f};
+  Sun(travels);
+  const Color ambient{0.1f, 0.1f, 0.1f, 1};
+  engine::RenderSystem::Get().SetAmbientLight(ambient);
+  const Color albedo{0.2f, 0.8f, 0.6f, 1};
+  Shape("Cube", PrimitiveType::Cube, {0, 0, 0}, albedo);
+  Image frame = Frame();
+  auto [x, y] = PixelAt(camera, {0.1f, 0.5f, 0.1f});
+  EXPECT_EQ(x, kWidth / 2 + 6);
+  ExpectPixel(frame, x, y, Lambert(albedo, {0, 1, 0}, travels, ambient), 3);
+  ExpectPixel(frame, kWidth / 2, kHeight - 3, {0, 0, 0, 255});  // beyond the cube: cleared
+}
+
 TEST_F(GlLitTest, TheNearerShapeHidesTheFartherWhateverOrderTheyCameIn) {
   auto& camera = PerspectiveCamera();
   Sun({0, -1, 1});
