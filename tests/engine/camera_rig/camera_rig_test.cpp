@@ -2,11 +2,13 @@
 // priority (the last enabled among equals); the brain on the main camera
 // takes its position, rotation and lens every frame, follows changes of
 // priority and enabling, and leaves the camera alone when none is enabled;
-// scene files give priority and lens by their field names.
+// scene files give priority and lens by their field names; following
+// allocates nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "bench/support/allocation_counter.h"
 #include "engine/camera_rig/camera_brain.h"
 #include "engine/camera_rig/camera_rig_system.h"
 #include "engine/camera_rig/camera_rig_types.h"
@@ -73,6 +75,14 @@ TEST_F(CameraRigTest, TheBrainTakesOnTheVirtualCameraOfHighestPriority) {
   app.Step();
   ExpectFollows(main, high);
   EXPECT_TRUE(high.IsLive());
+  // Following, frame after frame, allocates nothing.
+  const long before = bench_support::Allocations();
+  for (int i = 0; i < 20; ++i) {
+    high.GetTransform().SetPosition({-4, 5, -6.0f + i * 0.1f});
+    app.Step();
+  }
+  EXPECT_EQ(bench_support::Allocations() - before, 0);
+  ExpectFollows(main, high);
 }
 
 TEST_F(CameraRigTest, PriorityEnablingAndMovingTheLiveOneAreFollowedAtTheNextFrame) {
