@@ -169,7 +169,12 @@ void GlBackend::DrawBatch(const engine::DrawBatch& batch, const PassSettings& pa
   if (!program.program) return;
   glUseProgram(program.program);
   ApplyState(shader->State());
-  glBindVertexArray(batch.lit ? _litVao : _vao);
+  // Binding costs even when nothing changes; flat frames never switch.
+  const GLuint vao = batch.lit ? _litVao : _vao;
+  if (vao != _boundVao) {
+    glBindVertexArray(vao);
+    _boundVao = vao;
+  }
   if (program.matrixVP >= 0) glUniformMatrix4fv(program.matrixVP, 1, GL_FALSE, pass.viewProjection.m);
   const PassLighting& light = pass.lighting;
   if (program.lightDirection >= 0)
@@ -186,6 +191,7 @@ void GlBackend::Draw(const DrawList& list) {
   _window.MakeCurrent();
   BindTarget();
   Upload(list);
+  _boundVao = _vao;  // Upload leaves the flat one bound
   glEnable(GL_SCISSOR_TEST);
   for (const DrawPass& pass : list.Passes()) {
     const PixelRect& r = pass.settings.viewport;

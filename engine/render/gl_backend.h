@@ -42,6 +42,7 @@ class GlBackend : public RenderBackend {
   GLuint _vertexBuffer = 0;
   GLuint _litVao = 0;
   GLuint _litVertexBuffer = 0;
+  GLuint _boundVao = 0;  // during Draw
   GLuint _indexBuffer = 0;
   std::size_t _vertexCapacity = 0;  // bytes
   std::size_t _litVertexCapacity = 0;
