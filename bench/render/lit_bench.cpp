@@ -56,8 +56,16 @@ void BM_Draw500LitCubesOnSoftwareGl(benchmark::State& state) {
   engine::Window window({.size = {1080, 1920}, .headless = true});
   engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(window));
   app.Load(BuildCubes);
-  bench_support::StepSteadyFrames(state, app);
-  glFinish();
+  app.Step(10);  // warm up: programs built, buffers at their size
+  const long before = bench_support::Allocations();
+  long frames = 0;
+  for (auto _ : state) {
+    app.Step();
+    glFinish();  // the software rasteriser works behind the calls; count its work too
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(frames);
   state.counters["batches"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().Batches().size());
   state.counters["lit_vertices"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().LitVertices().size());
   engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
