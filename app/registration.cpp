@@ -3,8 +3,10 @@
 #include "app/hub.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
+#include "engine/camera_rig/camera_rig_types.h"
 #include "engine/content/content.h"
 #include "engine/content/content_types.h"
+#include "engine/particles/particles_types.h"
 #include "engine/physics2d/physics_2d_types.h"
 #include "engine/physics3d/physics_3d_types.h"
 #include "engine/platform/platform_services.h"
@@ -26,6 +28,8 @@ void RegisterAllTypes(engine::App& app) {
   engine::RegisterUiTypes(types);
   engine::RegisterPhysics3DTypes(types);
   engine::RegisterAnimationTypes(types);
+  engine::RegisterCameraRigTypes(types);
+  engine::RegisterParticlesTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);

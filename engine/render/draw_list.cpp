@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace engine {
 
@@ -10,6 +11,7 @@ void DrawList::Clear() {
   _items.clear();
   _batches.clear();
   _vertices.clear();
+  _litVertices.clear();
   _indices.clear();
   _sortedIndices.clear();
 }
@@ -31,8 +33,8 @@ void DrawList::Check(const DrawSettings& settings) const {
   if (!settings.material) throw std::invalid_argument("DrawList::Add without a material");
 }
 
-void DrawList::Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count) {
-  _items.push_back({settings, static_cast<std::uint32_t>(_items.size()), firstIndex, count});
+void DrawList::Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count, bool lit) {
+  _items.push_back({settings, static_cast<std::uint32_t>(_items.size()), firstIndex, count, lit});
   _passes.back().itemCount += 1;
 }
 
@@ -56,6 +58,31 @@ void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32
   Submit(settings, AppendIndices(indices, base), static_cast<std::uint32_t>(indices.size()));
 }
 
+void DrawList::AddLit(std::span<const Vertex> vertices, std::span<const Vector3> normals,
+                      std::span<const std::uint32_t> indices, const Matrix4x4& toWorld, const DrawSettings& settings) {
+  Check(settings);
+  if (normals.size() != vertices.size())
+    throw std::invalid_argument("DrawList::AddLit with " + std::to_string(normals.size()) + " normals for " +
+                                std::to_string(vertices.size()) + " vertices");
+  if (indices.empty()) return;
+  // Normals go through the inverse transpose of the upper 3x3: n'_i = sum_k inverse(k, i) n_k.
+  const Matrix4x4 inverse = toWorld.Inverse();
+  const auto base = static_cast<std::uint32_t>(_litVertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const Vertex& v = vertices[i];
+    const Vector3 n = normals[i];
+    LitVertex& out = _litVertices.emplace_back();
+    out.position = toWorld.MultiplyPoint(v.position);
+    out.color = v.color;
+    out.uv = v.uv;
+    out.normal = Vector3{inverse.At(0, 0) * n.x + inverse.At(1, 0) * n.y + inverse.At(2, 0) * n.z,
+                         inverse.At(0, 1) * n.x + inverse.At(1, 1) * n.y + inverse.At(2, 1) * n.z,
+                         inverse.At(0, 2) * n.x + inverse.At(1, 2) * n.y + inverse.At(2, 2) * n.z}
+                     .Normalized();
+  }
+  Submit(settings, AppendIndices(indices, base), static_cast<std::uint32_t>(indices.size()), true);
+}
+
 void DrawList::Finish() {
   _batches.clear();
   _sortedIndices.clear();
@@ -74,11 +101,11 @@ void DrawList::Finish() {
       _sortedIndices.insert(_sortedIndices.end(), _indices.begin() + it->firstIndex,
                             _indices.begin() + it->firstIndex + it->indexCount);
       bool joins = _batches.size() > pass.firstBatch && _batches.back().material == it->settings.material &&
-                   _batches.back().mainTexture == it->settings.mainTexture;
+                   _batches.back().mainTexture == it->settings.mainTexture && _batches.back().lit == it->lit;
       if (joins)
         _batches.back().indexCount += it->indexCount;
       else
-        _batches.push_back({it->settings.material, it->settings.mainTexture, first, it->indexCount});
+        _batches.push_back({it->settings.material, it->settings.mainTexture, first, it->indexCount, it->lit});
     }
     pass.batchCount = static_cast<std::uint32_t>(_batches.size()) - pass.firstBatch;
   }

@@ -24,12 +24,21 @@ struct PixelRect {
   bool operator==(const PixelRect&) const = default;
 };
 
+// The lighting of a pass: one directional light plus ambient. Lit shaders
+// read them as _LightDirection, _LightColor and _AmbientColor.
+struct PassLighting {
+  Vector3 direction{0, -1, 0};  // the way the light travels, normalised (world)
+  Color color = Color::Black();  // times its intensity; black when there is no light
+  Color ambient{0.35f, 0.35f, 0.4f, 1};
+};
+
 struct PassSettings {
   Matrix4x4 viewProjection;  // from the pass's space (world or screen pixels) to clip space
   PixelRect viewport;
   bool clearColor = false;
   Color clearColorValue;
   bool clearDepth = false;
+  PassLighting lighting;
 };
 
 struct DrawSettings {
@@ -44,6 +53,7 @@ struct DrawBatch {
   const Texture* mainTexture;
   std::uint32_t firstIndex;  // into Indices()
   std::uint32_t indexCount;
+  bool lit = false;  // the indices count in LitVertices() rather than Vertices()
 };
 
 struct DrawPass {
@@ -65,12 +75,19 @@ class DrawList {
   void Add(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Matrix4x4& toPassSpace,
            const DrawSettings& settings);
 
+  // Adds lit triangles to the current pass: positions through `toWorld`,
+  // normals through its inverse transpose (so scaled nodes shade right).
+  // `normals` holds one per vertex.
+  void AddLit(std::span<const Vertex> vertices, std::span<const Vector3> normals,
+              std::span<const std::uint32_t> indices, const Matrix4x4& toWorld, const DrawSettings& settings);
+
   // Sorts and batches every pass; call once after the last Add.
   void Finish();
 
   const std::vector<DrawPass>& Passes() const { return _passes; }
   const std::vector<DrawBatch>& Batches() const { return _batches; }
   const std::vector<Vertex>& Vertices() const { return _vertices; }
+  const std::vector<LitVertex>& LitVertices() const { return _litVertices; }
   // Triangle indices in drawing order (valid after Finish).
   const std::vector<std::uint32_t>& Indices() const { return _sortedIndices; }
   // Submissions so far, across passes.
@@ -82,15 +99,17 @@ class DrawList {
     std::uint32_t sequence;
     std::uint32_t firstIndex;  // into _indices
     std::uint32_t indexCount;
+    bool lit;
   };
   void Check(const DrawSettings& settings) const;
   std::uint32_t AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base);
-  void Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count);
+  void Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count, bool lit = false);
 
   std::vector<DrawPass> _passes;
   std::vector<Item> _items;
   std::vector<DrawBatch> _batches;
   std::vector<Vertex> _vertices;
+  std::vector<LitVertex> _litVertices;
   std::vector<std::uint32_t> _indices;
   std::vector<std::uint32_t> _sortedIndices;
 };

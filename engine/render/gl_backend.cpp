@@ -30,7 +30,9 @@ GlBackend::GlBackend(Window& window) : _window(window) {
     throw std::runtime_error(std::string("the GL backend needs a GL ES 3 context, not ") + (version ? version : "none"));
 
   glGenVertexArrays(1, &_vao);
+  glGenVertexArrays(1, &_litVao);
   glGenBuffers(1, &_vertexBuffer);
+  glGenBuffers(1, &_litVertexBuffer);
   glGenBuffers(1, &_indexBuffer);
   glBindVertexArray(_vao);
   glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
@@ -41,6 +43,17 @@ GlBackend::GlBackend(Window& window) : _window(window) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
   glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
+  // Flat vertices have no normal: a lit shader drawing them reads (0, 0, 0) and shows ambient light only.
+  glVertexAttrib4f(3, 0, 0, 0, 1);
+  // The same first three attributes at the same locations, so unlit shaders draw lit vertices too.
+  glBindVertexArray(_litVao);
+  glBindBuffer(GL_ARRAY_BUFFER, _litVertexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
+  for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, position)));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, color)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, uv)));
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, normal)));
   glBindVertexArray(0);
 }
 
@@ -48,7 +61,9 @@ GlBackend::~GlBackend() {
   // GL names belong to a context: delete ours in ours, whichever window drew last.
   _window.MakeCurrent();
   glDeleteVertexArrays(1, &_vao);
+  glDeleteVertexArrays(1, &_litVao);
   glDeleteBuffers(1, &_vertexBuffer);
+  glDeleteBuffers(1, &_litVertexBuffer);
   glDeleteBuffers(1, &_indexBuffer);
   if (_framebuffer) {
     glDeleteFramebuffers(1, &_framebuffer);
@@ -83,6 +98,9 @@ void GlBackend::BindTarget() {
 }
 
 void GlBackend::Upload(const DrawList& list) {
+  if (!list.LitVertices().empty())
+    UploadBuffer(GL_ARRAY_BUFFER, _litVertexBuffer, list.LitVertices().data(),
+                 list.LitVertices().size() * sizeof(LitVertex), _litVertexCapacity);
   glBindVertexArray(_vao);
   UploadBuffer(GL_ARRAY_BUFFER, _vertexBuffer, list.Vertices().data(), list.Vertices().size() * sizeof(Vertex),
                _vertexCapacity);
@@ -104,12 +122,15 @@ void GlBackend::ApplyState(const RenderState& state) {
     glDisable(GL_CULL_FACE);
   } else {
     glEnable(GL_CULL_FACE);
+    // The world is left-handed (x right, y up, z forward) and the camera keeps
+    // that on screen, so faces seen from the front wind clockwise.
+    glFrontFace(GL_CW);
     glCullFace(state.cull == CullMode::Back ? GL_BACK : GL_FRONT);
   }
   if (state.depth) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
+    glDepthMask(state.depthWrite ? GL_TRUE : GL_FALSE);
   } else {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -142,13 +163,25 @@ void GlBackend::ApplyProperties(const GlProgram& program, const Material& materi
   }
 }
 
-void GlBackend::DrawBatch(const engine::DrawBatch& batch, const Matrix4x4& viewProjection) {
+void GlBackend::DrawBatch(const engine::DrawBatch& batch, const PassSettings& pass) {
   const std::shared_ptr<Shader>& shader = batch.material->GetShader();
   const GlProgram& program = _programs.Get(shader);
   if (!program.program) return;
   glUseProgram(program.program);
   ApplyState(shader->State());
-  if (program.matrixVP >= 0) glUniformMatrix4fv(program.matrixVP, 1, GL_FALSE, viewProjection.m);
+  // Binding costs even when nothing changes; flat frames never switch.
+  const GLuint vao = batch.lit ? _litVao : _vao;
+  if (vao != _boundVao) {
+    glBindVertexArray(vao);
+    _boundVao = vao;
+  }
+  if (program.matrixVP >= 0) glUniformMatrix4fv(program.matrixVP, 1, GL_FALSE, pass.viewProjection.m);
+  const PassLighting& light = pass.lighting;
+  if (program.lightDirection >= 0)
+    glUniform3f(program.lightDirection, light.direction.x, light.direction.y, light.direction.z);
+  if (program.lightColor >= 0) glUniform4f(program.lightColor, light.color.r, light.color.g, light.color.b, light.color.a);
+  if (program.ambientColor >= 0)
+    glUniform4f(program.ambientColor, light.ambient.r, light.ambient.g, light.ambient.b, light.ambient.a);
   ApplyProperties(program, *batch.material, batch.mainTexture);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                  reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
@@ -158,6 +191,7 @@ void GlBackend::Draw(const DrawList& list) {
   _window.MakeCurrent();
   BindTarget();
   Upload(list);
+  _boundVao = _vao;  // Upload leaves the flat one bound
   glEnable(GL_SCISSOR_TEST);
   for (const DrawPass& pass : list.Passes()) {
     const PixelRect& r = pass.settings.viewport;
@@ -177,7 +211,7 @@ void GlBackend::Draw(const DrawList& list) {
     }
     if (clear) glClear(clear);
     for (std::uint32_t b = 0; b < pass.batchCount; ++b)
-      DrawBatch(list.Batches()[pass.firstBatch + b], pass.settings.viewProjection);
+      DrawBatch(list.Batches()[pass.firstBatch + b], pass.settings);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);

@@ -1,9 +1,9 @@
 #pragma once
 // Draws frames with GL ES 3.0 in the window's context. In a window it draws
 // to the window's back buffer at the drawable size; headless it draws into
-// an offscreen framebuffer of the asked size. One vertex and one index
-// buffer hold the whole frame and only grow, so steady frames allocate
-// nothing. Read the frame back before the window presents it. The window
+// an offscreen framebuffer of the asked size. One vertex buffer for flat
+// geometry, one for lit geometry and one index buffer hold the whole frame
+// and only grow, so steady frames allocate nothing. Read the frame back before the window presents it. The window
 // must outlive the backend: its GL objects live in the window's context.
 #include <GLES3/gl3.h>
 
@@ -30,7 +30,7 @@ class GlBackend : public RenderBackend {
  private:
   void BindTarget();
   void Upload(const DrawList& list);
-  void DrawBatch(const engine::DrawBatch& batch, const Matrix4x4& viewProjection);
+  void DrawBatch(const engine::DrawBatch& batch, const PassSettings& pass);
   void ApplyState(const RenderState& state);
   void ApplyProperties(const GlProgram& program, const Material& material, const Texture* mainTexture);
   void ReportErrors();
@@ -40,8 +40,12 @@ class GlBackend : public RenderBackend {
   GlTextures _textures;
   GLuint _vao = 0;
   GLuint _vertexBuffer = 0;
+  GLuint _litVao = 0;
+  GLuint _litVertexBuffer = 0;
+  GLuint _boundVao = 0;  // during Draw
   GLuint _indexBuffer = 0;
   std::size_t _vertexCapacity = 0;  // bytes
+  std::size_t _litVertexCapacity = 0;
   std::size_t _indexCapacity = 0;
   // Headless: the offscreen framebuffer and its size.
   GLuint _framebuffer = 0;

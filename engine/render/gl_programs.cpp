@@ -46,6 +46,7 @@ GlProgram BuildProgram(const Shader& shader) {
   glBindAttribLocation(program, 0, "_Position");
   glBindAttribLocation(program, 1, "_VertexColor");
   glBindAttribLocation(program, 2, "_TexCoord");
+  glBindAttribLocation(program, 3, "_Normal");
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);
@@ -73,6 +74,12 @@ GlProgram BuildProgram(const Shader& shader) {
     GLint location = glGetUniformLocation(program, uniformName.c_str());
     if (uniformName == "_MatrixVP") {
       out.matrixVP = location;
+      continue;
+    }
+    if (uniformName == "_LightDirection" || uniformName == "_LightColor" || uniformName == "_AmbientColor") {
+      (uniformName == "_LightDirection" ? out.lightDirection
+       : uniformName == "_LightColor"   ? out.lightColor
+                                        : out.ambientColor) = location;
       continue;
     }
     GLint unit = -1;

@@ -25,7 +25,11 @@ struct GlUniform {
 struct GlProgram {
   GLuint program = 0;  // 0 when the shader did not build
   GLint matrixVP = -1;
-  std::vector<GlUniform> uniforms;  // every active uniform but _MatrixVP
+  // The pass's lighting, for lit shaders; -1 when the shader does not read them.
+  GLint lightDirection = -1;
+  GLint lightColor = -1;
+  GLint ambientColor = -1;
+  std::vector<GlUniform> uniforms;  // every active uniform but the pass's own above
 };
 
 class GlPrograms {

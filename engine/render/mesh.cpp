@@ -8,6 +8,7 @@ namespace engine {
 void Mesh::Clear() {
   _vertices.clear();
   _indices.clear();
+  _normals.clear();
 }
 
 void Mesh::CheckIndices(std::span<const std::uint32_t> indices, std::size_t vertexCount) const {
@@ -21,6 +22,9 @@ void Mesh::CheckIndices(std::span<const std::uint32_t> indices, std::size_t vert
 
 void Mesh::SetVertices(std::span<const Vector3> positions) {
   CheckIndices(_indices, positions.size());
+  // Normals of another vertex count would no longer match; a caller that
+  // keeps the count keeps its normals.
+  if (_normals.size() != positions.size()) _normals.clear();
   _vertices.resize(positions.size());
   for (std::size_t i = 0; i < positions.size(); ++i) _vertices[i].position = positions[i];
 }
@@ -39,18 +43,49 @@ void Mesh::SetUVs(std::span<const Vector2> uvs) {
   for (std::size_t i = 0; i < _vertices.size(); ++i) _vertices[i].uv = uvs.empty() ? Vector2{} : uvs[i];
 }
 
+void Mesh::SetNormals(std::span<const Vector3> normals) {
+  if (!normals.empty() && normals.size() != _vertices.size())
+    throw std::invalid_argument("mesh normals: " + std::to_string(normals.size()) + " for " +
+                                std::to_string(_vertices.size()) + " vertices");
+  _normals.assign(normals.begin(), normals.end());
+}
+
+void Mesh::RecalculateNormals() {
+  _normals.assign(_vertices.size(), Vector3{});
+  for (std::size_t i = 0; i + 2 < _indices.size(); i += 3) {
+    const std::uint32_t a = _indices[i], b = _indices[i + 1], c = _indices[i + 2];
+    // Clockwise seen from the front in a left-handed world: (b - a) x (c - a) points out.
+    const Vector3 face = Vector3::Cross(_vertices[b].position - _vertices[a].position,
+                                        _vertices[c].position - _vertices[a].position);
+    _normals[a] += face;
+    _normals[b] += face;
+    _normals[c] += face;
+  }
+  for (Vector3& n : _normals) n = n.Normalized();
+}
+
 void Mesh::SetTriangles(std::span<const int> triangles) {
-  for (std::size_t i = 0; i < triangles.size(); ++i)
+  if (triangles.size() % 3 != 0)
+    throw std::invalid_argument("mesh triangles: " + std::to_string(triangles.size()) + " indices are not a multiple of 3");
+  for (std::size_t i = 0; i < triangles.size(); ++i) {
     if (triangles[i] < 0)
       throw std::invalid_argument("mesh triangles: index " + std::to_string(i) + " is negative (" +
                                   std::to_string(triangles[i]) + ")");
-  std::vector<std::uint32_t> indices(triangles.begin(), triangles.end());
-  CheckIndices(indices, _vertices.size());
-  _indices = std::move(indices);
+    if (static_cast<std::size_t>(triangles[i]) >= _vertices.size())
+      throw std::invalid_argument("mesh triangles: index " + std::to_string(i) + " names vertex " +
+                                  std::to_string(triangles[i]) + " of " + std::to_string(_vertices.size()));
+  }
+  _indices.assign(triangles.begin(), triangles.end());
+}
+
+void Mesh::SetTriangles(std::span<const std::uint32_t> triangles) {
+  CheckIndices(triangles, _vertices.size());
+  _indices.assign(triangles.begin(), triangles.end());
 }
 
 void Mesh::SetData(std::span<const Vertex> vertices, std::span<const std::uint32_t> triangles) {
   CheckIndices(triangles, vertices.size());
+  if (_normals.size() != vertices.size()) _normals.clear();
   _vertices.assign(vertices.begin(), vertices.end());
   _indices.assign(triangles.begin(), triangles.end());
 }

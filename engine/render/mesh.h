@@ -1,8 +1,14 @@
 #pragma once
-// A mesh: vertex positions with optional per-vertex colours and UVs, and
-// triangles as triples of vertex numbers. Setters check what they are given
-// (every triangle names existing vertices; colours and UVs match the vertex
-// count), so a mesh that draws is always consistent.
+// A mesh: vertex positions with optional per-vertex colours, UVs and
+// normals, and triangles as triples of vertex numbers. Setters check what
+// they are given (every triangle names existing vertices; colours, UVs and
+// normals match the vertex count), so a mesh that draws is always
+// consistent. A mesh with normals draws lit; one without draws flat, as the
+// 2D renderers do.
+//
+// Setting data of the same sizes as before reuses the mesh's storage, so a
+// mesh rebuilt every frame (a rope's tube) allocates nothing once it has
+// reached its size.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -24,24 +30,35 @@ class Mesh {
   void SetColors(std::span<const Color32> colors);
   // Empty, or one per vertex; throws std::invalid_argument otherwise. Missing UVs are (0, 0).
   void SetUVs(std::span<const Vector2> uvs);
+  // Empty, or one per vertex; throws std::invalid_argument otherwise. Empty: the mesh draws unlit.
+  void SetNormals(std::span<const Vector3> normals);
+  // Normals from the triangles: each vertex gets the normalised sum of the
+  // face normals of the triangles that use it (so shared vertices smooth,
+  // split vertices stay hard). Faces wind clockwise seen from their front.
+  void RecalculateNormals();
   // A multiple of three vertex numbers below the vertex count; throws std::invalid_argument otherwise.
   void SetTriangles(std::span<const int> triangles);
+  void SetTriangles(std::span<const std::uint32_t> triangles);
   // Everything at once, e.g. from a vertex helper, checked the same way.
   void SetData(std::span<const Vertex> vertices, std::span<const std::uint32_t> triangles);
 
   int VertexCount() const { return static_cast<int>(_vertices.size()); }
   int TriangleIndexCount() const { return static_cast<int>(_indices.size()); }
   Vector3 GetVertex(int index) const;
+  bool HasNormals() const { return !_normals.empty(); }
 
   // What a renderer hands to a draw list.
   std::span<const Vertex> DrawVertices() const { return _vertices; }
   std::span<const std::uint32_t> DrawIndices() const { return _indices; }
+  // One per vertex, or empty.
+  std::span<const Vector3> Normals() const { return _normals; }
 
  private:
   void CheckIndices(std::span<const std::uint32_t> indices, std::size_t vertexCount) const;
 
   std::vector<Vertex> _vertices;
   std::vector<std::uint32_t> _indices;
+  std::vector<Vector3> _normals;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/null_backend.h"
 
 namespace engine {
@@ -54,6 +55,24 @@ void RenderSystem::RemoveSource(DrawSource& source) {
   std::erase_if(_sources, [&](const Source& s) { return s.source == &source; });
 }
 
+void RenderSystem::AddLight(Light& light) {
+  if (std::find(_lights.begin(), _lights.end(), &light) == _lights.end()) _lights.push_back(&light);
+}
+
+void RenderSystem::RemoveLight(Light& light) { std::erase(_lights, &light); }
+
+PassLighting RenderSystem::CurrentLighting() const {
+  PassLighting lighting;
+  lighting.ambient = _ambient;
+  if (_lights.empty()) return lighting;
+  const Light& light = *_lights.front();
+  lighting.direction = light.GetTransform().Forward().Normalized();
+  const Color c = light.GetColor();
+  const float i = light.Intensity();
+  lighting.color = {c.r * i, c.g * i, c.b * i, 1};
+  return lighting;
+}
+
 void RenderSystem::Render() {
   WillRender.Emit();
   const Vector2Int screen = ScreenSize();
@@ -64,8 +83,11 @@ void RenderSystem::Render() {
     if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
     return std::find(_cameras.begin(), _cameras.end(), a) < std::find(_cameras.begin(), _cameras.end(), b);
   });
+  const PassLighting lighting = CurrentLighting();
   for (Camera* camera : _drawOrder) {
-    _list.BeginPass(camera->MakePass(screen));
+    PassSettings pass = camera->MakePass(screen);
+    pass.lighting = lighting;
+    _list.BeginPass(pass);
     const Transform& t = camera->GetTransform();
     DrawContext context{_list, camera, t.Position(), t.Forward()};
     for (const Source& s : _sources)

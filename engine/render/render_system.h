@@ -19,6 +19,7 @@
 namespace engine {
 
 class Camera;
+class Light;
 
 class RenderSystem : public Subsystem {
  public:
@@ -38,6 +39,15 @@ class RenderSystem : public Subsystem {
   const std::vector<Camera*>& Cameras() const { return _cameras; }
   void AddSource(DrawSource& source, DrawSpace space);
   void RemoveSource(DrawSource& source);
+  // Lights register while enabled; the first one lights every camera pass.
+  void AddLight(Light& light);
+  void RemoveLight(Light& light);
+  const std::vector<Light*>& Lights() const { return _lights; }
+  // Light that reaches every face alike, whatever its facing.
+  Color AmbientLight() const { return _ambient; }
+  void SetAmbientLight(Color c) { _ambient = c; }
+  // What a camera pass is lit with now: the first light (or none) and the ambient.
+  PassLighting CurrentLighting() const;
 
   // Raised at the start of every render, before anything is collected.
   Signal WillRender;
@@ -67,6 +77,8 @@ class RenderSystem : public Subsystem {
   std::vector<Camera*> _cameras;
   std::vector<Camera*> _drawOrder;
   std::vector<Source> _sources;
+  std::vector<Light*> _lights;
+  Color _ambient = PassLighting{}.ambient;
   DrawList _list;
 };
 

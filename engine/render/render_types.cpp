@@ -8,6 +8,7 @@
 #include "engine/content/type_registry.h"
 #include "engine/render/asset_field_error.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
@@ -123,7 +124,13 @@ void LineRenderer::Register(TypeRegistry& types) {
       .Field("loop", &LineRenderer::_loop);
 }
 
-void MeshRenderer::Register(TypeRegistry& types) { types.Component<MeshRenderer>("MeshRenderer").Base<Renderer>(); }
+void MeshRenderer::Register(TypeRegistry& types) {
+  types.Component<MeshRenderer>("MeshRenderer").Base<Renderer>().Field("primitive", &MeshRenderer::_primitive);
+}
+
+void Light::Register(TypeRegistry& types) {
+  types.Component<Light>("Light").Field("color", &Light::_color).Field("intensity", &Light::_intensity);
+}
 
 void RegisterRenderTypes(TypeRegistry& types) {
   if (types.FindAssetKind("x.sprite.json")) return;
@@ -136,6 +143,7 @@ void RegisterRenderTypes(TypeRegistry& types) {
   SpriteRenderer::Register(types);
   LineRenderer::Register(types);
   MeshRenderer::Register(types);
+  Light::Register(types);
 }
 
 }  // namespace engine

@@ -25,7 +25,7 @@ Material& Renderer::GetMaterial() {
     const Material* source = MaterialForDrawing();
     if (!source)
       throw std::runtime_error(GetGameObject().Name() + ": " + TypeName() + " has no material and no shader '" +
-                               std::string(_defaultShader) + "' to make one");
+                               std::string(DefaultShader()) + "' to make one");
     _material = std::make_shared<Material>(*source);
     _ownsMaterial = true;
   }
@@ -39,7 +39,7 @@ void Renderer::OnDisable() { RenderSystem::Get().RemoveSource(*this); }
 
 const Material* Renderer::MaterialForDrawing() const {
   if (_material) return _material.get();
-  return RenderAssets::Get().DefaultMaterial(_defaultShader);
+  return RenderAssets::Get().DefaultMaterial(DefaultShader());
 }
 
 DrawSettings Renderer::Settings(const DrawContext& context, Vector3 at, const Texture* mainTexture) const {

@@ -43,6 +43,8 @@ class Renderer : public Component, public DrawSource {
 
   // The material to draw with now; null when neither a material nor the default shader exists.
   const Material* MaterialForDrawing() const;
+  // The shader of the default material; a subclass whose geometry decides it (lit or flat) overrides this.
+  virtual std::string_view DefaultShader() const { return _defaultShader; }
   // Settings for geometry whose sorting depth is measured at `at` (world).
   DrawSettings Settings(const DrawContext& context, Vector3 at, const Texture* mainTexture) const;
 

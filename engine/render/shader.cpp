@@ -92,6 +92,7 @@ std::shared_ptr<Shader> Shader::Parse(const nlohmann::json& doc, std::string nam
                            {{"alpha", BlendMode::Alpha}, {"additive", BlendMode::Additive}, {"off", BlendMode::Off}});
   state.cull = ReadChoice(doc, "cull", CullMode::Off, {{"off", CullMode::Off}, {"back", CullMode::Back}, {"front", CullMode::Front}});
   state.depth = asset_json::Boolean(doc, "depth", false);
+  state.depthWrite = asset_json::Boolean(doc, "depthWrite", true);
   return std::make_shared<Shader>(std::move(name), std::move(vertex), std::move(fragment), state, ReadDefaults(doc));
 }
 

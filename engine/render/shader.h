@@ -4,7 +4,7 @@
 // properties. Shaders are assets found by name: Shader::Find("UI/Default")
 // reads assets/shaders/UI/Default.shader.json,
 //   {"type": "Shader", "vertex": "../Common/textured.vert", "fragment": "../Common/textured.frag",
-//    "blend": "alpha" | "additive" | "off", "cull": "off" | "back" | "front", "depth": false,
+//    "blend": "alpha" | "additive" | "off", "cull": "off" | "back" | "front", "depth": false, "depthWrite": true,
 //    "properties": {"_Color": [1, 1, 1, 1], "_Amount": 0.5}}
 // with source paths relative to the file.
 //
@@ -37,7 +37,8 @@ enum class CullMode { Off, Back, Front };
 struct RenderState {
   BlendMode blend = BlendMode::Alpha;
   CullMode cull = CullMode::Off;
-  bool depth = false;  // depth test (less or equal) and depth write
+  bool depth = false;  // depth test (less or equal) and, with depthWrite, depth write
+  bool depthWrite = true;  // off for see-through draws that others must not hide behind
   bool operator==(const RenderState&) const = default;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/grid_layout_group.h"
+#include "engine/ui/joystick.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/persistent_call.h"
 #include "engine/ui/raw_image.h"
@@ -41,6 +42,7 @@ void RegisterUiTypes(TypeRegistry& types) {
   Slider::Register(types);
   LayoutGroup::Register(types);
   GridLayoutGroup::Register(types);
+  Joystick::Register(types);
 }
 
 }  // namespace engine

@@ -3,9 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <span>
 
+#include "engine/content/content.h"
+#include "tests/support/engine_types.h"
+#include "engine/content/scene_file.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -13,6 +19,7 @@
 
 namespace {
 
+using engine::Color;
 using engine::DrawList;
 using engine::DrawSettings;
 using engine::Material;
@@ -88,6 +95,38 @@ TEST(DrawListTest, AddingTakesPositionsIntoThePassSpaceAndChecksItsInput) {
   list.Finish();
   EXPECT_EQ(list.Vertices()[0].position, engine::Vector3(12, 20, 30));
   EXPECT_EQ(list.Vertices()[2].position, engine::Vector3(10, 20, 32));
+}
+
+TEST(DrawListTest, LitGeometryTakesNormalsThroughTheInverseTransposeAndBatchesApartFromFlat) {
+  Material m(PlainShader());
+  DrawList list;
+  list.BeginPass({});
+  // A slope whose normal leans 45 degrees; squashing y by 2 must tilt the normal towards y, not away.
+  const std::array<Vertex, 3> v{{{{0, 0, 0}}, {{1, 1, 0}}, {{0, 0, 1}}}};
+  const float s = std::sqrt(0.5f);
+  const std::array<engine::Vector3, 3> n{{{-s, s, 0}, {-s, s, 0}, {-s, s, 0}}};
+  const std::array<std::uint32_t, 3> i{0, 1, 2};
+  EXPECT_THROW(list.AddLit(v, std::span(n).first(2), i, {}, {&m}), std::invalid_argument);
+  list.AddLit(v, n, i, engine::Matrix4x4::TRS({5, 0, 0}, {}, {1, 0.5f, 1}), {&m});
+  list.Add(v, i, {&m});
+  list.AddLit(v, n, i, {}, {&m});
+  list.AddLit(v, n, i, {}, {&m});
+  list.Finish();
+  ASSERT_EQ(list.LitVertices().size(), 9u);
+  EXPECT_EQ(list.LitVertices()[1].position, engine::Vector3(6, 0.5f, 0));
+  const engine::Vector3 tilted = list.LitVertices()[0].normal;
+  const engine::Vector3 expected = engine::Vector3{-1, 2, 0}.Normalized();
+  EXPECT_NEAR(tilted.x, expected.x, 1e-5f);
+  EXPECT_NEAR(tilted.y, expected.y, 1e-5f);
+  EXPECT_NEAR(tilted.z, 0, 1e-5f);
+  // lit, flat, then two lit neighbours that join.
+  ASSERT_EQ(list.Batches().size(), 3u);
+  EXPECT_TRUE(list.Batches()[0].lit);
+  EXPECT_FALSE(list.Batches()[1].lit);
+  EXPECT_TRUE(list.Batches()[2].lit);
+  EXPECT_EQ(list.Batches()[2].indexCount, 6u);
+  // Lit indices count in the lit stream: the last triangle names lit vertices 6 to 8.
+  EXPECT_EQ(list.Indices()[list.Batches()[2].firstIndex + 3], 6u);
 }
 
 class RenderSystemTest : public ::testing::Test {
@@ -211,6 +250,55 @@ TEST_F(RenderSystemTest, SpriteQuadsSitAroundThePivotInUnitsAndFollowFlips) {
   EXPECT_EQ(flipped.Vertices()[0].position, engine::Vector3(9, 0, 0));
   EXPECT_EQ(flipped.Vertices()[0].uv, engine::Vector2(3.0f / 8, 0));
   EXPECT_EQ(flipped.Vertices()[2].position, engine::Vector3(10.5f, 1, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderSystemTest, ALightAndPrimitivesFromASceneFileDrawLitAndFlatMeshesStayFlat) {
+  test_support::RegisterEngineTypes(engine::Content::Of(app.App()).Types());
+  app.Load([](engine::Scene& s) {
+    engine::LoadSceneText(s, "lit.scene.json", R"({"objects": [
+      {"name": "Main Camera", "tag": "MainCamera", "node": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]},
+      {"name": "Sun", "node": {"rotation": [90, 0, 0]}, "components": [{"type": "Light", "color": [1, 0.5, 0.25, 1],
+                                                                        "intensity": 2}]},
+      {"name": "Box", "components": [{"type": "MeshRenderer", "primitive": 1}]},
+      {"name": "Ball", "node": {"position": [2, 0, 0]}, "components": [{"type": "MeshRenderer", "primitive": 2}]}]})");
+  });
+  // A flat mesh made in code, as the 2D renderers have always drawn.
+  auto flat = std::make_shared<engine::Mesh>();
+  const engine::Vector3 v[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  const int t[] = {0, 1, 2};
+  flat->SetVertices(v);
+  flat->SetTriangles(t);
+  app.Scene().CreateObject("Flat").AddComponent<engine::MeshRenderer>().SetMesh(flat);
+
+  const DrawList& list = Frame();
+  const auto& box = *app.Scene().Find("Box")->GetComponent<engine::MeshRenderer>();
+  EXPECT_EQ(box.Primitive(), engine::PrimitiveType::Cube);
+  ASSERT_EQ(box.SharedMaterial(), nullptr);  // the default, lit material
+  ASSERT_EQ(list.Passes().size(), 2u);
+  const engine::PassLighting& light = list.Passes()[0].settings.lighting;
+  EXPECT_NEAR(light.direction.y, -1, 1e-5f);  // pitched down 90 degrees: shining straight down
+  EXPECT_EQ(light.color, Color(2, 1, 0.5f, 1));
+  EXPECT_EQ(list.LitVertices().size(), 24u + static_cast<std::size_t>(
+                                                 app.Scene().Find("Ball")->GetComponent<engine::MeshRenderer>()->GetMesh()->VertexCount()));
+  EXPECT_EQ(list.Vertices().size(), 3u);
+  int lit = 0;
+  for (const engine::DrawBatch& b : list.Batches()) {
+    if (!b.lit) continue;
+    ++lit;
+    EXPECT_EQ(b.material->GetShader()->Name(), "Lit/Default");
+  }
+  EXPECT_EQ(lit, 1);  // both shapes share the default lit material and batch
+
+  // With no light left, only the ambient lights the pass.
+  app.Scene().Find("Sun")->SetActive(false);
+  engine::RenderSystem::Get().SetAmbientLight({0.1f, 0.2f, 0.3f, 1});
+  const engine::PassLighting& dark = Frame().Passes()[0].settings.lighting;
+  EXPECT_EQ(dark.color, Color::Black());
+  EXPECT_EQ(dark.ambient, Color(0.1f, 0.2f, 0.3f, 1));
 }
 
 }  // namespace

@@ -129,6 +129,13 @@ TEST_F(ShaderFiles, ADescriptorGivesItsStateAndDefaults) {
   EXPECT_EQ(material.GetColor("_Color"), engine::Color(1, 0.5f, 0, 1));
   EXPECT_EQ(material.GetFloat("_Amount"), 2);
   EXPECT_EQ(Shader::Find("Test/Additive"), shader);
+  // See-through draws test depth without writing it.
+  Descriptor("Test/SeeThrough", R"({"type": "Shader", "vertex": "../Common/ok.vert", "fragment": "../Common/ok.frag",
+      "depth": true, "depthWrite": false})");
+  auto seeThrough = Shader::Find("Test/SeeThrough");
+  ASSERT_NE(seeThrough, nullptr);
+  EXPECT_EQ(seeThrough->State(), (engine::RenderState{engine::BlendMode::Alpha, engine::CullMode::Off, true, false}));
+  EXPECT_TRUE(shader->State().depthWrite);
 }
 
 TEST_F(ShaderFiles, MissingShadersAreNullAndBrokenOnesAreLoggedOnceByFile) {

@@ -4,7 +4,12 @@
 // operator new (the shared counter) while frames run.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <span>
+
 #include "engine/render/line_renderer.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/support/allocation_counter.h"
@@ -13,6 +18,38 @@
 namespace {
 
 using engine::Vector3;
+
+// A lit mesh whose vertices, normals and triangles are set anew every frame.
+class RebuiltTube : public engine::MeshRenderer {
+ protected:
+  void Update() override {
+    ++_frame;
+    for (int i = 0; i < kRings; ++i)
+      for (int j = 0; j < kSides; ++j) {
+        const float a = static_cast<float>(j) / kSides * 6.2831853f;
+        const std::size_t k = static_cast<std::size_t>(i * kSides + j);
+        _normals[k] = {std::cos(a), std::sin(a), 0};
+        _positions[k] = Vector3{0, 0, i * 0.2f + _frame * 0.01f} + _normals[k] * 0.1f;
+      }
+    for (int i = 0, t = 0; i + 1 < kRings; ++i)
+      for (int j = 0; j < kSides; ++j) {
+        const int a = i * kSides + j, b = i * kSides + (j + 1) % kSides;
+        for (int v : {a, a + kSides, b, b, a + kSides, b + kSides}) _triangles[static_cast<std::size_t>(t++)] = v;
+      }
+    engine::Mesh& mesh = *GetMesh();
+    mesh.SetTriangles(std::span<const int>{});
+    mesh.SetVertices(_positions);
+    mesh.SetNormals(_normals);
+    mesh.SetTriangles(_triangles);
+  }
+
+ private:
+  static constexpr int kRings = 12, kSides = 8;
+  int _frame = 0;
+  std::array<Vector3, kRings * kSides> _positions{};
+  std::array<Vector3, kRings * kSides> _normals{};
+  std::array<int, (kRings - 1) * kSides * 6> _triangles{};
+};
 
 class SteadyFrame : public render_test::HeadlessGl {
  protected:
@@ -37,6 +74,12 @@ class SteadyFrame : public render_test::HeadlessGl {
     mesh->SetVertices(v);
     mesh->SetTriangles(t);
     scene.CreateObject("Mesh").AddComponent<engine::MeshRenderer>().SetMesh(mesh);
+    // Lit shapes under a light, and a tube rebuilt every frame as a rope's would be.
+    scene.CreateObject("Sun").AddComponent<engine::Light>();
+    for (auto type : {engine::PrimitiveType::Cube, engine::PrimitiveType::Sphere, engine::PrimitiveType::Capsule})
+      scene.CreateObject("Shape").AddComponent<engine::MeshRenderer>().SetPrimitive(type);
+    auto& tube = scene.CreateObject("Tube").AddComponent<RebuiltTube>();
+    tube.SetMesh(std::make_shared<engine::Mesh>());
   }
   long AllocationsOver(int frames) {
     app.Step(3);  // warm up: buffers, programs and textures reach their working size
@@ -49,7 +92,8 @@ class SteadyFrame : public render_test::HeadlessGl {
 TEST_F(SteadyFrame, OnTheGlBackendNothingIsAllocated) {
   Populate();
   EXPECT_EQ(AllocationsOver(20), 0);
-  EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), 52u);
+  EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), 56u);
+  EXPECT_FALSE(engine::RenderSystem::Get().LastFrame().LitVertices().empty());
 }
 
 TEST_F(SteadyFrame, OnTheNullBackendNothingIsAllocated) {
