@@ -4,6 +4,7 @@
 #include "engine/content/content.h"
 #include "engine/content/register_engine_types.h"
 #include "engine/platform/platform_services.h"
+#include "engine/rope/rope_types.h"
 #include "engine/ui/ui_types.h"
 #include "framework/framework_types.h"
 #include "games/connect/connect_types.h"
@@ -15,6 +16,7 @@ void RegisterAllTypes(engine::App& app) {
   engine::TypeRegistry& types = engine::Content::Of(app).Types();
   engine::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
+  engine::RegisterRopeTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
