@@ -168,6 +168,16 @@ void RopeSolver::Rebuild() {
     const float reach = 2 * actor.Radius + ContactOffset;
     _ropeSkip.push_back(std::max(1, static_cast<int>(std::ceil(reach / actor.Spacing)) - 1));
   }
+  // Room for the contacts of a rope lying in a corner and packed among
+  // others, so that the lists of a running level do not grow step by step.
+  const std::size_t n = _simplices.size();
+  _colliderContacts.reserve(4 * n);
+  _contacts.reserve(4 * n);
+  _pairs.reserve(8 * n);
+  _particleContacts.reserve(8 * n);
+  _cellEntries.reserve(n);
+  _cellOf.reserve(n);
+  _cellStart.reserve(4 * n + 2);
 }
 
 // ----------------------------------------------------------------------------

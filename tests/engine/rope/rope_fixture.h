@@ -59,7 +59,7 @@ class BulletWorld {
   std::vector<std::unique_ptr<btCollisionObject>> _objects;
 };
 
-struct RopeSpec {
+struct RopeSetup {
   const char* name = "Rope";
   Vector3 at;
   Vector3 direction{1, 0, 0};
@@ -71,31 +71,31 @@ struct RopeSpec {
   float bendCompliance = 0.001f;
 };
 
-inline engine::RopeActor& AddRope(engine::GameObject& solverObject, const RopeSpec& spec) {
-  auto& go = solverObject.GetScene().CreateObject(spec.name, &solverObject.GetTransform());
-  go.GetTransform().SetPosition(spec.at);
+inline engine::RopeActor& AddRope(engine::GameObject& solverObject, const RopeSetup& setup) {
+  auto& go = solverObject.GetScene().CreateObject(setup.name, &solverObject.GetTransform());
+  go.GetTransform().SetPosition(setup.at);
   // Inactive while set up: during play a component joins as soon as it is added.
   go.SetActive(false);
   auto& rope = go.AddComponent<engine::RopeActor>();
-  rope.ParticleCount = spec.count;
-  rope.Spacing = spec.spacing;
-  rope.Radius = spec.radius;
-  rope.Direction = spec.direction;
-  rope.PinnedParticles = spec.pins;
-  rope.Bending = spec.bending;
-  rope.BendCompliance = spec.bendCompliance;
+  rope.ParticleCount = setup.count;
+  rope.Spacing = setup.spacing;
+  rope.Radius = setup.radius;
+  rope.Direction = setup.direction;
+  rope.PinnedParticles = setup.pins;
+  rope.Bending = setup.bending;
+  rope.BendCompliance = setup.bendCompliance;
   go.SetActive(true);
   return rope;
 }
 
 // Loads a scene holding one solver (on "Solver") and the given ropes, with
 // the world's colliders; returns the solver.
-inline engine::RopeSolver& LoadRopes(test_support::TestApp& app, std::vector<RopeSpec> ropes,
+inline engine::RopeSolver& LoadRopes(test_support::TestApp& app, std::vector<RopeSetup> ropes,
                                      btCollisionWorld* world = nullptr, Vector3 gravity = {0, -9.81f, 0}) {
   app.Load([ropes, gravity](engine::Scene& s) {
     auto& go = s.CreateObject("Solver");
     go.AddComponent<engine::RopeSolver>().Gravity = gravity;
-    for (const auto& spec : ropes) AddRope(go, spec);
+    for (const auto& setup : ropes) AddRope(go, setup);
   });
   auto& solver = *app.Scene().Find("Solver")->GetComponent<engine::RopeSolver>();
   solver.SetCollisionWorld(world);

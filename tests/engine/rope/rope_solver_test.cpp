@@ -17,19 +17,19 @@ using rope_test::BulletWorld;
 using rope_test::LoadRopes;
 using rope_test::Position;
 using rope_test::Rope;
-using rope_test::RopeSpec;
+using rope_test::RopeSetup;
 
 constexpr float kStep = 0.02f;
 
 TEST(RopeSolver, ARopeHangingFromAFixedParticleKeepsItsLengthWithinOnePercent) {
   test_support::TestApp app;
-  RopeSpec spec;
-  spec.count = 20;
-  spec.at = {0, 5, 0};
-  spec.pins = {0};
-  LoadRopes(app, {spec});
+  RopeSetup setup;
+  setup.count = 20;
+  setup.at = {0, 5, 0};
+  setup.pins = {0};
+  LoadRopes(app, {setup});
   const auto& rope = Rope(app, "Rope");
-  const float rest = spec.spacing * static_cast<float>(spec.count - 1);
+  const float rest = setup.spacing * static_cast<float>(setup.count - 1);
   app.StepSeconds(10);
   EXPECT_NEAR(rope_test::Length(rope), rest, 0.01f * rest);
   EXPECT_EQ(Position(rope, 0), Vector3(0, 5, 0)) << "the pin holds";
@@ -39,15 +39,15 @@ TEST(RopeSolver, ARopeDroppedOntoABoxComesToRestAndReportsCloseContactsFacingUp)
   test_support::TestApp app;
   BulletWorld bullet;
   bullet.Box({2, 0.5f, 2}, {0, 0, 0});  // top face at y = 0.5
-  RopeSpec spec;
-  spec.at = {-0.45f, 1.5f, 0};
-  auto& solver = LoadRopes(app, {spec}, &bullet.World);
+  RopeSetup setup;
+  setup.at = {-0.45f, 1.5f, 0};
+  auto& solver = LoadRopes(app, {setup}, &bullet.World);
   app.StepSeconds(3);
   EXPECT_LT(rope_test::KineticEnergy(solver), 1e-6f);
   const auto& rope = Rope(app, "Rope");
-  for (int i = 0; i < spec.count; ++i) EXPECT_NEAR(Position(rope, i).y, 0.5f + spec.radius, 1e-3f) << i;
+  for (int i = 0; i < setup.count; ++i) EXPECT_NEAR(Position(rope, i).y, 0.5f + setup.radius, 1e-3f) << i;
 
-  std::vector<int> touching(spec.count, 0);
+  std::vector<int> touching(setup.count, 0);
   for (const engine::RopeContact& c : solver.Contacts()) {
     if (c.Distance >= 0.005f) continue;
     const int slot = solver.Simplices()[c.BodyA];
@@ -59,7 +59,7 @@ TEST(RopeSolver, ARopeDroppedOntoABoxComesToRestAndReportsCloseContactsFacingUp)
     EXPECT_NEAR(c.Point.y, 0.5f, 1e-3f);
     EXPECT_NE(c.Collider, nullptr);
   }
-  for (int i = 0; i < spec.count; ++i) EXPECT_GE(touching[i], 1) << "particle " << i << " has no close contact";
+  for (int i = 0; i < setup.count; ++i) EXPECT_GE(touching[i], 1) << "particle " << i << " has no close contact";
 }
 
 TEST(RopeSolver, EnergyNeverGrowsInAClosedSystem) {
@@ -67,15 +67,15 @@ TEST(RopeSolver, EnergyNeverGrowsInAClosedSystem) {
   // other in empty space: nothing adds energy, so no step may end with more.
   struct Case {
     const char* name;
-    std::vector<RopeSpec> ropes;
+    std::vector<RopeSetup> ropes;
     Vector3 gravity;
     Vector3 throwSpeed;
   };
-  RopeSpec pendulum;
+  RopeSetup pendulum;
   pendulum.count = 15;
   pendulum.pins = {0};
   pendulum.bending = true;
-  RopeSpec left, right;
+  RopeSetup left, right;
   left.name = "Left";
   left.direction = {0, 0, 1};
   left.at = {-1, 0, -0.5f};
@@ -116,7 +116,7 @@ TEST(RopeSolver, TwoRopesDroppedOntoEachOtherDoNotPassThrough) {
   test_support::TestApp app;
   BulletWorld bullet;
   bullet.Box({3, 0.5f, 3}, {0, -0.5f, 0});  // ground top at y = 0
-  RopeSpec below, above;
+  RopeSetup below, above;
   below.name = "Below";
   below.count = 21;
   below.at = {-1, 0.05f, 0};
@@ -156,10 +156,10 @@ TEST(RopeSolver, AMovingColliderPushesParticles) {
     BulletWorld bullet;
     bullet.Box({5, 0.5f, 5}, {0, -0.5f, 0}, 0.2f);
     btCollisionObject& pusher = bullet.Box({0.1f, 0.3f, 1}, {-1, 0.3f, 0});
-    RopeSpec spec;
-    spec.direction = {0, 0, 1};
-    spec.at = {0, 0.05f, -0.45f};
-    auto& solver = LoadRopes(app, {spec}, &bullet.World);
+    RopeSetup setup;
+    setup.direction = {0, 0, 1};
+    setup.at = {0, 0.05f, -0.45f};
+    auto& solver = LoadRopes(app, {setup}, &bullet.World);
     const btVector3 speed(1, 0, 0);
     if (withVelocity) pusher.setInterpolationLinearVelocity(speed);
     solver.OnStepBegin.Subscribe([&](engine::RopeSolver*, float dt) {
@@ -170,8 +170,8 @@ TEST(RopeSolver, AMovingColliderPushesParticles) {
     app.StepSeconds(2);  // the plate's front face goes from x = -0.9 to 1.1
     const float face = pusher.getWorldTransform().getOrigin().x() + 0.1f;
     const auto& rope = Rope(app, "Rope");
-    for (int i = 0; i < spec.count; ++i) {
-      EXPECT_GT(Position(rope, i).x, face + spec.radius - 0.02f) << i;
+    for (int i = 0; i < setup.count; ++i) {
+      EXPECT_GT(Position(rope, i).x, face + setup.radius - 0.02f) << i;
       EXPECT_LT(Position(rope, i).x, face + 1.0f) << i << " flew off";
     }
   }
@@ -189,10 +189,10 @@ TEST(RopeSolver, FrictionSlowsAParticleSlidingOnACollider) {
     test_support::TestApp app;
     BulletWorld bullet;
     bullet.Box({10, 0.5f, 10}, {0, -0.5f, 0}, 1.0f);
-    RopeSpec spec;
-    spec.count = 1;
-    spec.at = {0, 0.05f, 0};
-    auto& solver = LoadRopes(app, {spec}, &bullet.World);
+    RopeSetup setup;
+    setup.count = 1;
+    setup.at = {0, 0.05f, 0};
+    auto& solver = LoadRopes(app, {setup}, &bullet.World);
     auto& rope = Rope(app, "Rope");
     rope.Friction = c.friction;
     // Friction is taken when the rope joins; join again with the new value.
@@ -206,9 +206,9 @@ TEST(RopeSolver, FrictionSlowsAParticleSlidingOnACollider) {
 
 TEST(RopeSolver, VelocitiesWrittenBetweenStepsAreKept) {
   test_support::TestApp app;
-  RopeSpec spec;
-  spec.count = 1;
-  auto& solver = LoadRopes(app, {spec}, nullptr, {0, 0, 0});
+  RopeSetup setup;
+  setup.count = 1;
+  auto& solver = LoadRopes(app, {setup}, nullptr, {0, 0, 0});
   const int slot = Rope(app, "Rope").SolverIndices()[0];
   solver.Velocities()[slot] = {1, 2, 0, 7};
   solver.Step(kStep);
@@ -231,10 +231,10 @@ TEST(RopeSolver, TriggersAndMaskedOutCollidersLetParticlesThrough) {
     BulletWorld bullet;
     btCollisionObject& box = bullet.Box({2, 0.5f, 2}, {0, 0, 0});
     if (c.trigger) box.setCollisionFlags(box.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    RopeSpec spec;
-    spec.count = 3;
-    spec.at = {0, 1, 0};
-    auto& solver = LoadRopes(app, {spec}, &bullet.World);
+    RopeSetup setup;
+    setup.count = 3;
+    setup.at = {0, 1, 0};
+    auto& solver = LoadRopes(app, {setup}, &bullet.World);
     solver.CollisionMask = c.mask;  // the box is in Bullet's default filter group 1
     app.StepSeconds(1);
     EXPECT_LT(Position(Rope(app, "Rope"), 0).y, -0.5f);
@@ -244,10 +244,10 @@ TEST(RopeSolver, TriggersAndMaskedOutCollidersLetParticlesThrough) {
 
 TEST(RopeSolver, ParticlesOfOneRopeCollideBeyondTheirNeighbours) {
   test_support::TestApp app;
-  RopeSpec spec;
-  spec.count = 8;
-  spec.spacing = 0.08f;  // neighbours overlap at rest: they never count as contacts
-  auto& solver = LoadRopes(app, {spec}, nullptr, {0, 0, 0});
+  RopeSetup setup;
+  setup.count = 8;
+  setup.spacing = 0.08f;  // neighbours overlap at rest: they never count as contacts
+  auto& solver = LoadRopes(app, {setup}, nullptr, {0, 0, 0});
   auto& rope = Rope(app, "Rope");
   // Fold the rope so that particle 7 sits almost on particle 0.
   const auto positions = solver.Positions();
@@ -265,7 +265,7 @@ TEST(RopeSolver, ParticlesOfOneRopeCollideBeyondTheirNeighbours) {
     EXPECT_LT(c.Distance, solver.ContactOffset);
   }
   EXPECT_TRUE(zeroAndSeven);
-  EXPECT_GT(Vector3::Distance(Position(rope, 0), Position(rope, 7)), 2 * spec.radius - 1e-3f);
+  EXPECT_GT(Vector3::Distance(Position(rope, 0), Position(rope, 7)), 2 * setup.radius - 1e-3f);
 }
 
 TEST(RopeSolver, ABendingRopeStandsOutStraightFromItsPins) {
@@ -274,12 +274,12 @@ TEST(RopeSolver, ABendingRopeStandsOutStraightFromItsPins) {
   float tipHeight[2];
   for (const bool bending : {false, true}) {
     test_support::TestApp app;
-    RopeSpec spec;
-    spec.count = 10;
-    spec.pins = {0, 1};
-    spec.bending = bending;
-    spec.bendCompliance = 0;
-    LoadRopes(app, {spec});
+    RopeSetup setup;
+    setup.count = 10;
+    setup.pins = {0, 1};
+    setup.bending = bending;
+    setup.bendCompliance = 0;
+    LoadRopes(app, {setup});
     app.StepSeconds(2);
     tipHeight[bending] = Position(Rope(app, "Rope"), 9).y;
   }

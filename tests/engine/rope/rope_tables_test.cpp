@@ -14,7 +14,7 @@ namespace {
 
 using rope_test::LoadRopes;
 using rope_test::Rope;
-using rope_test::RopeSpec;
+using rope_test::RopeSetup;
 
 // Every table agrees with every other: each rope's slots are owned by it at
 // their rope index, the simplex table lists them rope after rope, and no slot
@@ -42,7 +42,7 @@ void ExpectConsistent(const engine::RopeSolver& solver) {
 
 TEST(RopeTables, MapSlotsToRopesAndIndicesAfterASecondRopeIsAdded) {
   test_support::TestApp app;
-  RopeSpec first;
+  RopeSetup first;
   first.name = "First";
   first.count = 5;
   auto& solver = LoadRopes(app, {first});
@@ -51,7 +51,7 @@ TEST(RopeTables, MapSlotsToRopesAndIndicesAfterASecondRopeIsAdded) {
   EXPECT_EQ(Rope(app, "First").ActiveParticleCount(), 5);
 
   // A second rope, added during play.
-  RopeSpec second;
+  RopeSetup second;
   second.name = "Second";
   second.count = 3;
   second.at = {0, 2, 0};
@@ -70,7 +70,7 @@ TEST(RopeTables, MapSlotsToRopesAndIndicesAfterASecondRopeIsAdded) {
   app.Step();
   EXPECT_EQ(solver.Simplices().size(), 3u);
   ExpectConsistent(solver);
-  RopeSpec third;
+  RopeSetup third;
   third.name = "Third";
   third.count = 7;
   auto& thirdRope = rope_test::AddRope(*app.Scene().Find("Solver"), third);
@@ -82,7 +82,7 @@ TEST(RopeTables, MapSlotsToRopesAndIndicesAfterASecondRopeIsAdded) {
 
 TEST(RopeTables, ARopeDisabledLeavesItsSolverAndEnabledJoinsAgain) {
   test_support::TestApp app;
-  auto& solver = LoadRopes(app, {RopeSpec{}});
+  auto& solver = LoadRopes(app, {RopeSetup{}});
   auto& rope = Rope(app, "Rope");
   rope.SetEnabled(false);
   EXPECT_EQ(rope.Solver(), nullptr);
@@ -95,7 +95,7 @@ TEST(RopeTables, ARopeDisabledLeavesItsSolverAndEnabledJoinsAgain) {
 
 TEST(RopeTables, ASolverDestroyedFirstLeavesItsRopesInNoSolver) {
   test_support::TestApp app;
-  LoadRopes(app, {RopeSpec{}});
+  LoadRopes(app, {RopeSetup{}});
   auto& rope = Rope(app, "Rope");
   engine::Destroy(*app.Scene().Find("Solver")->GetComponent<engine::RopeSolver>());
   app.Step();
@@ -107,9 +107,9 @@ TEST(RopeEvents, StepBeginsThenCollisionsInsideTheFixedStepWithTheStepTime) {
   test_support::TestApp app;
   rope_test::BulletWorld bullet;
   bullet.Box({2, 0.5f, 2}, {0, -0.5f, 0});
-  RopeSpec spec;
-  spec.at = {0, 0.05f, 0};
-  auto& solver = LoadRopes(app, {spec}, &bullet.World);
+  RopeSetup setup;
+  setup.at = {0, 0.05f, 0};
+  auto& solver = LoadRopes(app, {setup}, &bullet.World);
   std::vector<std::string> calls;
   solver.OnStepBegin.Subscribe([&](engine::RopeSolver* s, float dt) {
     EXPECT_EQ(s, &solver);
@@ -142,7 +142,7 @@ TEST(RopeEvents, ARopeThatCannotSimulateIsRefusedWithTheFieldNamed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test_support::TestApp app;
-    auto& solver = LoadRopes(app, {RopeSpec{}});
+    auto& solver = LoadRopes(app, {RopeSetup{}});
     auto& rope = Rope(app, "Rope");
     rope.SetEnabled(false);
     c.set(rope);

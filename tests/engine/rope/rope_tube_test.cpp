@@ -87,9 +87,9 @@ TEST(RopeTube, KeepsItsBuffersFromOneBuildToTheNext) {
 
 TEST(RopeTube, FollowsTheRopeOnItsObjectAndIsEmptyWithoutOne) {
   test_support::TestApp app;
-  rope_test::RopeSpec spec;
-  spec.count = 5;
-  rope_test::LoadRopes(app, {spec});
+  rope_test::RopeSetup setup;
+  setup.count = 5;
+  rope_test::LoadRopes(app, {setup});
   auto& go = *app.Scene().Find("Rope");
   auto& tube = go.AddComponent<engine::RopeTube>();
   app.Step(10);
