@@ -6,6 +6,7 @@
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -177,6 +178,7 @@ void RopeSolver::Rebuild() {
   _particleContacts.reserve(8 * n);
   _cellEntries.reserve(n);
   _cellOf.reserve(n);
+  _cellCoords.reserve(n);
   _cellStart.reserve(4 * n + 2);
 }
 
@@ -279,10 +281,12 @@ void RopeSolver::FindParticlePairs(float stepTime) {
   const std::uint32_t mask = tableSize - 1;
   _cellStart.assign(tableSize + 1, 0);
   _cellOf.resize(count);
+  _cellCoords.resize(count);
   _cellEntries.resize(count);
   for (std::uint32_t s = 0; s < count; ++s) {
     const Vector4& p = _positions[_simplices[s]];
-    _cellOf[s] = CellHash(Cell(p.x, cellSize), Cell(p.y, cellSize), Cell(p.z, cellSize), mask);
+    _cellCoords[s] = {Cell(p.x, cellSize), Cell(p.y, cellSize), Cell(p.z, cellSize)};
+    _cellOf[s] = CellHash(_cellCoords[s][0], _cellCoords[s][1], _cellCoords[s][2], mask);
     ++_cellStart[_cellOf[s] + 1];
   }
   for (std::uint32_t c = 0; c < tableSize; ++c) _cellStart[c + 1] += _cellStart[c];
@@ -298,18 +302,17 @@ void RopeSolver::FindParticlePairs(float stepTime) {
     const int ropeA = _slotRope[a];
     const int indexA = _owners[a].IndexInActor;
     const int cx = Cell(pa.x, cellSize), cy = Cell(pa.y, cellSize), cz = Cell(pa.z, cellSize);
-    // The 27 cells around; two of them may share a hash, and each is visited once.
-    std::uint32_t seen[27];
-    int seenCount = 0;
+    // The 27 cells around. Cells that share a hash share a bucket, so each
+    // particle of a bucket is taken only by the cell it really lies in.
     for (int dx = -1; dx <= 1; ++dx)
       for (int dy = -1; dy <= 1; ++dy)
         for (int dz = -1; dz <= 1; ++dz) {
-          const std::uint32_t cell = CellHash(cx + dx, cy + dy, cz + dz, mask);
-          if (std::find(seen, seen + seenCount, cell) != seen + seenCount) continue;
-          seen[seenCount++] = cell;
-          for (std::uint32_t e = _cellStart[cell]; e < _cellStart[cell + 1]; ++e) {
+          const std::array<int, 3> cell{cx + dx, cy + dy, cz + dz};
+          const std::uint32_t bucket = CellHash(cell[0], cell[1], cell[2], mask);
+          for (std::uint32_t e = _cellStart[bucket]; e < _cellStart[bucket + 1]; ++e) {
             const auto other = static_cast<std::uint32_t>(_cellEntries[e]);
             if (other <= s) continue;  // each pair once, from its lower simplex
+            if (_cellCoords[other] != cell) continue;
             const int b = _simplices[other];
             if (_slotRope[b] == ropeA && std::abs(_owners[b].IndexInActor - indexA) <= _ropeSkip[ropeA]) continue;
             const float reach =

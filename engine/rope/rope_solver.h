@@ -32,6 +32,7 @@
 // objects whose filter group is outside CollisionMask. Moving colliders carry
 // their velocity (a rigid body's, or the interpolation velocity of a plain
 // collision object) into the contacts, so they push and drag particles.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -169,6 +170,7 @@ class RopeSolver : public Component {
   std::vector<std::uint32_t> _cellStart;
   std::vector<int> _cellEntries;
   std::vector<std::uint32_t> _cellOf;
+  std::vector<std::array<int, 3>> _cellCoords;
   std::vector<RopeContact> _contacts;
   std::vector<RopeContact> _particleContacts;
 };
