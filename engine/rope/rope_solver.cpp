@@ -1,3 +1,6 @@
+// [SECTION] index: helpers · construction · ropes joining and leaving ·
+// the step (contacts with colliders, particle pairs, overlaps undone,
+// substeps, the contacts reported).
 #include "engine/rope/rope_solver.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
@@ -79,7 +82,7 @@ RopeSolver::~RopeSolver() {
 void RopeSolver::FixedUpdate() { Step(Time::FixedDeltaTime()); }
 
 // ----------------------------------------------------------------------------
-// Ropes joining and leaving
+// [SECTION] Ropes joining and leaving
 
 void RopeSolver::Join(RopeActor& actor) {
   const std::string who = "RopeActor on '" + actor.GetGameObject().Name() + "': ";
@@ -183,7 +186,7 @@ void RopeSolver::Rebuild() {
 }
 
 // ----------------------------------------------------------------------------
-// The step
+// [SECTION] The step
 
 void RopeSolver::Step(float stepTime) {
   if (!(stepTime > 0)) return;
@@ -353,7 +356,8 @@ void RopeSolver::Depenetrate() {
 
 void RopeSolver::Substep(float h, float timeInStep, bool forward) {
   const Vector3 dv = Gravity * h;
-  const float damping = std::max(0.0f, 1.0f - Damping * h);
+  // Damping only takes speed away, whatever the field says.
+  const float damping = std::clamp(1.0f - std::max(0.0f, Damping) * h, 0.0f, 1.0f);
   for (int slot : _simplices) {
     Vector4& x = _positions[slot];
     _previous[slot] = Xyz(x);

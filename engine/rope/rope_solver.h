@@ -32,6 +32,7 @@
 // objects whose filter group is outside CollisionMask. Moving colliders carry
 // their velocity (a rigid body's, or the interpolation velocity of a plain
 // collision object) into the contacts, so they push and drag particles.
+// The coupling is one way: particles do not push bodies back.
 #include <array>
 #include <cstdint>
 #include <span>

@@ -3,6 +3,7 @@
 // pushed by moving colliders, slide with friction, and keep the velocities
 // game code writes between steps.
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -148,20 +149,29 @@ TEST(RopeSolver, TwoRopesDroppedOntoEachOtherDoNotPassThrough) {
 }
 
 TEST(RopeSolver, AMovingColliderPushesParticles) {
-  // A plate slides along +x through a rope lying across its way; once with
-  // its velocity given (as a kinematic body's is), once only moved.
-  for (const bool withVelocity : {true, false}) {
-    SCOPED_TRACE(withVelocity ? "velocity given" : "only moved");
+  // A plate slides along +x through a rope lying across its way: a plain
+  // collision object with its velocity given, one only moved, and a
+  // kinematic rigid body with its own velocity.
+  enum class Pusher { WithVelocity, OnlyMoved, KinematicBody };
+  for (const Pusher kind : {Pusher::WithVelocity, Pusher::OnlyMoved, Pusher::KinematicBody}) {
+    SCOPED_TRACE(static_cast<int>(kind));
     test_support::TestApp app;
     BulletWorld bullet;
     bullet.Box({5, 0.5f, 5}, {0, -0.5f, 0}, 0.2f);
-    btCollisionObject& pusher = bullet.Box({0.1f, 0.3f, 1}, {-1, 0.3f, 0});
+    btBoxShape plate({0.1f, 0.3f, 1});
+    btRigidBody body(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &plate));
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setWorldTransform(btTransform(btQuaternion::getIdentity(), {-1, 0.3f, 0}));
+    btCollisionObject& pusher =
+        kind == Pusher::KinematicBody ? body : bullet.Box({0.1f, 0.3f, 1}, {-1, 0.3f, 0});
+    if (kind == Pusher::KinematicBody) bullet.World.addCollisionObject(&body);
     RopeSetup setup;
     setup.direction = {0, 0, 1};
     setup.at = {0, 0.05f, -0.45f};
     auto& solver = LoadRopes(app, {setup}, &bullet.World);
     const btVector3 speed(1, 0, 0);
-    if (withVelocity) pusher.setInterpolationLinearVelocity(speed);
+    if (kind == Pusher::WithVelocity) pusher.setInterpolationLinearVelocity(speed);
+    if (kind == Pusher::KinematicBody) body.setLinearVelocity(speed);
     solver.OnStepBegin.Subscribe([&](engine::RopeSolver*, float dt) {
       btTransform pose = pusher.getWorldTransform();
       pose.setOrigin(pose.getOrigin() + speed * dt);
@@ -174,6 +184,7 @@ TEST(RopeSolver, AMovingColliderPushesParticles) {
       EXPECT_GT(Position(rope, i).x, face + setup.radius - 0.02f) << i;
       EXPECT_LT(Position(rope, i).x, face + 1.0f) << i << " flew off";
     }
+    if (kind == Pusher::KinematicBody) bullet.World.removeCollisionObject(&body);
   }
 }
 
