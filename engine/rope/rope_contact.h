@@ -1,6 +1,7 @@
 #pragma once
 // One contact of a rope particle, as the solver reports it after each step:
-// with a collider of the collision world, or with another particle.
+// with a collider of the collision world, or with another particle. Two
+// particles that touch make one contact, the lower simplex index first.
 #include "engine/core/math/vector3.h"
 
 class btCollisionObject;

@@ -31,7 +31,8 @@
 // there). Objects without contact response (triggers) are passed by, as are
 // objects whose filter group is outside CollisionMask. Moving colliders carry
 // their velocity (a rigid body's, or the interpolation velocity of a plain
-// collision object) into the contacts, so they push and drag particles.
+// collision object) into the contacts, so they push and drag particles; one
+// that is only moved pushes the particles it lands on out to its surface.
 // The coupling is one way: particles do not push bodies back.
 #include <array>
 #include <cstdint>
