@@ -44,7 +44,13 @@ TEST(RopeSolver, ARopeDroppedOntoABoxComesToRestAndReportsCloseContactsFacingUp)
   setup.at = {-0.45f, 1.5f, 0};
   auto& solver = LoadRopes(app, {setup}, &bullet.World);
   app.StepSeconds(3);
-  EXPECT_LT(rope_test::KineticEnergy(solver), 1e-6f);
+  // At rest and staying there: no step of the next second stirs it.
+  float restless = 0;
+  solver.OnCollision.Subscribe([&](engine::RopeSolver* s, const std::vector<engine::RopeContact>&) {
+    restless = std::max(restless, rope_test::KineticEnergy(*s));
+  });
+  app.StepSeconds(1);
+  EXPECT_LT(restless, 1e-6f);
   const auto& rope = Rope(app, "Rope");
   for (int i = 0; i < setup.count; ++i) EXPECT_NEAR(Position(rope, i).y, 0.5f + setup.radius, 1e-3f) << i;
 
@@ -177,12 +183,13 @@ TEST(RopeSolver, AMovingColliderPushesParticles) {
       pose.setOrigin(pose.getOrigin() + speed * dt);
       pusher.setWorldTransform(pose);
     });
-    app.StepSeconds(2);  // the plate's front face goes from x = -0.9 to 1.1
+    app.StepSeconds(2);  // the plate's front face goes from x = -0.9 to 1.1, by 0.02 a step
     const float face = pusher.getWorldTransform().getOrigin().x() + 0.1f;
     const auto& rope = Rope(app, "Rope");
     for (int i = 0; i < setup.count; ++i) {
-      EXPECT_GT(Position(rope, i).x, face + setup.radius - 0.02f) << i;
-      EXPECT_LT(Position(rope, i).x, face + 1.0f) << i << " flew off";
+      // Against the face; with the velocity known, up to the step the face is about to make.
+      EXPECT_GT(Position(rope, i).x, face + setup.radius - 0.005f) << i;
+      EXPECT_LT(Position(rope, i).x, face + setup.radius + 0.025f) << i << " flew off";
     }
     if (kind == Pusher::KinematicBody) bullet.World.removeCollisionObject(&body);
   }
