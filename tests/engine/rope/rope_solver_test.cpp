@@ -222,6 +222,42 @@ TEST(RopeSolver, FrictionSlowsAParticleSlidingOnACollider) {
   }
 }
 
+TEST(RopeSolver, OnASlopeStaticFrictionHoldsARopeThatASmallerFrictionLetsSlide) {
+  // A 20 degree ramp (tan 20 = 0.36): friction above that holds, below it lets go.
+  struct Case {
+    float friction;
+    bool holds;
+  };
+  for (const Case& c : {Case{0.5f, true}, Case{0.4f, true}, Case{0.3f, false}, Case{0.2f, false}}) {
+    SCOPED_TRACE(c.friction);
+    test_support::TestApp app;
+    BulletWorld bullet;
+    const float angle = 20 * 3.14159265f / 180;
+    btCollisionObject& ramp = bullet.Box({3, 0.5f, 3}, {0, 0, 0}, c.friction);
+    ramp.setWorldTransform(btTransform(btQuaternion(btVector3(0, 0, 1), angle), {0, 0, 0}));
+    // Along the ramp's slope, just above its top face.
+    RopeSetup setup;
+    setup.count = 5;
+    setup.direction = {std::cos(angle), std::sin(angle), 0};
+    setup.at = {-std::sin(angle) * 0.55f - 0.2f, std::cos(angle) * 0.55f - 0.2f * std::tan(angle), 0};
+    auto& solver = LoadRopes(app, {setup}, &bullet.World);
+    auto& rope = Rope(app, "Rope");
+    rope.Friction = c.friction;  // the same on both sides: their mean is that friction
+    rope.SetEnabled(false);
+    rope.SetEnabled(true);
+    app.StepSeconds(0.5f);
+    const Vector3 settled = Position(rope, 0);
+    app.StepSeconds(1);
+    const float slid = Vector3::Distance(Position(rope, 0), settled);
+    if (c.holds) {
+      EXPECT_LT(slid, 1e-3f);
+      EXPECT_LT(rope_test::KineticEnergy(solver), 1e-6f);
+    } else {
+      EXPECT_GT(slid, 0.5f);
+    }
+  }
+}
+
 TEST(RopeSolver, VelocitiesWrittenBetweenStepsAreKept) {
   test_support::TestApp app;
   RopeSetup setup;
