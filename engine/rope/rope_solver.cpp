@@ -42,7 +42,13 @@ std::uint32_t CellHash(int x, int y, int z, std::uint32_t mask) {
   return h & mask;
 }
 
-int Cell(float v, float cellSize) { return static_cast<int>(std::floor(v / cellSize)); }
+// Held within int range (and NaN sent to one end), far past any level.
+int Cell(float v, float cellSize) {
+  const float c = std::floor(v / cellSize);
+  if (!(c > -1e9f)) return -1000000000;
+  if (c > 1e9f) return 1000000000;
+  return static_cast<int>(c);
+}
 
 // Coulomb friction on a position correction: the tangential part of the
 // relative motion is taken back entirely while it lies within the static cone
@@ -274,10 +280,16 @@ void RopeSolver::FindParticlePairs(float stepTime) {
   const auto count = static_cast<std::uint32_t>(_simplices.size());
   if (!ParticleCollisions || count < 2) return;
 
-  // Cells as wide as the farthest two particles may be apart and still meet within the step.
+  // Cells as wide as the farthest two particles may be apart and still meet
+  // within the step. Only their motion against each other counts, so a rope
+  // falling as a whole keeps small cells: the speed of each particle is taken
+  // against the mean, and two particles close in by at most the sum of theirs.
+  Vector3 mean;
+  for (int slot : _simplices) mean += Xyz(_velocities[slot]);
+  mean = mean / static_cast<float>(count);
   float cellSize = 0;
   for (int slot : _simplices)
-    cellSize = std::max(cellSize, 2 * (_radii[slot] + Xyz(_velocities[slot]).Magnitude() * stepTime));
+    cellSize = std::max(cellSize, 2 * (_radii[slot] + (Xyz(_velocities[slot]) - mean).Magnitude() * stepTime));
   cellSize += ContactOffset;
 
   const std::uint32_t tableSize = NextPowerOfTwo(2 * count);
@@ -301,7 +313,7 @@ void RopeSolver::FindParticlePairs(float stepTime) {
   for (std::uint32_t s = 0; s < count; ++s) {
     const int a = _simplices[s];
     const Vector3 pa = Xyz(_positions[a]);
-    const float reachA = _radii[a] + Xyz(_velocities[a]).Magnitude() * stepTime;
+    const Vector3 va = Xyz(_velocities[a]);
     const int ropeA = _slotRope[a];
     const int indexA = _owners[a].IndexInActor;
     const int cx = Cell(pa.x, cellSize), cy = Cell(pa.y, cellSize), cz = Cell(pa.z, cellSize);
@@ -319,7 +331,7 @@ void RopeSolver::FindParticlePairs(float stepTime) {
             const int b = _simplices[other];
             if (_slotRope[b] == ropeA && std::abs(_owners[b].IndexInActor - indexA) <= _ropeSkip[ropeA]) continue;
             const float reach =
-                reachA + _radii[b] + Xyz(_velocities[b]).Magnitude() * stepTime + ContactOffset;
+                _radii[a] + _radii[b] + ContactOffset + (Xyz(_velocities[b]) - va).Magnitude() * stepTime;
             if ((Xyz(_positions[b]) - pa).SqrMagnitude() > reach * reach) continue;
             _pairs.push_back({a, b, 0.5f * (_frictions[a] + _frictions[b])});
           }
