@@ -195,6 +195,29 @@ TEST(RopeSolver, AMovingColliderPushesParticles) {
   }
 }
 
+TEST(RopeSolver, ATurningColliderCarriesAParticleAroundByFriction) {
+  // A turntable at 1 rad/s; a particle resting on it one unit from the axis.
+  test_support::TestApp app;
+  BulletWorld bullet;
+  btCollisionObject& table = bullet.Box({3, 0.5f, 3}, {0, -0.5f, 0}, 1.0f);
+  const btVector3 spin(0, 1, 0);
+  table.setInterpolationAngularVelocity(spin);
+  RopeSetup setup;
+  setup.count = 1;
+  setup.at = {1, 0.05f, 0};
+  auto& solver = LoadRopes(app, {setup}, &bullet.World);
+  solver.OnStepBegin.Subscribe([&](engine::RopeSolver*, float dt) {
+    btTransform pose = table.getWorldTransform();
+    pose.setRotation(btQuaternion(spin, spin.length() * dt) * pose.getRotation());
+    table.setWorldTransform(pose);
+  });
+  app.StepSeconds(1.5f);
+  const Vector3 p = Position(Rope(app, "Rope"), 0);
+  // Turned with the table (about +y, x goes towards -z), still one unit out.
+  EXPECT_NEAR(std::atan2(-p.z, p.x), 1.5f, 0.1f);
+  EXPECT_NEAR(std::hypot(p.x, p.z), 1, 0.05f);
+}
+
 TEST(RopeSolver, FrictionSlowsAParticleSlidingOnACollider) {
   struct Case {
     float friction;
