@@ -11,6 +11,7 @@
 #include "engine/physics3d/physics_3d_types.h"
 #include "engine/platform/platform_services.h"
 #include "engine/render/render_types.h"
+#include "engine/rope/rope_types.h"
 #include "engine/ui/ui_types.h"
 #include "framework/framework_types.h"
 #include "games/connect/connect_types.h"
@@ -30,6 +31,7 @@ void RegisterAllTypes(engine::App& app) {
   engine::RegisterAnimationTypes(types);
   engine::RegisterCameraRigTypes(types);
   engine::RegisterParticlesTypes(types);
+  engine::RegisterRopeTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
