@@ -5,8 +5,7 @@
 namespace engine {
 
 int Preferences::GetInt(const std::string& key, int defaultValue) {
-  const auto& v = App::Current().GetPreferences().Get(key);
-  return v.is_number_integer() ? v.get<int>() : defaultValue;
+  return App::Current().GetPreferences().GetInteger<int>(key).value_or(defaultValue);
 }
 
 void Preferences::SetInt(const std::string& key, int value) { App::Current().GetPreferences().Set(key, value); }
