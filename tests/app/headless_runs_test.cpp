@@ -3,7 +3,9 @@
 // the next run, and a clear exit on bad input.
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -110,6 +112,42 @@ TEST_F(HeadlessRuns, AJapanesePlayerSeesNoDialogAndReachesTheHubAfterAboutThreeS
   EXPECT_EQ(later.report["frames"], 200);
   EXPECT_EQ(later.report["errors"], 0);
   EXPECT_FALSE(Preferences().contains("gdpr_accept"));
+}
+
+TEST_F(HeadlessRuns, AScreenshotThatCannotBeWrittenIsOneLineAndTheReportIsStillWritten) {
+  fs::create_directories(dir / "shots");
+  std::ofstream(dir / "plain-file") << "x";
+  for (const fs::path& shot : {fs::path("/etc/passwd/s.png"), dir / "shots", dir / "plain-file" / "s.png"}) {
+    SCOPED_TRACE(shot);
+    RunResult run = Start({"--frames", "5", "--screenshot", shot.string()});
+    EXPECT_EQ(run.status, 2);
+    ASSERT_TRUE(run.report.is_object()) << "the report is written";
+    EXPECT_EQ(run.report["frames"], 0) << "checked before the first frame";
+  }
+}
+
+TEST_F(HeadlessRuns, AReadOnlyDataFolderStillLetsTheAnswerThroughToTheHub) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: a folder without write permission does not stop root";
+  fs::create_directories(dir / "data");
+  fs::permissions(dir / "data", fs::perms::owner_read | fs::perms::owner_exec);
+  RunResult accepted = Start({"--locale", "de_DE", "--timezone", "Europe/Berlin", "--frames", "420", "--input",
+                              WriteTap(kAcceptX, kAcceptY).string()});
+  fs::permissions(dir / "data", fs::perms::owner_all);
+  ASSERT_EQ(accepted.status, 0);
+  EXPECT_EQ(accepted.report["scene"], "Hub");
+  EXPECT_EQ(accepted.report["errors"], 0);
+  EXPECT_EQ(accepted.report["warnings"], 1);
+}
+
+TEST_F(HeadlessRuns, DataFilesThatAreNoFilesAreSetAsideAndTheRunGoesOn) {
+  fs::create_directories(dir / "data");
+  ASSERT_EQ(mkfifo((dir / "data" / "preferences.json").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir / "data" / "saves.json");
+  RunResult run = Start({"--locale", "ja_JP", "--timezone", "Asia/Tokyo", "--frames", "200"});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.report["scene"], "Hub");
+  EXPECT_EQ(run.report["errors"], 2) << "one line for each file set aside";
+  EXPECT_TRUE(fs::is_fifo(dir / "data" / "preferences.json.corrupt-1"));
 }
 
 TEST_F(HeadlessRuns, BadArgumentsExitNonZero) {
