@@ -43,13 +43,14 @@ CLI::Validator WholeNumber(long long minimum, long long maximum) {
       "N");
 }
 
+// Up to a million seconds: any longer wait is a slip, and past a float's range it would read as infinity.
 CLI::Validator Seconds() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         char* end = nullptr;
         double value = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || value < 0)
-          return "expected seconds from 0, got '" + text + "'";
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || value < 0 || value > 1e6)
+          return "expected seconds from 0 to 1000000, got '" + text + "'";
         return {};
       },
       "S");

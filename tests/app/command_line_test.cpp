@@ -63,7 +63,8 @@ TEST(CommandLine, BadValuesExitWithOneLineNamingTheFlag) {
       {{"--size", "10x10"}, "prototypes: --size: expected WxH such as 1080x1920, got '10x10'"},
       {{"--locale", "german"}, "prototypes: --locale: expected xx_YY such as de_DE, got 'german'"},
       {{"--timezone", "../etc/passwd"}, "prototypes: --timezone: expected Area/City such as Europe/Berlin, got '../etc/passwd'"},
-      {{"--offline-for", "-1"}, "prototypes: --offline-for: expected seconds from 0, got '-1'"},
+      {{"--offline-for", "-1"}, "prototypes: --offline-for: expected seconds from 0 to 1000000, got '-1'"},
+      {{"--offline-for", "1e39"}, "prototypes: --offline-for: expected seconds from 0 to 1000000, got '1e39'"},
       {{"--screenshot-at", "5"}, "prototypes: --screenshot-at and --screenshot-every need --screenshot FILE"},
       {{"--input", "/no/such/file.json"}, "prototypes: --input: File does not exist: /no/such/file.json"},
   };
