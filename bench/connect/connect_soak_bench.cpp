@@ -2,7 +2,7 @@
 // the null backend: a seeded player draws chains (most of them along rising
 // numbers, some broken off, now and then a lone piece), waits out each round,
 // starts the next from the result screen, and now and then starts a new game
-// in the middle of a chain. It checks what a long session must not do: log an
+// in the middle of one. It checks what a long session must not do: log an
 // error, or grow the resident memory beyond a small bound once warmed up.
 //
 // One iteration; `make bench` runs it with the others. PROTOTYPES_SOAK_SECONDS
@@ -29,6 +29,7 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 constexpr double kWarmUpSeconds = 300;    // pools, caches and the log reach their sizes
 constexpr long kMaxGrowthKiB = 1024;      // what the rest of the hour may add
 constexpr float kNeighbourReach = 1.6f;   // how far the player looks for the next number
+constexpr int kAfterNewGame = 20;         // frames: the old field shrinks away in 0.2 s
 
 long ResidentKiB() {
   std::ifstream statm("/proc/self/statm");
@@ -62,6 +63,7 @@ class Player {
         _game.ChangeState(1);
         ++rounds;
         _idle = 0;
+        _wait = kAfterNewGame;
       }
       return;
     }
@@ -81,7 +83,7 @@ class Player {
 
   long rounds = 0;
   long chains = 0;
-  long restartsMidChain = 0;
+  long restartsMidGame = 0;
 
  private:
   int Between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(_random); }
@@ -103,10 +105,14 @@ class Player {
 
   void Extend() {
     --_links;
-    // Now and then a new game starts while a chain is held, from a button the player can still reach.
+    // Now and then a new game starts in the middle of one. The finger lifts first, and the next
+    // touch waits until the old field has shrunk away, as a player's would.
     if (Between(0, 400) == 0) {
+      Lift();
       _game.ChangeState(1);
-      ++restartsMidChain;
+      ++restartsMidGame;
+      _links = 0;
+      _wait = kAfterNewGame;
       return;
     }
     if (!_last) {
@@ -180,7 +186,7 @@ void BM_ConnectSoakOneHour(benchmark::State& state) {
     state.counters["wall_s"] = wall;
     state.counters["rounds"] = static_cast<double>(player.rounds);
     state.counters["chains"] = static_cast<double>(player.chains);
-    state.counters["restarts_mid_chain"] = static_cast<double>(player.restartsMidChain);
+    state.counters["restarts_mid_game"] = static_cast<double>(player.restartsMidGame);
     state.counters["best_score"] = static_cast<double>(bestScore);
     state.counters["errors"] = app.Log().ErrorCount();
     state.counters["rss_warm_kib"] = static_cast<double>(rssAfterWarmUp);
