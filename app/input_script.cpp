@@ -38,8 +38,9 @@ std::optional<long> WholeIn(const nlohmann::json& e, const char* key, long min, 
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
   engine::BoundedFileRead read = engine::ReadBoundedFile(file, kMaxScriptBytes);
-  if (read.result == engine::BoundedFileRead::Result::Missing) throw std::runtime_error(file.string() + ": no such file");
-  if (read.result == engine::BoundedFileRead::Result::Refused) throw std::runtime_error(file.string() + ": " + read.problem);
+  using Result = engine::BoundedFileRead::Result;
+  if (read.result == Result::Missing) throw std::runtime_error(file.string() + ": no such file");
+  if (read.result == Result::Refused) throw std::runtime_error(file.string() + ": " + read.problem);
   return Parse(read.text, file.string());
 }
 

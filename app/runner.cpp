@@ -151,7 +151,7 @@ class MainLoop {
       engine::RenderSystem::Get().ReadPixels().WritePng(file);
     } catch (const std::exception& e) {
       // The folder may have gone or filled up since the run started.
-      throw ScreenshotError(std::string("--screenshot: cannot write frame ") + std::to_string(_frames) + ": " + e.what());
+      throw ScreenshotError("--screenshot: cannot write frame " + std::to_string(_frames) + ": " + e.what());
     }
     std::printf("prototypes: wrote screenshot %s (frame %ld)\n", file.c_str(), _frames);
   }

@@ -12,6 +12,7 @@
 // for the run: the store keeps it in memory, warns once, and writes it with
 // the next change that can be written.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -20,7 +21,6 @@
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <cstdint>
 
 namespace engine {
 
@@ -71,7 +71,8 @@ std::optional<I> JsonFileStore::GetInteger(const std::string& key) const {
     if (v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<I>::max())) return v.get<I>();
   } else if (v.is_number_integer()) {
     const auto i = v.get<std::int64_t>();
-    if (std::cmp_greater_equal(i, std::numeric_limits<I>::min()) && std::cmp_less_equal(i, std::numeric_limits<I>::max()))
+    if (std::cmp_greater_equal(i, std::numeric_limits<I>::min()) &&
+        std::cmp_less_equal(i, std::numeric_limits<I>::max()))
       return static_cast<I>(i);
   } else {
     return std::nullopt;

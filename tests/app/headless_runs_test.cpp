@@ -126,6 +126,16 @@ TEST_F(HeadlessRuns, AScreenshotThatCannotBeWrittenIsOneLineAndTheReportIsStillW
   }
 }
 
+TEST_F(HeadlessRuns, AScreenshotThatFailsDuringTheRunEndsItWithTheReportWritten) {
+  // The second shot's file name is taken by a folder: the first shot is written, the second cannot be.
+  fs::create_directories(dir / "shots" / "s-000004.png" / "in-the-way");
+  RunResult run = Start({"--frames", "10", "--screenshot", (dir / "shots" / "s.png").string(), "--screenshot-every", "2"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(fs::exists(dir / "shots" / "s-000002.png"));
+  ASSERT_TRUE(run.report.is_object());
+  EXPECT_EQ(run.report["frames"], 4);
+}
+
 TEST_F(HeadlessRuns, AReadOnlyDataFolderStillLetsTheAnswerThroughToTheHub) {
   if (geteuid() == 0) GTEST_SKIP() << "running as root: a folder without write permission does not stop root";
   fs::create_directories(dir / "data");

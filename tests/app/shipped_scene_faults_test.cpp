@@ -101,7 +101,8 @@ TEST_F(ShippedSceneFaults, AGameManagerOrHubWithoutAReferenceItNeedsDoesNotLoad)
         if (asNull) (*component)[c.field] = nullptr;
         else component->erase(c.field);
       });
-      EXPECT_EQ(Load(c.scene), c.scene + ": " + c.object + ": " + c.type + "." + c.field + ": required reference is missing");
+      EXPECT_EQ(Load(c.scene),
+                c.scene + ": " + c.object + ": " + c.type + "." + c.field + ": required reference is missing");
     }
 }
 
