@@ -1,5 +1,8 @@
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "app/run_options.h"
 #include "engine/platform/device_locale.h"
@@ -26,25 +29,29 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 }
 
 // CLI11's own range checks print the whole range of a double; say plainly what is wanted.
-CLI::Validator WholeNumber(long minimum) {
+CLI::Validator WholeNumber(long long minimum, long long maximum) {
   return CLI::Validator(
-      [minimum](std::string& text) -> std::string {
+      [minimum, maximum](std::string& text) -> std::string {
         char* end = nullptr;
-        long value = std::strtol(text.c_str(), &end, 10);
-        if (end == text.c_str() || *end != '\0' || value < minimum)
-          return "expected a whole number from " + std::to_string(minimum) + ", got '" + text + "'";
+        errno = 0;
+        const long long value = std::strtoll(text.c_str(), &end, 10);
+        // ERANGE: a number too long for any count clamps to the largest one; it is out of range, not that.
+        if (end == text.c_str() || *end != '\0' || errno == ERANGE || value < minimum || value > maximum)
+          return "expected a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum) +
+                 ", got '" + text + "'";
         return {};
       },
       "N");
 }
 
+// Up to a million seconds: any longer wait is a slip, and past a float's range it would read as infinity.
 CLI::Validator Seconds() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         char* end = nullptr;
         double value = std::strtod(text.c_str(), &end);
-        if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || value < 0)
-          return "expected seconds from 0, got '" + text + "'";
+        if (end == text.c_str() || *end != '\0' || !std::isfinite(value) || value < 0 || value > 1e6)
+          return "expected seconds from 0 to 1000000, got '" + text + "'";
         return {};
       },
       "S");
@@ -64,15 +71,17 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   cli.add_option("--scene", o.scene, "Start in this scene (a name or build index) instead of build index 0");
   cli.add_flag("--list-scenes", o.listScenes, "Print the build list and exit");
   cli.add_flag("--headless", o.headless, "Run without a window (offscreen GL, scripted input)");
-  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(WholeNumber(1));
+  auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(WholeNumber(1, kMaxFrames));
   auto* dtOpt = cli.add_option("--dt", frameTime, "Fixed frame time in seconds (headless default 1/60)");
-  cli.add_option("--seed", o.seed, "Seed of the random generator")->check(WholeNumber(0));
+  cli.add_option("--seed", o.seed, "Seed of the random generator")
+      ->check(WholeNumber(0, std::numeric_limits<std::uint32_t>::max()));
   auto* sizeOpt = cli.add_option("--size", size, "Window or frame size WxH (default 1080x1920)");
+  // Whether the file is one to read (a regular file, not too large) is checked when it is read.
   cli.add_option("--input", o.inputScript, "Scripted fingers and keys (JSON)")->check(CLI::ExistingFile);
   cli.add_option("--screenshot", o.screenshot, "Write a PNG screenshot to FILE");
-  auto* atOpt = cli.add_option("--screenshot-at", shotAt, "Take the screenshot at frame N")->check(WholeNumber(1));
+  auto* atOpt = cli.add_option("--screenshot-at", shotAt, "Take the screenshot at frame N")->check(WholeNumber(1, kMaxFrames));
   auto* everyOpt =
-      cli.add_option("--screenshot-every", shotEvery, "Take a screenshot every N frames")->check(WholeNumber(1));
+      cli.add_option("--screenshot-every", shotEvery, "Take a screenshot every N frames")->check(WholeNumber(1, kMaxFrames));
   cli.add_option("--data-dir", o.dataDir, "Where preferences and saves live");
   cli.add_option("--locale", o.locale, "Device locale, xx_YY (e.g. de_DE)");
   cli.add_option("--timezone", o.timezone, "Device time zone, an IANA ID (e.g. Europe/Berlin, GB, UTC)");

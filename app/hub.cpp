@@ -18,7 +18,11 @@ const std::vector<Prototype>& Prototypes() {
 }
 
 void HubMenu::Register(engine::TypeRegistry& types) {
-  types.Component<HubMenu>("HubMenu").Field("_buttonTemplate", &HubMenu::_buttonTemplate).Field("_list", &HubMenu::_list);
+  types.Component<HubMenu>("HubMenu")
+      .Field("_buttonTemplate", &HubMenu::_buttonTemplate)
+      .Required()
+      .Field("_list", &HubMenu::_list)
+      .Required();
 }
 
 void HubMenu::Awake() {

@@ -1,23 +1,54 @@
 #include "app/input_script.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 #include <stdexcept>
+
+#include "app/run_options.h"
+#include "engine/core/bounded_file.h"
 
 namespace app {
 
+namespace {
+
+// A script of hand-written or recorded events; 16 MiB is several hours of every finger moving.
+constexpr std::size_t kMaxScriptBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxNesting = 16;
+// Fingers may go off screen (a drag that leaves it), but not to where floats lose whole pixels.
+constexpr double kMaxPixels = 1'000'000;
+
+// The whole number under `key` when it lies in [min, max]; anything else is nullopt.
+std::optional<long> WholeIn(const nlohmann::json& e, const char* key, long min, long max) {
+  auto it = e.find(key);
+  if (it == e.end()) return std::nullopt;
+  if (it->is_number_unsigned()) {
+    const auto u = it->get<std::uint64_t>();
+    if (u > static_cast<std::uint64_t>(max)) return std::nullopt;
+    return min <= static_cast<long>(u) ? std::optional<long>(static_cast<long>(u)) : std::nullopt;
+  }
+  if (!it->is_number_integer()) return std::nullopt;
+  const auto i = it->get<std::int64_t>();
+  return i >= min && i <= max ? std::optional<long>(static_cast<long>(i)) : std::nullopt;
+}
+
+}  // namespace
+
 InputScript InputScript::Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot be read");
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  return Parse(bytes.str(), file.string());
+  engine::BoundedFileRead read = engine::ReadBoundedFile(file, kMaxScriptBytes);
+  using Result = engine::BoundedFileRead::Result;
+  if (read.result == Result::Missing) throw std::runtime_error(file.string() + ": no such file");
+  if (read.result == Result::Refused) throw std::runtime_error(file.string() + ": " + read.problem);
+  return Parse(read.text, file.string());
 }
 
 InputScript InputScript::Parse(const std::string& text, const std::string& source) {
   nlohmann::json doc;
+  if (engine::DeepestJsonNesting(text) > kMaxNesting)
+    throw std::runtime_error(source + ": nests deeper than " + std::to_string(kMaxNesting) +
+                             " levels; a script is an array of flat events");
   try {
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
@@ -31,10 +62,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
       throw std::runtime_error(source + ": event " + std::to_string(i) + ": " + what);
     };
     if (!e.is_object()) fail("expected an object");
-    if (!e.contains("frame") || !e["frame"].is_number_integer() || e["frame"].get<long>() < 1)
-      fail("frame: expected a frame number from 1");
+    const std::optional<long> frame = WholeIn(e, "frame", 1, kMaxFrames);
+    if (!frame) fail("frame: expected a frame number from 1 to " + std::to_string(kMaxFrames));
     if (!e.contains("phase") || !e["phase"].is_string()) fail("phase: expected \"down\", \"move\" or \"up\"");
-    Event ev{e["frame"].get<long>(), false, 0, engine::TouchPhase::Down, {}, {}};
+    Event ev{*frame, false, 0, engine::TouchPhase::Down, {}, {}};
     const std::string phase = e["phase"];
     if (phase == "down")
       ev.phase = engine::TouchPhase::Down;
@@ -50,12 +81,14 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
       ev.isKey = true;
       ev.key = e["key"];
     } else {
-      if (!e.contains("finger") || !e["finger"].is_number_integer() || e["finger"].get<int>() < 0 ||
-          e["finger"].get<int>() > 9)
-        fail("finger: expected a finger index from 0 to 9 (or a \"key\")");
-      for (const char* axis : {"x", "y"})
+      const std::optional<long> finger = WholeIn(e, "finger", 0, 9);
+      if (!finger) fail("finger: expected a finger index from 0 to 9 (or a \"key\")");
+      for (const char* axis : {"x", "y"}) {
         if (!e.contains(axis) || !e[axis].is_number()) fail(std::string(axis) + ": expected a number of pixels");
-      ev.finger = e["finger"];
+        if (!(std::fabs(e[axis].get<double>()) <= kMaxPixels))
+          fail(std::string(axis) + ": expected pixels from -1000000 to 1000000, got " + e[axis].dump());
+      }
+      ev.finger = static_cast<int>(*finger);
       ev.position = {e["x"].get<float>(), e["y"].get<float>()};
     }
     script._events.push_back(std::move(ev));

@@ -8,6 +8,10 @@
 
 namespace app {
 
+// The most frames a run, a screenshot or an input script may name: 1e9 frames is
+// over six months at 60 frames a second, and no count near the limits of long.
+constexpr long kMaxFrames = 1'000'000'000;
+
 struct RunOptions {
   std::string scene;  // a scene name or build index; empty: build index 0
   bool listScenes = false;

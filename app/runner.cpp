@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <stdexcept>
 
 #include "app/build_list.h"
 #include "app/hub.h"
@@ -11,6 +12,7 @@
 #include "app/registration.h"
 #include "app/run_report.h"
 #include "app/screenshot_plan.h"
+#include "engine/core/log.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/window.h"
@@ -27,8 +29,30 @@ namespace {
 constexpr long kDefaultHeadlessFrames = 600;
 
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "prototypes: %s\n", message.c_str());
+  // Messages quote paths and file contents; one reason stays one line.
+  std::fprintf(stderr, "prototypes: %s\n", engine::EscapeControlCharacters(message).c_str());
   return status;
+}
+
+// A screenshot that cannot be written ends the run with this, the report still written.
+class ScreenshotError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Where --screenshot writes must be a file in a folder that exists or can be made;
+// finding out at the first shot would throw away the whole run.
+std::optional<std::string> CheckScreenshotPath(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (file.filename().empty() || std::filesystem::is_directory(file, ec))
+    return "--screenshot: " + file.string() + " is a folder; give a file such as shot.png";
+  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
+    return "--screenshot: " + file.string() + " is not a regular file";
+  if (file.has_parent_path()) {
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) return "--screenshot: cannot make the folder " + file.parent_path().string() + ": " + ec.message();
+  }
+  return std::nullopt;
 }
 
 bool HasDisplay() {
@@ -94,6 +118,8 @@ class MainLoop {
     engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
   }
 
+  long Frames() const { return _frames; }
+
   // Runs until the frame limit or until the window is closed. Returns the frames run.
   long Run() {
     const std::optional<long> limit = _options.frames ? _options.frames
@@ -121,8 +147,13 @@ class MainLoop {
  private:
   void Shoot() {
     auto file = _shots.FileFor(_frames);
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-    engine::RenderSystem::Get().ReadPixels().WritePng(file);
+    try {
+      if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+      engine::RenderSystem::Get().ReadPixels().WritePng(file);
+    } catch (const std::exception& e) {
+      // The folder may have gone or filled up since the run started.
+      throw ScreenshotError("--screenshot: cannot write frame " + std::to_string(_frames) + ": " + e.what());
+    }
     std::printf("prototypes: wrote screenshot %s (frame %ld)\n", file.c_str(), _frames);
   }
 
@@ -188,6 +219,12 @@ int Run(const RunOptions& options) {
     return status;
   };
 
+  if (!options.screenshot.empty())
+    if (auto problem = CheckScreenshotPath(options.screenshot)) {
+      Fail(2, *problem);
+      return finish(2);
+    }
+
   std::optional<MainLoop> loop;
   try {
     loop.emplace(*app, options, headless, std::move(script));
@@ -198,6 +235,10 @@ int Run(const RunOptions& options) {
     app->GetScenes().LoadSceneNow(*first);
     frames = loop->Run();
   } catch (const engine::SceneLoadError& e) {
+    Fail(1, e.what());
+    return finish(1);
+  } catch (const ScreenshotError& e) {
+    frames = loop->Frames();
     Fail(1, e.what());
     return finish(1);
   }

@@ -53,6 +53,13 @@ std::vector<SceneEntry> LoadBuildList(const CodeScenes& codeScenes, std::string_
   std::vector<SceneEntry> entries;
   std::set<std::string, std::less<>> names;
   const nlohmann::json& scenes = value["scenes"];
+  // The app starts at build index 0; an empty list would only fail later, without naming the file.
+  if (scenes.empty()) {
+    std::filesystem::path root = content.Root().lexically_normal();
+    if (!root.has_filename()) root = root.parent_path();  // "assets/" names the same folder as "assets"
+    const std::string shown = (root.filename() / path).generic_string();
+    ctx.Fail(shown + " lists no scene; the app starts at its first entry (build index 0)");
+  }
   for (std::size_t i = 0; i < scenes.size(); ++i) {
     ReadContext::Scope entryScope(ctx, "[" + std::to_string(i) + "]");
     EntryForm form = ReadEntry(scenes[i], ctx);

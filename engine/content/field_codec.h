@@ -91,6 +91,14 @@ void CheckStruct(const std::type_info& type, const TypeRegistry& types, const st
 void ReadStruct(const std::type_info& type, const nlohmann::json& value, void* object, ReadContext& ctx);
 void RemapStruct(const std::type_info& type, void* object, const CopyMap& copies);
 
+// Fields that hold a reference which may be null: handles and shared assets.
+template <class F>
+struct IsReference : std::false_type {};
+template <class T>
+struct IsReference<Handle<T>> : std::true_type {};
+template <class T>
+struct IsReference<std::shared_ptr<T>> : std::true_type {};
+
 struct ValueCodec {
   static constexpr bool kMayReference = false;
   static void Check(const TypeRegistry&, const std::string&) {}

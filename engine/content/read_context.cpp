@@ -1,11 +1,10 @@
 #include "engine/content/read_context.h"
 
-#include <fstream>
-#include <sstream>
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
 #include "engine/core/game_object.h"
+#include "engine/core/bounded_file.h"
 
 namespace engine {
 
@@ -16,17 +15,18 @@ TypeRegistry& ReadContext::Types() const { return _content.Types(); }
 std::filesystem::path ReadContext::FilePath() const { return _content.Root() / _file; }
 
 std::string ReadContext::ReadText() const {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(FilePath(), ec))
+  BoundedFileRead file = ReadBoundedFile(FilePath(), kMaxFileBytes);
+  if (file.result == BoundedFileRead::Result::Missing)
     throw ContentError(_file, ContentError::kWholeFile, ContentError::kWholeFile, "no such file");
-  std::ifstream in(FilePath(), std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) throw ContentError(_file, ContentError::kWholeFile, ContentError::kWholeFile, "cannot be read");
-  return std::move(text).str();
+  if (file.result == BoundedFileRead::Result::Refused)
+    throw ContentError(_file, ContentError::kWholeFile, ContentError::kWholeFile, file.problem);
+  return std::move(file.text);
 }
 
 nlohmann::json ReadContext::ParseJson(std::string_view text) const {
+  if (DeepestJsonNesting(text) > kMaxNesting)
+    throw ContentError(_file, ContentError::kWholeFile, ContentError::kFileText,
+                       "arrays and objects nest deeper than " + std::to_string(kMaxNesting) + " levels");
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {

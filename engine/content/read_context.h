@@ -22,6 +22,11 @@ class TypeRegistry;
 
 class ReadContext {
  public:
+  // No content file of ours comes near these; past them a file is refused
+  // before anything reads or walks it (a link to a device, a runaway generator).
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+  static constexpr std::size_t kMaxNesting = 256;
+
   // `file` is relative to the assets root (or the name a text in memory goes by).
   ReadContext(Content& content, std::string file);
   ReadContext(const ReadContext&) = delete;
@@ -31,10 +36,11 @@ class ReadContext {
   TypeRegistry& Types() const;
   const std::string& File() const { return _file; }
   std::filesystem::path FilePath() const;
-  // The whole file; a ContentError when it cannot be read.
+  // The whole file; a ContentError when it cannot be read, is no regular file
+  // or is larger than kMaxFileBytes.
   std::string ReadText() const;
   // A syntax error (truncated text, a stray comma) becomes a ContentError
-  // naming the line and column.
+  // naming the line and column; so does nesting deeper than kMaxNesting.
   nlohmann::json ParseJson(std::string_view text) const;
   nlohmann::json ParseFile() const { return ParseJson(ReadText()); }
 

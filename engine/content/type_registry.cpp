@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <span>
 
+#include <fmt/format.h>
+
 #include "engine/content/read_context.h"
 
 namespace engine {
@@ -103,10 +105,23 @@ void TypeInfo::ReadFields(const nlohmann::json& value, void* object, ReadContext
   for (const TypeInfo* t : Lineage(*this))
     for (const FieldInfo& f : t->_fields) {
       auto it = value.find(f.name);
-      if (it == value.end()) continue;
       ReadContext::Scope scope(ctx, "." + f.name);
+      if (it == value.end()) {
+        // Left out keeps what the object holds: the constructor's null, or what a prefab instance brought.
+        if (f.required && !f.isSet(object)) ctx.Fail("required reference is missing");
+        continue;
+      }
+      if (f.required && it->is_null()) ctx.Fail("required reference is missing");
       f.read(*it, object, ctx);
+      if (f.hasRange) CheckRange(f, *it, ctx);
     }
+}
+
+void TypeInfo::CheckRange(const FieldInfo& f, const nlohmann::json& value, ReadContext& ctx) {
+  const double v = value.get<double>();  // the field's reader has checked that it is a number
+  if (v >= f.min && v <= f.max) return;
+  auto text = [&](double d) { return f.whole ? fmt::format("{}", static_cast<long long>(d)) : fmt::format("{}", d); };
+  ctx.Fail(value.dump() + " is outside the range " + text(f.min) + " to " + text(f.max));
 }
 
 void TypeInfo::RemapFields(void* object, const CopyMap& copies) const {

@@ -81,6 +81,16 @@ struct FieldInfo {
   std::function<void(const nlohmann::json& value, void* object, ReadContext& ctx)> read;
   // Empty when the field can hold no reference into a scene.
   std::function<void(void* object, const CopyMap& copies)> remap;
+  // Reference fields (handles, shared assets): whether the object's field holds one.
+  std::function<bool(void* object)> isSet;
+  // A required reference may be neither left out nor null (see TypeBuilder::Required).
+  bool required = false;
+  // Numeric fields may carry the range a file's value must lie in (TypeBuilder::Range).
+  bool numeric = false;
+  bool whole = false;
+  bool hasRange = false;
+  double min = 0;
+  double max = 0;
 };
 
 class TypeInfo {
@@ -114,6 +124,7 @@ class TypeInfo {
   friend class TypeBuilder;
   TypeInfo(std::string name, std::type_index type, TypeKind kind) : _name(std::move(name)), _type(type), _kind(kind) {}
   void AddField(FieldInfo field);
+  static void CheckRange(const FieldInfo& field, const nlohmann::json& value, ReadContext& ctx);
 
   std::string _name;
   std::type_index _type;
@@ -146,7 +157,34 @@ class TypeBuilder {
                     {}};
     if constexpr (FieldCodec<F>::kMayReference)
       field.remap = [member](void* object, const CopyMap& copies) { FieldCodec<F>::Remap(Self(object)->*member, copies); };
+    if constexpr (content_detail::IsReference<F>::value)
+      field.isSet = [member](void* object) { return static_cast<bool>(Self(object)->*member); };
+    MarkNumeric<F>(field);
     _info.AddField(std::move(field));
+    return *this;
+  }
+
+  // The reference field registered last cannot be done without: a file that
+  // leaves it out or sets it to null fails to load with
+  // "required reference is missing", instead of the component meeting a null
+  // where it counts on an object.
+  TypeBuilder& Required() {
+    FieldInfo& field = LastField("Required");
+    if (!field.isSet) throw std::logic_error(_info.Name() + "." + field.name + ": only a reference field is required");
+    field.required = true;
+    return *this;
+  }
+
+  // The numeric field registered last takes values from `min` to `max` only.
+  // Counts, pool sizes and lengths carry one, so that a slip of the keyboard
+  // in a file is an error naming the range, not a run that eats all memory.
+  TypeBuilder& Range(double min, double max) {
+    FieldInfo& field = LastField("Range");
+    if (!field.numeric) throw std::logic_error(_info.Name() + "." + field.name + ": a range needs a numeric field");
+    if (!(min <= max)) throw std::logic_error(_info.Name() + "." + field.name + ": a range runs from low to high");
+    field.hasRange = true;
+    field.min = min;
+    field.max = max;
     return *this;
   }
 
@@ -157,16 +195,28 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>, "the setter belongs to another type");
     static_assert(!FieldCodec<Value>::kMayReference, "a reference field needs a data member, not a setter");
     FieldCodec<Value>::Check(_registry, _info.Name() + "." + name);
-    _info.AddField({std::move(name), [set](const nlohmann::json& value, void* object, ReadContext& ctx) {
+    FieldInfo field{std::move(name), [set](const nlohmann::json& value, void* object, ReadContext& ctx) {
                       Value v{};
                       FieldCodec<Value>::Read(value, v, ctx);
                       (Self(object)->*set)(std::move(v));
                     },
-                    {}});
+                    {}};
+    MarkNumeric<Value>(field);
+    _info.AddField(std::move(field));
     return *this;
   }
 
  private:
+  template <class F>
+  static void MarkNumeric(FieldInfo& field) {
+    field.numeric = std::is_arithmetic_v<F> && !std::is_same_v<F, bool>;
+    field.whole = std::is_integral_v<F>;
+  }
+  FieldInfo& LastField(const char* what) {
+    if (_info._fields.empty()) throw std::logic_error(_info.Name() + ": " + what + " follows the field it is for");
+    return _info._fields.back();
+  }
+
   using Root = std::conditional_t<
       std::is_base_of_v<engine::Component, T>, engine::Component,
       std::conditional_t<std::is_base_of_v<engine::Asset, T>, engine::Asset,

@@ -1,6 +1,9 @@
 #pragma once
 // The app's log: a console sink, an optional capture sink that tests read,
-// and counts of warnings and errors for the run report.
+// and counts of warnings and errors for the run report. Every line is written
+// with its control characters escaped: log lines carry text from outside
+// (web addresses, file contents, names read from files), and a newline or a
+// terminal escape in such text must not forge a line of its own.
 #include <fmt/format.h>
 
 #include <exception>
@@ -11,6 +14,11 @@
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
+
+// `text` with every control character (C0, DEL, C1) written as an escape:
+// "\n", "\r", "\t", "\x1b", "\u0085". Everything else is kept as it is.
+std::string EscapeControlCharacters(std::string_view text);
+bool HasControlCharacters(std::string_view text);
 
 struct LogLine {
   LogLevel level;

@@ -1,10 +1,8 @@
 #include "engine/storage/json_file_store.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/log.h"
 #include "engine/storage/atomic_file.h"
+#include "engine/core/bounded_file.h"
 
 namespace engine {
 
@@ -22,32 +20,35 @@ void JsonFileStore::RemoveStaleTemporaries() const {
 }
 
 void JsonFileStore::Read() {
-  std::error_code ec;
-  if (!std::filesystem::exists(_path, ec)) return;
-  std::string problem;
-  {
-    std::ifstream in(_path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    if (!in && !in.eof()) {
-      problem = "cannot be read";
-    } else {
-      try {
-        nlohmann::json parsed = nlohmann::json::parse(bytes.str());
-        if (parsed.is_object()) {
-          _data = std::move(parsed);
-          return;
-        }
-        problem = "does not hold a JSON object";
-      } catch (const nlohmann::json::exception& e) {
-        problem = std::string("is not valid JSON (") + e.what() + ")";
-      }
-    }
+  BoundedFileRead file = ReadBoundedFile(_path, kMaxFileBytes);
+  if (file.result == BoundedFileRead::Result::Missing) return;
+  if (file.result == BoundedFileRead::Result::Refused) {
+    SetAside(file.problem);
+    return;
   }
+  // The parser itself does not recurse, but writing the document back would.
+  if (DeepestJsonNesting(file.text) > kMaxNesting) {
+    SetAside("nests deeper than " + std::to_string(kMaxNesting) + " levels");
+    return;
+  }
+  try {
+    nlohmann::json parsed = nlohmann::json::parse(file.text);
+    if (parsed.is_object()) {
+      _data = std::move(parsed);
+      return;
+    }
+    SetAside("does not hold a JSON object");
+  } catch (const nlohmann::json::exception& e) {
+    SetAside(std::string("is not valid JSON (") + e.what() + ")");
+  }
+}
+
+void JsonFileStore::SetAside(const std::string& problem) {
+  std::error_code ec;
   for (int n = 1;; ++n) {
     std::filesystem::path aside = _path;
     aside += ".corrupt-" + std::to_string(n);
-    if (std::filesystem::exists(aside, ec)) continue;
+    if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
     std::filesystem::rename(_path, aside, ec);
     _movedAside = ec ? std::filesystem::path() : aside;
     break;
@@ -65,23 +66,53 @@ const nlohmann::json& JsonFileStore::Get(const std::string& key) const {
   return it == _data.end() ? null : *it;
 }
 
+void JsonFileStore::WarnDoesNotFit(const std::string& key, const std::string& min, const std::string& max) const {
+  if (!_warnedKeys.insert(key).second) return;
+  Log::Warning("{}: \"{}\" holds {}, outside {} to {}; it reads as absent", _path.string(), key,
+               Get(key).dump(), min, max);
+}
+
 void JsonFileStore::Set(const std::string& key, nlohmann::json value) {
+  _warnedKeys.erase(key);
   _data[key] = std::move(value);
   Write();
 }
 
 void JsonFileStore::Remove(const std::string& key) {
+  _warnedKeys.erase(key);
   if (_data.erase(key) > 0) Write();
 }
 
 void JsonFileStore::Clear() {
+  _warnedKeys.clear();
   _data = nlohmann::json::object();
   Write();
 }
 
-void JsonFileStore::Write() const {
-  std::filesystem::create_directories(_path.parent_path());
-  WriteFileAtomically(_path, _data.dump(2) + "\n");
+void JsonFileStore::Write() {
+  std::string problem;
+  std::string bytes = _data.dump(2) + "\n";
+  // Never write what the next start would set aside as corrupt.
+  if (bytes.size() > kMaxFileBytes) {
+    problem = "the values would take more than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB";
+  } else if (DeepestJsonNesting(bytes) > kMaxNesting) {
+    problem = "a value nests deeper than " + std::to_string(kMaxNesting) + " levels";
+  } else {
+    try {
+      std::filesystem::create_directories(_path.parent_path());
+      WriteFileAtomically(_path, bytes);
+      _unsaved = false;
+      return;
+    } catch (const std::exception& e) {
+      problem = e.what();
+    }
+  }
+  // Once per spell of failures: every change after the first would say the same.
+  if (!_unsaved)
+    Log::Warning("{} cannot be written ({}); the values set now hold until the app quits but are not kept, "
+                 "so what was answered will be asked again next time",
+                 _path.string(), problem);
+  _unsaved = true;
 }
 
 }  // namespace engine

@@ -10,8 +10,7 @@ JsonFileStore& CurrentPreferences() { return Context::Current().Service<Stores>(
 }  // namespace
 
 int Preferences::GetInt(const std::string& key, int defaultValue) {
-  const auto& v = CurrentPreferences().Get(key);
-  return v.is_number_integer() ? v.get<int>() : defaultValue;
+  return CurrentPreferences().GetInteger<int>(key).value_or(defaultValue);
 }
 
 void Preferences::SetInt(const std::string& key, int value) { CurrentPreferences().Set(key, value); }

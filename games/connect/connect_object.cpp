@@ -83,6 +83,6 @@ void ConnectObject::Register(engine::TypeRegistry& types) {
       .Field("Num", &ConnectObject::Num)
       .Field("_colors", &ConnectObject::_colors)
       .Field("_spriteRenderer", &ConnectObject::_spriteRenderer)
-      .Field("_rigidbody2D", &ConnectObject::_rigidbody2D)
-      .Field("_letter", &ConnectObject::_letter);
+      .Field("_rigidbody2D", &ConnectObject::_rigidbody2D).Required()
+      .Field("_letter", &ConnectObject::_letter).Required();
 }

@@ -40,5 +40,5 @@ void NumberUI::SetTimerText(int time) {
 }
 
 void NumberUI::Register(engine::TypeRegistry& types) {
-  types.Component<NumberUI>("NumberUI").Field("_text", &NumberUI::_text);
+  types.Component<NumberUI>("NumberUI").Field("_text", &NumberUI::_text).Required();
 }

@@ -39,5 +39,5 @@ void TextUIPanel::GenerateParticle(engine::Vector3 position, const std::string& 
 }
 
 void TextUIPanel::Register(engine::TypeRegistry& types) {
-  types.Component<TextUIPanel>("TextUIPanel").Field("_textTemplate", &TextUIPanel::_textTemplate);
+  types.Component<TextUIPanel>("TextUIPanel").Field("_textTemplate", &TextUIPanel::_textTemplate).Required();
 }

@@ -1,7 +1,11 @@
 // The command line of `prototypes`: good values parse, bad ones give one
 // line naming the flag.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -45,17 +49,24 @@ TEST(CommandLine, BadValuesExitWithOneLineNamingTheFlag) {
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {{"--frames", "-3"}, "prototypes: --frames: expected a whole number from 1, got '-3'"},
-      {{"--frames", "ten"}, "prototypes: --frames: expected a whole number from 1, got 'ten'"},
+      {{"--frames", "-3"}, "prototypes: --frames: expected a whole number from 1 to 1000000000, got '-3'"},
+      {{"--frames", "ten"}, "prototypes: --frames: expected a whole number from 1 to 1000000000, got 'ten'"},
+      {{"--frames", "99999999999999999999"},
+       "prototypes: --frames: expected a whole number from 1 to 1000000000, got '99999999999999999999'"},
+      {{"--frames", "1000000001"}, "prototypes: --frames: expected a whole number from 1 to 1000000000, got '1000000001'"},
+      {{"--screenshot-every", "9223372036854775808"},
+       "prototypes: --screenshot-every: expected a whole number from 1 to 1000000000, got '9223372036854775808'"},
+      {{"--seed", "4294967296"}, "prototypes: --seed: expected a whole number from 0 to 4294967295, got '4294967296'"},
       {{"--dt", "0"}, "prototypes: --dt: expected seconds between 0 and 1, got '0'"},
       {{"--dt", "nan"}, "prototypes: --dt: expected seconds between 0 and 1, got 'nan'"},
-      {{"--seed", "x"}, "prototypes: --seed: expected a whole number from 0, got 'x'"},
+      {{"--seed", "x"}, "prototypes: --seed: expected a whole number from 0 to 4294967295, got 'x'"},
       {{"--size", "1080"}, "prototypes: --size: expected WxH such as 1080x1920, got '1080'"},
       {{"--size", "10x10"}, "prototypes: --size: expected WxH such as 1080x1920, got '10x10'"},
       {{"--locale", "german"}, "prototypes: --locale: expected xx_YY such as de_DE, got 'german'"},
       {{"--timezone", "../etc/passwd"}, "prototypes: --timezone: expected a time-zone ID such as Europe/Berlin, got '../etc/passwd'"},
       {{"--timezone", "/etc/passwd"}, "prototypes: --timezone: expected a time-zone ID such as Europe/Berlin, got '/etc/passwd'"},
-      {{"--offline-for", "-1"}, "prototypes: --offline-for: expected seconds from 0, got '-1'"},
+      {{"--offline-for", "-1"}, "prototypes: --offline-for: expected seconds from 0 to 1000000, got '-1'"},
+      {{"--offline-for", "1e39"}, "prototypes: --offline-for: expected seconds from 0 to 1000000, got '1e39'"},
       {{"--screenshot-at", "5"}, "prototypes: --screenshot-at and --screenshot-every need --screenshot FILE"},
       {{"--input", "/no/such/file.json"}, "prototypes: --input: File does not exist: /no/such/file.json"},
   };
@@ -121,6 +132,18 @@ TEST(InputScript, MalformedEventsAreNamedByIndexAndField) {
        "script.json: event 0: finger: expected a finger index from 0 to 9 (or a \"key\")"},
       {"[{\"frame\": 2, \"finger\": 0, \"phase\": \"up\", \"x\": 1}]", "script.json: event 0: y: expected a number of pixels"},
       {"[{\"frame\": 2, \"key\": \"Space\", \"phase\": \"move\"}]", "script.json: event 0: phase: a key goes \"down\" or \"up\""},
+      // Values that would wrap or overflow on the way in: finger 2^32 is not finger 0, 1e39 no infinity.
+      {"[{\"frame\": 2, \"finger\": 4294967296, \"phase\": \"up\", \"x\": 1, \"y\": 1}]",
+       "script.json: event 0: finger: expected a finger index from 0 to 9 (or a \"key\")"},
+      {"[{\"frame\": 2, \"finger\": -1, \"phase\": \"up\", \"x\": 1, \"y\": 1}]",
+       "script.json: event 0: finger: expected a finger index from 0 to 9 (or a \"key\")"},
+      {"[{\"frame\": 2, \"finger\": 0, \"phase\": \"up\", \"x\": 1e39, \"y\": 1}]",
+       "script.json: event 0: x: expected pixels from -1000000 to 1000000, got 1e+39"},
+      {"[{\"frame\": 2, \"finger\": 0, \"phase\": \"up\", \"x\": 1, \"y\": -2000000}]",
+       "script.json: event 0: y: expected pixels from -1000000 to 1000000, got -2000000"},
+      {"[{\"frame\": 18446744073709551615, \"finger\": 0, \"phase\": \"up\", \"x\": 1, \"y\": 1}]",
+       "script.json: event 0: frame: expected a frame number from 1 to 1000000000"},
+      {std::string(100, '[') + std::string(100, ']'), "script.json: nests deeper than 16 levels"},
   };
   for (const auto& c : cases) {
     try {
@@ -130,6 +153,32 @@ TEST(InputScript, MalformedEventsAreNamedByIndexAndField) {
       EXPECT_EQ(std::string(e.what()).substr(0, c.expected.size()), c.expected);
     }
   }
+}
+
+TEST(InputScript, OnlyARegularFileOfASaneSizeIsRead) {
+  char pattern[] = "/tmp/input-script-XXXXXX";
+  const std::filesystem::path dir = mkdtemp(pattern);
+  ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0644), 0);
+  std::filesystem::create_symlink("/dev/zero", dir / "zero.json");
+  {
+    std::ofstream(dir / "huge.json") << "[]";
+    std::filesystem::resize_file(dir / "huge.json", 16 * 1024 * 1024 + 1);
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {"fifo.json", "fifo.json: is a FIFO, not a regular file"},
+      {"zero.json", "zero.json: is a character device, not a regular file"},
+      {"huge.json", "huge.json: is larger than the limit of 16 MiB"},
+      {"none.json", "none.json: no such file"},
+  };
+  for (const auto& [name, problem] : cases) {
+    try {
+      app::InputScript::Load(dir / name);
+      ADD_FAILURE() << "read " << name;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), (dir / problem).string());
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(InputScript, FeedsEachFrameItsEventsInFileOrder) {

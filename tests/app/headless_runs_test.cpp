@@ -2,9 +2,13 @@
 // consent paths by region, a scripted tap on a dialog, the answer kept for
 // the next run, and a clear exit on bad input.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -22,6 +26,7 @@ namespace fs = std::filesystem;
 struct RunResult {
   int status = -1;
   nlohmann::json report;
+  std::string errorOutput;  // what the program wrote to stderr
 };
 
 class HeadlessRuns : public ::testing::Test {
@@ -43,9 +48,17 @@ class HeadlessRuns : public ::testing::Test {
     argv.push_back(nullptr);
     pid_t pid = 0;
     RunResult run;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return run;
+    const fs::path errors = dir / "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
     int status = 0;
     waitpid(pid, &status, 0);
+    std::ifstream errorText(errors);
+    run.errorOutput.assign(std::istreambuf_iterator<char>(errorText), {});
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (fs::exists(report)) run.report = nlohmann::json::parse(std::ifstream(report));
     return run;
@@ -112,9 +125,66 @@ TEST_F(HeadlessRuns, AJapanesePlayerSeesNoDialogAndReachesTheHubAfterAboutThreeS
   EXPECT_FALSE(Preferences().contains("gdpr_accept"));
 }
 
+TEST_F(HeadlessRuns, AScreenshotThatCannotBeWrittenIsOneLineAndTheReportIsStillWritten) {
+  fs::create_directories(dir / "shots");
+  std::ofstream(dir / "plain-file") << "x";
+  for (const fs::path& shot : {fs::path("/etc/passwd/s.png"), dir / "shots", dir / "plain-file" / "s.png"}) {
+    SCOPED_TRACE(shot);
+    RunResult run = Start({"--frames", "5", "--screenshot", shot.string()});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.errorOutput.starts_with("prototypes: --screenshot: ")) << run.errorOutput;
+    EXPECT_EQ(std::count(run.errorOutput.begin(), run.errorOutput.end(), '\n'), 1) << run.errorOutput;
+    ASSERT_TRUE(run.report.is_object()) << "the report is written";
+    EXPECT_EQ(run.report["frames"], 0) << "checked before the first frame";
+  }
+}
+
+TEST_F(HeadlessRuns, AScreenshotThatFailsDuringTheRunEndsItWithTheReportWritten) {
+  // The second shot's file name is taken by a folder: the first shot is written, the second cannot be.
+  fs::create_directories(dir / "shots" / "s-000004.png" / "in-the-way");
+  RunResult run = Start({"--frames", "10", "--screenshot", (dir / "shots" / "s.png").string(), "--screenshot-every", "2"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errorOutput.find("prototypes: --screenshot: cannot write frame 4: "), std::string::npos)
+      << run.errorOutput;
+  EXPECT_TRUE(fs::exists(dir / "shots" / "s-000002.png"));
+  ASSERT_TRUE(run.report.is_object());
+  EXPECT_EQ(run.report["frames"], 4);
+}
+
+TEST_F(HeadlessRuns, AReadOnlyDataFolderStillLetsTheAnswerThroughToTheHub) {
+  if (geteuid() == 0) GTEST_SKIP() << "running as root: a folder without write permission does not stop root";
+  fs::create_directories(dir / "data");
+  fs::permissions(dir / "data", fs::perms::owner_read | fs::perms::owner_exec);
+  RunResult accepted = Start({"--locale", "de_DE", "--timezone", "Europe/Berlin", "--frames", "420", "--input",
+                              WriteTap(kAcceptX, kAcceptY).string()});
+  fs::permissions(dir / "data", fs::perms::owner_all);
+  ASSERT_EQ(accepted.status, 0);
+  EXPECT_EQ(accepted.report["scene"], "Hub");
+  EXPECT_EQ(accepted.report["errors"], 0);
+  EXPECT_EQ(accepted.report["warnings"], 1);
+}
+
+TEST_F(HeadlessRuns, DataFilesThatAreNoFilesAreSetAsideAndTheRunGoesOn) {
+  fs::create_directories(dir / "data");
+  ASSERT_EQ(mkfifo((dir / "data" / "preferences.json").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", dir / "data" / "saves.json");
+  RunResult run = Start({"--locale", "ja_JP", "--timezone", "Asia/Tokyo", "--frames", "200"});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.report["scene"], "Hub");
+  EXPECT_EQ(run.report["errors"], 2) << "one line for each file set aside";
+  EXPECT_TRUE(fs::is_fifo(dir / "data" / "preferences.json.corrupt-1"));
+}
+
 TEST_F(HeadlessRuns, BadArgumentsExitNonZero) {
   EXPECT_EQ(Start({"--frames", "0"}).status, 2);
   EXPECT_EQ(Start({"--scene", "Nowhere"}).status, 2);
+}
+
+TEST_F(HeadlessRuns, AReasonQuotingOutsideTextStaysOneLine) {
+  RunResult run = Start({"--scene", "No\nprototypes: forged\x1b[2K"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.errorOutput,
+            "prototypes: --scene: no scene 'No\\nprototypes: forged\\x1b[2K' in the build list (see --list-scenes)\n");
 }
 
 }  // namespace

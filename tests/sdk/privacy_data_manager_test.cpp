@@ -59,6 +59,17 @@ TEST_P(ConsentStore, AnyStoredValueOtherThanOneIsARefusal) {
   EXPECT_EQ(law.get(), ConsentState::Accepted);
 }
 
+TEST_P(ConsentStore, AStoredIntegerBeyondIntIsARefusalNeverAnAcceptance) {
+  const Law law = GetParam();
+  test_support::TestApp app;
+  // 2^32 + 1 would read as 1 if cut to 32 bits.
+  app.App().GetPreferences().Set(law.key, 4294967297LL);
+  EXPECT_EQ(law.get(), ConsentState::Refused);
+  EXPECT_EQ(law.get(), ConsentState::Refused);
+  EXPECT_EQ(app.Log().WarningCount(), 1) << "one warning however often it is read";
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Warning, std::string("\"") + law.key + "\" holds 4294967297"));
+}
+
 TEST_P(ConsentStore, TheTwoLawsKeepSeparateAnswers) {
   const Law law = GetParam();
   const Law& other = law.key == kGdpr.key ? kCcpa : kGdpr;

@@ -4,17 +4,21 @@
 // a data folder that a second run starts from. The hub is a stand-in scene.
 #include <gtest/gtest.h>
 
-#include "sdk/init/facebook_sdk.h"
+#include <unistd.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/content/scene_file.h"
 #include "engine/platform/platform_services.h"
 #include "engine/storage/preferences.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "sdk/init/facebook_sdk.h"
 #include "sdk/privacy/ccpa_dialog.h"
 #include "sdk/privacy/gdpr_dialog.h"
+#include "sdk/privacy/privacy_data_manager.h"
 #include "tests/sdk/sdk_test_app.h"
 
 namespace {
@@ -100,6 +104,28 @@ TEST(StartupScene, AGermanPlayerGetsTheGDPRDialogUntilAnsweringThenTheHub) {
   again.app.StepSeconds(2.1f);
   EXPECT_EQ(again.Active(), "Hub");
   EXPECT_TRUE(again.app.Log().Contains(engine::LogLevel::Info, "automatic app-event logging on"));
+}
+
+TEST(StartupScene, AnAnswerThatCannotBeStoredHoldsForTheRunAndIsAskedAgainNextTime) {
+  sdk_test::TestDataDir data;
+  // A non-empty folder where the preferences' temporary file goes: no write gets through, root or not.
+  std::filesystem::create_directories(data.Path() / (".preferences.json.tmp-" + std::to_string(getpid())) / "x");
+  {
+    AppRun run(data.Path(), "de_DE", "Europe/Berlin");
+    run.app.StepSeconds(4);
+    ASSERT_NE(run.Find<GDPRDialog>(), nullptr);
+    run.Tap("GDPRDialog/Panel/PlayButton");
+    EXPECT_EQ(PrivacyDataManager::GetGDPRConsentState(), ConsentState::Accepted);
+    run.app.StepSeconds(0.5f);
+    EXPECT_EQ(run.Find<GDPRDialog>(), nullptr) << "the dialog goes";
+    EXPECT_EQ(run.Active(), "Hub");
+    EXPECT_EQ(run.app.Log().ErrorCount(), 0);
+    EXPECT_EQ(run.app.Log().WarningCount(), 1);
+    EXPECT_TRUE(run.app.Log().Contains(engine::LogLevel::Warning, "will be asked again next time"));
+  }
+  AppRun again(data.Path(), "de_DE", "Europe/Berlin");
+  again.app.StepSeconds(4);
+  EXPECT_NE(again.Find<GDPRDialog>(), nullptr) << "nothing was stored, so the question comes again";
 }
 
 TEST(StartupScene, ACalifornianPlayerGetsTheCCPADialogAndRefusingLimitsDataUse) {

@@ -31,6 +31,19 @@ void Square::Register(engine::TypeRegistry& types) {
   types.Component<Square>("Square").Base<Shape>().Field("Side", &Square::Side);
 }
 
+void Rig::Register(engine::TypeRegistry& types) {
+  types.Component<Rig>("Rig")
+      .Field("Needed", &Rig::Needed)
+      .Required()
+      .Field("Home", &Rig::Home)
+      .Required()
+      .Field("Optional", &Rig::Optional)
+      .Field("Pool", &Rig::Pool)
+      .Range(1, 64)
+      .Field("Length", &Rig::Length)
+      .Range(0.5, 10);
+}
+
 void Gauge::Register(engine::TypeRegistry& types) {
   types.Component<Gauge>("Gauge")
       .Field("Count", &Gauge::Count)
@@ -78,6 +91,7 @@ void RegisterFixtureTypes(engine::TypeRegistry& types) {
   Shape::Register(types);
   Square::Register(types);
   Gauge::Register(types);
+  Rig::Register(types);
   types.AssetKind(".txt", [](engine::ReadContext& file) { return std::make_shared<Note>(Note{file.ReadText()}); });
   types.AssetKind(".beep", [](engine::ReadContext& file) {
     return std::make_unique<Beep>(file.FilePath().stem().string());

@@ -93,6 +93,17 @@ class Square : public Shape {
   static void Register(engine::TypeRegistry& types);
 };
 
+// A component that cannot work without its label and its region, with counts that size work.
+class Rig : public engine::Component {
+ public:
+  engine::Handle<Label> Needed;
+  std::shared_ptr<Region> Home;
+  engine::Handle<Label> Optional;
+  int Pool = 8;
+  float Length = 1;
+  static void Register(engine::TypeRegistry& types);
+};
+
 class Gauge : public engine::Component {
  public:
   int Count = 4;

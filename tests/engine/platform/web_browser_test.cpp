@@ -10,7 +10,9 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
+#include "engine/core/log.h"
 #include "engine/platform/web_browser.h"
 #include "tests/engine/platform/scoped_env.h"
 #include "tests/support/test_app.h"
@@ -66,6 +68,16 @@ TEST(WebBrowser, RefusesAnythingElseWithAnErrorLineAndNeverLaunches) {
   EXPECT_TRUE(browser.Open("https://example.com"));
   EXPECT_EQ(browser.launched, std::vector<std::string>{"https://example.com"});
   EXPECT_EQ(app.Log().ErrorCount(), 1);
+}
+
+TEST(WebBrowser, ARefusedAddressCannotForgeALogLine) {
+  test_support::TestApp app;
+  RecordingBrowser browser;
+  EXPECT_FALSE(browser.Open("javascript:x\n[error] ___ forged line\r\x1b[2K"));
+  ASSERT_EQ(app.Log().Captured().size(), 1u);
+  const std::string& line = app.Log().Captured()[0].text;
+  EXPECT_EQ(line.find_first_of("\n\r\x1b"), std::string::npos) << line;
+  EXPECT_NE(line.find("'javascript:x\\n[error] ___ forged line\\r\\x1b[2K'"), std::string::npos) << line;
 }
 
 class DesktopBrowser : public testing::Test {

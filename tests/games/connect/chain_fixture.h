@@ -39,7 +39,9 @@ inline std::string ChainFixture(int pieces = 6, float playTime = 60, const std::
         {"type": "SpriteRenderer", "color": [0.5, 0.5, 0.5, 1]},
         {"type": "Rigidbody2D", "freezeRotation": true},
         {"type": "CircleCollider2D", "radius": 0.4},
-        {"type": "ConnectObject", "_spriteRenderer": {"ref": "Templates/Piece"}, "_rigidbody2D": {"ref": "Templates/Piece"}}]}]},
+        {"type": "ConnectObject", "_spriteRenderer": {"ref": "Templates/Piece"}, "_rigidbody2D": {"ref": "Templates/Piece"},
+         "_letter": {"ref": "Templates/Piece/Letter"}}],
+       "children": [{"name": "Letter", "components": [{"type": "SpriteRenderer"}]}]}]},
     {"name": "SpawnPoint", "node": {"position": )" + spawn + R"(}},
     {"name": "Line", "components": [{"type": "LineRenderer"}]},
     {"name": "Canvas", "node": {"kind": "RectTransform"}, "components": [

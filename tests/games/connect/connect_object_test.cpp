@@ -24,7 +24,9 @@ std::string PieceScene(const std::string& color = "[0.5, 0.5, 0.5, 1]") {
          color + R"(},
     {"type": "Rigidbody2D"},
     {"type": "CircleCollider2D", "radius": 0.6},
-    {"type": "ConnectObject", "_spriteRenderer": {"ref": "Piece"}, "_rigidbody2D": {"ref": "Piece"}}]}]})";
+    {"type": "ConnectObject", "_spriteRenderer": {"ref": "Piece"}, "_rigidbody2D": {"ref": "Piece"},
+     "_letter": {"ref": "Piece/Letter"}}],
+    "children": [{"name": "Letter", "components": [{"type": "SpriteRenderer"}]}]}]})";
 }
 
 void ExpectColor(Color got, Color want) {
