@@ -105,14 +105,11 @@ class Player {
 
   void Extend() {
     --_links;
-    // Now and then a new game starts in the middle of one. The finger lifts first, and the next
-    // touch waits until the old field has shrunk away, as a player's would.
+    // Now and then a new game starts in the middle of one, with the chain still held: it goes on
+    // over the old field's pieces while they shrink away, and drops each one that goes.
     if (Between(0, 400) == 0) {
-      Lift();
       _game.ChangeState(1);
       ++restartsMidGame;
-      _links = 0;
-      _wait = kAfterNewGame;
       return;
     }
     if (!_last) {
