@@ -1,5 +1,6 @@
 #include "ui/guard_layer_image.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/content/type_registry.h"
@@ -247,8 +248,9 @@ void GuardLayerImage::OnPopulateMeshRect(engine::VertexHelper& vh) {
 
 void GuardLayerImage::GenerateSimpleSpriteArea(engine::VertexHelper& vh) {
   const engine::Rect r = targetSprite->GetRect();
-  const float texW = static_cast<float>(targetSprite->GetTexture()->Width());
-  const float texH = static_cast<float>(targetSprite->GetTexture()->Height());
+  const engine::Texture* texture = targetSprite->GetTexture().get();
+  const float texW = texture ? static_cast<float>(texture->Width()) : std::max(r.XMax(), 1.0f);
+  const float texH = texture ? static_cast<float>(texture->Height()) : std::max(r.YMax(), 1.0f);
   const int first = vh.CurrentVertCount();
   AddFill(vh, centerL, centerR, centerB, centerT, r.x / texW, (r.x + r.width) / texW, r.y / texH,
           (r.y + r.height) / texH);

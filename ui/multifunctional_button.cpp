@@ -74,7 +74,10 @@ void MultifunctionalButton::SetLoadingState(bool isLoading) {
                          GetGameObject().Name());
   }
   SetInteractable(!isLoading);
+  // Back to the angle the spin started from; the rewound spin is then let go,
+  // so a button that loads again and again does not keep paused spins alive.
   _loadingImageRotTween.Rewind(true);
+  _loadingImageRotTween.Kill(false);
   if (!isLoading) return;
   StopAnimation();
   if (!indicator) return;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/ui/text.h"
 #include "tests/support/recording_sound_player.h"
 #include "tests/ui/widget_fixture.h"
@@ -153,6 +154,17 @@ TEST_F(ButtonFamily, TheLoadingSpinTurnsTheIndicatorAWholeTurnBackAndRestoresItW
   EXPECT_FALSE(button.IsLoading);
   app.StepSeconds(0.5f);
   EXPECT_EQ(Get("Control").GetTransform().LocalScale(), (Vector3{1, 1, 1}));  // leaving does not restart the pulse
+
+  // Loading again and again leaves one spin alive at most, and each starts from 90 degrees.
+  const std::size_t tweens = engine::TweenManager::Instance().ActiveCount();
+  for (int i = 0; i < 5; ++i) {
+    button.SetLoadingState(true);
+    app.StepSeconds(0.25f);
+    expectAngle(0.25f);
+  }
+  EXPECT_EQ(engine::TweenManager::Instance().ActiveCount(), tweens + 1);
+  button.SetLoadingState(false);
+  EXPECT_EQ(engine::TweenManager::Instance().ActiveCount(), tweens);
 }
 
 TEST_F(ButtonFamily, LoadingWithoutAnIndicatorDoesEveryOtherStepAndNamesTheButton) {
