@@ -5,6 +5,7 @@
 #include "engine/runtime/app.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "ui/multifunctional_button.h"
 
 namespace app {
 
@@ -46,6 +47,20 @@ void HubMenu::Awake() {
   }
 }
 
+void HubMenu::Start() {
+  int i = 0;
+  for (engine::Transform* child : _list->GetTransform().Children())
+    if (auto* button = child->GetGameObject().GetComponent<MultifunctionalButton>())
+      button->PlayPopUpAnimation(kPopUpStagger * static_cast<float>(i++));
+}
+
+void HubLink::Awake() {
+  if (auto* button = GetGameObject().GetComponent<engine::Button>())
+    button->OnClick().AddListener([] { engine::SceneManager::LoadScene(BackToHub::kHubScene); });
+  else
+    engine::Log::Warning("'{}': HubLink needs a Button on its object", GetGameObject().Name());
+}
+
 void BackToHub::Update() {
   if (!engine::Input::GetKeyDown("Escape")) return;
   auto& scenes = engine::App::Current().GetScenes();
@@ -57,7 +72,10 @@ void BackToHub::Update() {
   }
 }
 
-void RegisterHubTypes(engine::TypeRegistry& types) { HubMenu::Register(types); }
+void RegisterHubTypes(engine::TypeRegistry& types) {
+  HubMenu::Register(types);
+  types.Component<HubLink>("HubLink");
+}
 
 void InstallBackToHub(engine::App& app) {
   app.GetScenes().PersistentScene().CreateObject("BackToHub").AddComponent<BackToHub>();

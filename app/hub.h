@@ -1,8 +1,10 @@
 #pragma once
 // The hub: a titled list with one button per prototype. Each button is a
 // copy of a template in the scene; a prototype whose scene is not in the
-// build list yet shows its button disabled. BackToHub lives for the whole
-// run and brings Escape (a phone's back button) from any prototype back here.
+// build list yet shows its button disabled. The buttons pop up one after
+// another when the hub opens. BackToHub lives for the whole run and brings
+// Escape (a phone's back button) from any prototype back here; HubLink does
+// the same for a button in a prototype's scene.
 #include <string>
 #include <vector>
 
@@ -23,14 +25,24 @@ const std::vector<Prototype>& Prototypes();
 
 class HubMenu : public engine::Component {
  public:
+  // Seconds between the pop-ups of two neighbouring buttons.
+  static constexpr float kPopUpStagger = 0.06f;
+
   static void Register(engine::TypeRegistry& types);
 
  protected:
   void Awake() override;
+  void Start() override;
 
  private:
   engine::Handle<engine::GameObject> _buttonTemplate;  // a Button with a Text child, inactive
   engine::Handle<engine::GameObject> _list;            // where the copies go
+};
+
+// On an object with a Button: a click opens the hub.
+class HubLink : public engine::Component {
+ protected:
+  void Awake() override;
 };
 
 class BackToHub : public engine::Component {

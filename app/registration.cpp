@@ -16,6 +16,7 @@
 #include "framework/framework_types.h"
 #include "games/connect/connect_types.h"
 #include "sdk/register_sdk_types.h"
+#include "ui/widget_types.h"
 
 namespace app {
 
@@ -35,6 +36,7 @@ void RegisterAllTypes(engine::App& app) {
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
+  widgets::RegisterWidgetTypes(types);
   RegisterHubTypes(types);
 }
 

@@ -53,6 +53,7 @@ void Graphic::RebuildMesh(VertexHelper& scratch, const Rect& rect) {
   if (rect.width >= 0 && rect.height >= 0) OnPopulateMesh(scratch);
   scratch.FillMesh(_canvasRenderer.GetMesh());
   _verticesDirty = false;
+  ++_meshRebuilds;
 }
 
 void Graphic::RebuildMaterial() {

@@ -11,6 +11,7 @@
 // set up the canvas renderer's materials themselves, and
 // IsRaycastLocationValid to turn down screen points (a hole that lets
 // touches through, say).
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/math/color.h"
@@ -63,6 +64,8 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
   }
   bool VerticesDirty() const { return _verticesDirty; }
   bool MaterialDirty() const { return _materialDirty; }
+  // How many times canvas updates have rebuilt the mesh: a steady frame adds none.
+  std::uint64_t MeshRebuildCount() const { return _meshRebuilds; }
 
   // The product of the canvas groups' alphas above the graphic, as of the last canvas update.
   float InheritedAlpha() const { return _inheritedAlpha; }
@@ -105,6 +108,7 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
   Rect _builtRect{0, 0, -1, -1};
   float _inheritedAlpha = 1;
   bool _warnedNoRect = false;
+  std::uint64_t _meshRebuilds = 0;
 };
 
 }  // namespace engine

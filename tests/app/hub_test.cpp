@@ -1,5 +1,6 @@
 // The hub: a button per prototype, the built ones open their scene, and
-// Escape brings any prototype back to the hub.
+// Escape brings any prototype back to the hub; the buttons pop up in turn
+// and press down with a click.
 #include <gtest/gtest.h>
 
 #include "app/build_list.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "tests/support/recording_sound_player.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -66,6 +68,30 @@ TEST_F(HubTest, ADisabledButtonOpensNothing) {
   auto& list = *app.Scene().Find("Canvas")->GetTransform().Find("List");
   Tap(list.GetChild(1).GetGameObject());  // the backpack board is not built yet
   EXPECT_EQ(app.Scene().Name(), "Hub");
+}
+
+TEST_F(HubTest, TheButtonsPopUpOneAfterAnotherAndPressDownWithAClick) {
+  auto& list = *app.Scene().Find("Canvas")->GetTransform().Find("List");
+  auto scale = [&](int i) { return list.GetChild(i).LocalScale().x; };
+  const int last = list.ChildCount() - 1;
+  app.StepSeconds(0.1f);
+  EXPECT_GT(scale(0), 0.5f);
+  EXPECT_EQ(scale(last), 0);  // still waiting its turn
+  for (int i = 1; i <= last; ++i) EXPECT_LE(scale(i), scale(i - 1) + 0.2f) << i;
+  app.StepSeconds(0.4f + app::HubMenu::kPopUpStagger * static_cast<float>(last));
+  for (int i = 0; i <= last; ++i) EXPECT_NEAR(scale(i), 1, 1e-4f) << i;
+
+  test_support::RecordingSoundPlayer sounds;
+  auto corners = list.GetChild(0).GetGameObject().GetNode<engine::RectTransform>()->GetWorldCorners();
+  const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  app.Down(0, centre);
+  app.StepSeconds(0.3f);
+  EXPECT_NEAR(scale(0), 0.88f, 1e-4f);
+  EXPECT_TRUE(sounds.Plays().empty());
+  app.Up(0, centre);
+  app.Step();
+  ASSERT_EQ(sounds.Plays().size(), 1u);
+  EXPECT_EQ(sounds.Plays()[0].clip, "click");
 }
 
 }  // namespace

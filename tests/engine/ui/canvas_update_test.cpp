@@ -63,6 +63,18 @@ TEST_F(CanvasUpdate, EveryDirtyMeshIsRebuiltBeforeAnyDirtyMaterialAndSteadyFrame
   EXPECT_TRUE(Frame().empty());
 }
 
+TEST_F(CanvasUpdate, EachGraphicCountsTheRebuildsOfItsMesh) {
+  BuildTwo();
+  Frame();
+  Frame();
+  auto count = [&](const char* name) { return Get(name).GetComponent<CountingGraphic>()->MeshRebuildCount(); };
+  EXPECT_EQ(count("A"), 1u);
+  Get(std::string("A")).GetComponent<CountingGraphic>()->SetVerticesDirty();
+  Frame();
+  EXPECT_EQ(count("A"), 2u);
+  EXPECT_EQ(count("B"), 1u);
+}
+
 TEST_F(CanvasUpdate, ChangesMarkOnlyWhatTheyAffect) {
   BuildTwo();
   app.Step();

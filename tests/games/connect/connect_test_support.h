@@ -11,6 +11,7 @@
 #include "games/connect/connect_types.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
+#include "ui/widget_types.h"
 
 namespace connect_test {
 
@@ -20,6 +21,7 @@ inline void RegisterTypes(engine::App& app) {
   test_support::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
   RegisterConnectTypes(types);
+  widgets::RegisterWidgetTypes(types);  // the scene's buttons
 }
 
 class ConnectApp : public test_support::TestApp {

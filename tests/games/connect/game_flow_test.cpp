@@ -23,6 +23,8 @@
 #include "engine/ui/slider.h"
 #include "games/connect/letter_sprites.h"
 #include "tests/games/connect/chain_fixture.h"
+#include "tests/support/recording_sound_player.h"
+#include "ui/multifunctional_button.h"
 
 namespace {
 
@@ -300,6 +302,46 @@ TEST(ConnectGame, TheTitleButtonOfTheResultGoesBackToTheTitle) {
   auto* title = app.Scene().Find("TitlePanel")->GetComponent<engine::CanvasGroup>();
   EXPECT_TRUE(title->BlocksRaycasts());
   EXPECT_NEAR(title->Alpha(), 0.9f, 1e-4f);
+}
+
+TEST(ConnectGame, ThePlayButtonPulsesOnTheTitleAndEveryButtonPressesDownAndClicks) {
+  ConnectApp app;
+  test_support::RecordingSoundPlayer sounds;
+  LoadGame(app);
+  app.Step();
+  engine::Transform& play = app.Scene().Find("PlayButton")->GetTransform();
+  float lo = 10, hi = 0;
+  for (int i = 0; i < 42; ++i) {  // one pulse
+    app.Step();
+    lo = std::min(lo, play.LocalScale().x);
+    hi = std::max(hi, play.LocalScale().x);
+  }
+  EXPECT_NEAR(lo, 0.9f, 2e-3f);
+  EXPECT_NEAR(hi, 1.05f, 2e-3f);
+
+  // Each button, on the screen it belongs to: pressed it shrinks, released it clicks.
+  struct Press {
+    const char* button;
+    ConnectBattleGameState screen;
+    float y;
+  } presses[] = {{"PlayButton", ConnectBattleGameState::Title, 960 - 260},
+                 {"PlayAgainButton", ConnectBattleGameState::Result, 960 - 180},
+                 {"TitleButton", ConnectBattleGameState::Result, 960 - 380}};
+  int clicks = 0;
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.button);
+    Game(app).ChangeState(static_cast<int>(p.screen));
+    app.StepSeconds(0.3f);
+    auto* button = app.Scene().Find(p.button)->GetComponent<MultifunctionalButton>();
+    ASSERT_NE(button, nullptr);
+    button->StopAnimation();  // the Play button's pulse would hide the press
+    app.Down(0, {540, p.y});
+    app.StepSeconds(0.25f);
+    EXPECT_NEAR(button->GetTransform().LocalScale().x, 0.88f, 1e-3f);
+    app.Up(0, {540, p.y});
+    app.Step();
+    EXPECT_EQ(sounds.Pitches("click").size(), static_cast<std::size_t>(++clicks));
+  }
 }
 
 TEST(ConnectGame, TheBestScoreOutlivesTheApp) {

@@ -1,0 +1,14 @@
+#pragma once
+// The one way the button family plays a sound: at volume rate 1, no delay,
+// pitch 1, not looping, no callback. A clip that is unset or whose asset
+// was destroyed counts as missing and plays nothing, quietly.
+#include "engine/audio/audio_clip.h"
+#include "engine/core/handle.h"
+
+namespace widgets {
+
+void PlayClickSound(const engine::Handle<engine::AudioClip>& clip);
+
+inline bool IsMissing(const engine::Handle<engine::AudioClip>& clip) { return !clip; }
+
+}  // namespace widgets
