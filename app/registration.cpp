@@ -6,6 +6,7 @@
 #include "engine/platform/platform_services.h"
 #include "engine/ui/ui_types.h"
 #include "framework/framework_types.h"
+#include "games/backpack/backpack_types.h"
 #include "games/connect/connect_types.h"
 #include "sdk/register_sdk_types.h"
 
@@ -17,6 +18,7 @@ void RegisterAllTypes(engine::App& app) {
   engine::RegisterUiTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);
+  RegisterBackpackTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
   RegisterHubTypes(types);
 }
