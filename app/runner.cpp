@@ -154,6 +154,7 @@ int Run(const RunOptions& options) {
   engine::AppOptions appOptions;
   appOptions.seed = options.seed;
   appOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  appOptions.assetsDir = options.assetsDir;
   std::optional<engine::App> app;
   try {
     app.emplace(appOptions);
