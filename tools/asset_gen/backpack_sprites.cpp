@@ -26,8 +26,37 @@ struct Mask {
   }
 };
 
+// The exact signed distance to the body cells' squares taken together,
+// edge to edge: nothing is painted outside them. (A plain union of the
+// squares' distances would read 0 along the lines between body cells and
+// draw seams there, so inside the body this is the distance to the nearest
+// square that is not body, the canvas's edge included.)
+float BodyRegion(const Mask& m, Vec2 p) {
+  auto toSquare = [&](int column, int row) {
+    const Vec2 centre{(static_cast<float>(column) + 0.5f) * kCell, (static_cast<float>(m.rows - 1 - row) + 0.5f) * kCell};
+    const float dx = std::max(std::abs(p.x - centre.x) - kCell * 0.5f, 0.0f);
+    const float dy = std::max(std::abs(p.y - centre.y) - kCell * 0.5f, 0.0f);
+    return std::sqrt(dx * dx + dy * dy);
+  };
+  const int column = static_cast<int>(std::floor(p.x / kCell));
+  const int row = m.rows - 1 - static_cast<int>(std::floor(p.y / kCell));
+  const bool inside = m.Body(column, row);
+  float d = inside ? std::min({p.x, p.y, m.columns * kCell - p.x, m.rows * kCell - p.y}) : 1e3f;
+  for (int r = 0; r < m.rows; ++r)
+    for (int c = 0; c < m.columns; ++c)
+      if (m.Body(c, r) != inside) d = std::min(d, toSquare(c, r));
+  return inside ? -d : d;
+}
+
+// A soft shadow or glow of `shape`, kept inside the body cells: its fade ends at their edges.
+float InsideBody(const Mask& m, Vec2 p, float shape, float softness) {
+  return Intersect(shape, BodyRegion(m, p) + softness);
+}
+
 // The shape's outline, inset by `inset` from the cell edges on every outer
 // side and joined seamlessly across the sides where two body cells meet.
+// The joins reach past a cell's edges; at the inner corner of an L they
+// would reach into the empty cell, so the outline is clipped to the body.
 float ShapeDistance(const Mask& m, Vec2 p, float inset, float radius) {
   float d = 1e3f;
   for (int row = 0; row < m.rows; ++row)
@@ -42,7 +71,7 @@ float ShapeDistance(const Mask& m, Vec2 p, float inset, float radius) {
       const float top = m.Body(column, row - 1) ? y0 + kCell + radius : y0 + kCell - inset;
       d = Union(d, RoundedRect(p, left, bottom, right, top, radius));
     }
-  return d;
+  return Intersect(d, BodyRegion(m, p));
 }
 
 // A cell's centre on the canvas.
@@ -55,7 +84,7 @@ void DrawBag(Canvas& c, const Mask& m, Colour leather) {
   const Colour dark = Mix(leather, Palette::Ink, 0.45f);
   const Colour light = Mix(leather, Palette::Paper, 0.25f);
   auto body = [&](Vec2 p) { return ShapeDistance(m, p, 3, 18); };
-  c.Soft([&](Vec2 p) { return body({p.x, p.y + 3}); }, Palette::Ink.WithAlpha(0.35f), 3);
+  c.Soft([&](Vec2 p) { return InsideBody(m, p, body({p.x, p.y + 3}), 3); }, Palette::Ink.WithAlpha(0.35f), 3);
   c.Fill(body, dark);
   c.Fill([&](Vec2 p) { return body(p) + 4; },
          [&](Vec2 p) { return Mix(light, leather, std::clamp(1.0f - p.y / (kCell * m.rows), 0.0f, 1.0f)); });
@@ -65,7 +94,8 @@ void DrawBag(Canvas& c, const Mask& m, Colour leather) {
         const float seam = Outline(ShapeDistance(m, p, 15, 10), 1.6f);
         const float along = (p.x + p.y) / 12.0f;
         const float dash = (std::abs(along - std::floor(along) - 0.5f) - 0.22f) * 12.0f;
-        return Intersect(seam, dash);
+        // The seam follows the clipped outline; it must not follow the clip itself.
+        return Intersect(Intersect(seam, dash), BodyRegion(m, p) + 4);
       },
       Mix(leather, Palette::Paper, 0.6f));
   for (int row = 0; row < m.rows; ++row)
@@ -80,7 +110,7 @@ void DrawBag(Canvas& c, const Mask& m, Colour leather) {
 // An item: a rounded plate over its cells in the item's colour, the picture on top.
 void DrawPlate(Canvas& c, const Mask& m, Colour tone) {
   auto plate = [&](Vec2 p) { return ShapeDistance(m, p, 10, 16); };
-  c.Soft([&](Vec2 p) { return plate({p.x, p.y + 4}); }, Palette::Ink.WithAlpha(0.45f), 4);
+  c.Soft([&](Vec2 p) { return InsideBody(m, p, plate({p.x, p.y + 4}), 4); }, Palette::Ink.WithAlpha(0.45f), 4);
   c.Fill(plate, Mix(tone, Palette::Ink, 0.55f));
   c.Fill([&](Vec2 p) { return plate(p) + 3; },
          [&](Vec2 p) {
@@ -143,7 +173,7 @@ void DrawBow(Canvas& c) {
   c.Fill([&](Vec2 p) { return Intersect(Outline(Circle(p, {200, 0}, 150), 8.5f), span(p)); }, Palette::Ink);
   c.Fill([&](Vec2 p) { return Intersect(Outline(Circle(p, {200, 0}, 150), 6), span(p)); }, kWood);
   c.Fill([](Vec2 p) { return Union(Circle(p, {52, 26}, 7), Circle(p, {178, 149}, 7)); }, Palette::Amber);
-  c.Fill([](Vec2 p) { return Capsule(p, {86, 98}, {102, 114}, 9); }, Palette::Amber);
+  c.Fill([](Vec2 p) { return Capsule(p, {98, 110}, {118, 126}, 9); }, Palette::Amber);
 }
 
 void DrawGem(Canvas& c) {
