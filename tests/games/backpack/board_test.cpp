@@ -170,6 +170,31 @@ TEST_F(BoardTest, ADroppedPieceStaysWhereItWasLetGoOnTheLayerOfItsKind) {
   EXPECT_EQ(board->Backpack().PressedItems.size(), 1u);
 }
 
+TEST_F(BoardTest, AHeldPieceThatIsDestroyedCountsAsNothingHeld) {
+  LoadBoard({{0, 0, "Bag/Satchel"}, {0, 0, "Item/Bow"}});
+  UIBackpackObject& bow = Piece("Bow");
+  app.Down(0, ScreenCentre(bow));
+  app.Step();
+  app.Move(0, FingerFor(bow, CellTopLeft(0)));
+  app.Step();
+  ASSERT_EQ(RedCells(), (std::set<int>{0, 1, 3}));
+  engine::Destroy(bow.GetGameObject());
+  app.Step();
+  const std::vector<engine::Color> colours = Colours();
+  app.Move(0, FingerFor(Piece("Satchel"), CellTopLeft(0)));
+  app.Step();
+  EXPECT_EQ(board->HeldPiece(), nullptr);
+  EXPECT_EQ(Colours(), colours) << "the drag has no live piece to move";
+  app.Up(0, {0, 0});
+  app.Step();
+  // A press finds nothing held and picks the satchel up.
+  UIBackpackObject& satchel = Piece("Satchel");
+  app.Down(0, ScreenCentre(satchel));
+  app.Step();
+  EXPECT_EQ(board->HeldPiece(), &satchel);
+  EXPECT_EQ(app.Log().ErrorCount(), 0);
+}
+
 TEST_F(BoardTest, TwoEntriesOfOneShapeGiveTwoCopiesAndAnOverlappingOneIsRejectedByName) {
   LoadBoard({{0, 0, "Bag/Pouch"}, {2, 0, "Bag/Pouch"}, {3, 1, "Bag/Pouch"}});
   const auto asset = engine::Resources::Load<Bag>("Backpack/Bag/Pouch");
