@@ -36,7 +36,8 @@ void GameManager::Start() {
   std::vector<engine::UIImage*> images;
   _grid->GetGameObject().GetComponentsInChildren(images);
   _backpackImagePoint.assign(images.begin(), images.end());
-  _coveredImages.reserve(_backpackImagePoint.size());
+  _cellBounds.reserve(_backpackImagePoint.size());
+  _covered.reserve(_backpackImagePoint.size());
   GetStateMachine().ChangeState(GameState::Game);
   GetStateMachine()
       .GetState(GameState::Game)
@@ -121,20 +122,24 @@ void GameManager::MoveUI(const engine::Finger& finger) {
   // the canvas's scale, which is 1 on the reference screen size.
   const engine::Vector3 scale = hand.LossyScale();
   constexpr int cell = BackpackConstants::CellSize;
-  _coveredImages.clear();
+  // Each cell's rectangle once per update, not once per probe.
+  _cellBounds.clear();
+  for (const engine::Handle<engine::UIImage>& image : _backpackImagePoint)
+    _cellBounds.push_back(image ? GetRectTransformBounds(*image->GetRectTransform()) : engine::Rect{});
+  _covered.assign(_backpackImagePoint.size(), 0);
   for (const engine::Vector2Int& body : _heldCells) {
     const engine::Vector2 probe{left + (static_cast<float>(body.x * cell) + cell * 0.5f) * scale.x,
                                 top - (static_cast<float>(body.y * cell) + cell * 0.5f) * scale.y};
-    for (const engine::Handle<engine::UIImage>& image : _backpackImagePoint) {
-      if (!image) continue;
-      if (!Contains(GetRectTransformBounds(*image->GetRectTransform()), probe)) continue;
-      _coveredImages.push_back(image.Get());
+    for (std::size_t i = 0; i < _cellBounds.size(); ++i) {
+      if (!_backpackImagePoint[i] || !Contains(_cellBounds[i], probe)) continue;
+      _covered[i] = 1;
       break;
     }
   }
-  for (const engine::Handle<engine::UIImage>& image : _backpackImagePoint)
-    if (image) image->SetColor(kFreeCell);
-  for (engine::UIImage* image : _coveredImages) image->SetColor(kCoveredCell);
+  // Every cell grey, then the covered ones red: each cell is given its final
+  // colour once, so a cell whose colour stays the same is not rebuilt.
+  for (std::size_t i = 0; i < _backpackImagePoint.size(); ++i)
+    if (engine::UIImage* image = _backpackImagePoint[i].Get()) image->SetColor(_covered[i] ? kCoveredCell : kFreeCell);
 }
 
 void GameManager::Register(engine::TypeRegistry& types) {

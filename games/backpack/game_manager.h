@@ -75,5 +75,6 @@ class GameManager : public GameSystem::GameManager<GameState> {
   std::vector<std::shared_ptr<::BackpackObject>> _placed;
   // Kept between frames so that a drag frame allocates nothing.
   std::vector<engine::Vector2Int> _heldCells;
-  std::vector<engine::UIImage*> _coveredImages;
+  std::vector<engine::Rect> _cellBounds;  // of _backpackImagePoint, this update
+  std::vector<char> _covered;             // per entry of _backpackImagePoint: under a body cell
 };
