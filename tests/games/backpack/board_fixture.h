@@ -23,7 +23,8 @@ struct Start {
   const char* shape;  // "Bag/Satchel", "Item/Bow", ...
 };
 
-inline std::string BoardText(const std::vector<Start>& starts) {
+// `canvasExtra` adds components to the canvas (a scaler, say).
+inline std::string BoardText(const std::vector<Start>& starts, const std::string& canvasExtra = "") {
   std::string list;
   for (const Start& s : starts) {
     if (!list.empty()) list += ", ";
@@ -40,7 +41,7 @@ inline std::string BoardText(const std::vector<Start>& starts) {
     {"name": "Board", "components": [{"type": "GameManager", "_startObjects": [)" + list + R"(],
       "_canvas": {"ref": "Canvas/Pile"}, "_grid": {"ref": "Canvas/Grid"}, "_bagLayer": {"ref": "Canvas/BagLayer"},
       "_itemLayer": {"ref": "Canvas/ItemLayer"}, "_handLayer": {"ref": "Canvas/HandLayer"}}]},
-    {"name": "Canvas", "node": {"kind": "RectTransform"}, "components": [{"type": "Canvas", "renderMode": 0}],
+    {"name": "Canvas", "node": {"kind": "RectTransform"}, "components": [{"type": "Canvas", "renderMode": 0})" + canvasExtra + R"(],
      "children": [
       {"name": "Grid", "node": {"kind": "RectTransform", "sizeDelta": [300, 200]},
        "components": [{"type": "GridLayoutGroup", "cellSize": [100, 100], "constraint": 1, "constraintCount": 3}],
@@ -55,8 +56,8 @@ inline std::string BoardText(const std::vector<Start>& starts) {
 
 class BoardTest : public ::testing::Test {
  protected:
-  void LoadBoard(const std::vector<Start>& starts) {
-    app.LoadText(BoardText(starts));
+  void LoadBoard(const std::vector<Start>& starts, const std::string& canvasExtra = "") {
+    app.LoadText(BoardText(starts, canvasExtra));
     app.Step();  // Start has run and the canvas has laid the grid out
     board = app.Scene().FindObjectOfType<GameManager>();
     ASSERT_NE(board, nullptr);

@@ -6,6 +6,7 @@
 
 #include "engine/content/resources.h"
 #include "engine/core/log.h"
+#include "engine/render/screen.h"
 #include "tests/games/backpack/board_fixture.h"
 
 namespace {
@@ -85,6 +86,29 @@ TEST_F(BoardTest, TheHeldPiecePaintsTheCellsUnderItsBodyRedAndTheRestGrey) {
     app.Move(0, FingerFor(bow, CellTopLeft(c.cell) + c.nudge));
     app.Step();
     EXPECT_EQ(RedCells(), c.red);
+  }
+}
+
+TEST_F(BoardTest, OnAScaledCanvasTheProbesStillStepOneCellAtATime) {
+  // A scaler whose reference is twice the screen draws the canvas at half
+  // size: a cell is CellSize canvas units but half that in screen pixels.
+  const int w = engine::Screen::Width(), h = engine::Screen::Height();
+  LoadBoard({{0, 0, "Bag/Satchel"}, {0, 0, "Item/Bow"}},
+            R"(, {"type": "CanvasScaler", "uiScaleMode": 1, "referenceResolution": [)" + std::to_string(2 * w) + ", " +
+                std::to_string(2 * h) + "]}");
+  ASSERT_FLOAT_EQ(Object("Canvas").GetTransform().LossyScale().x, 0.5f);
+  UIBackpackObject& bow = Piece("Bow");
+  app.Down(0, ScreenCentre(bow));
+  app.Step();
+  ASSERT_EQ(board->HeldPiece(), &bow);
+  for (const auto& [cell, red] : {std::pair<int, std::set<int>>{0, {0, 1, 3}}, {1, {1, 2, 4}}, {2, {2, 5}}}) {
+    SCOPED_TRACE(cell);
+    const engine::Vector2 topLeft = CellTopLeft(cell);
+    const auto corners = bow.UIRect->GetWorldCorners();
+    const Vector2 half{(corners[2].x - corners[0].x) * 0.5f, (corners[2].y - corners[0].y) * 0.5f};
+    app.Move(0, {topLeft.x + half.x, topLeft.y - half.y});
+    app.Step();
+    EXPECT_EQ(RedCells(), red);
   }
 }
 
