@@ -27,12 +27,14 @@ bool Contains(const engine::Rect& r, engine::Vector2 p) {
 
 engine::RectTransform& GameManager::RectOf(const engine::Handle<engine::GameObject>& object) {
   auto* rect = object ? object->GetNode<engine::RectTransform>() : nullptr;
-  if (rect == nullptr) throw std::logic_error("GameManager: a layer of the board is missing or not a UI rectangle");
+  if (rect == nullptr) throw std::logic_error("GameManager: a layer of the board is not set or not a UI rectangle");
   return *rect;
 }
 
 void GameManager::Start() {
   _backpack.Setup();
+  // A scene without its grid is a content mistake: a clear error, not a crash.
+  if (!_grid) throw std::logic_error("GameManager: _grid names no grid layout");
   std::vector<engine::UIImage*> images;
   _grid->GetGameObject().GetComponentsInChildren(images);
   _backpackImagePoint.assign(images.begin(), images.end());

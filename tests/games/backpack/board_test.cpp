@@ -35,6 +35,23 @@ TEST_F(BoardTest, StartPlacesTheListAndPilesThePiecesAtTheOriginOfTheCanvasRecta
   EXPECT_EQ(board->HeldPiece(), nullptr);
 }
 
+TEST_F(BoardTest, ABoardWithoutItsGridOrLayersLogsAClearErrorInsteadOfCrashing) {
+  auto without = [](std::string field) {
+    std::string text = backpack_test::BoardText({{0, 0, "Bag/Satchel"}});
+    const std::string ref = "\"" + field + "\": {\"ref\": ";
+    const std::size_t at = text.find(ref);
+    text.replace(at, text.find('}', at) + 1 - at, "\"" + field + "\": null");
+    return text;
+  };
+  app.LoadText(without("_grid"));
+  app.Step();
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error, "_grid names no grid layout"));
+
+  app.LoadText(without("_canvas"));
+  app.Step(2);
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error, "a layer of the board is not set"));
+}
+
 TEST_F(BoardTest, DraggingWithNothingHeldChangesNothing) {
   LoadBoard({{0, 0, "Bag/Satchel"}});
   const std::vector<engine::Color> before = Colours();
