@@ -83,6 +83,8 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   auto* everyOpt =
       cli.add_option("--screenshot-every", shotEvery, "Take a screenshot every N frames")->check(WholeNumber(1, kMaxFrames));
   cli.add_option("--data-dir", o.dataDir, "Where preferences and saves live");
+  cli.add_option("--assets-dir", o.assetsDir, "Read scenes, sprites and resources from DIR instead of the built-in assets")
+      ->check(CLI::ExistingDirectory);
   cli.add_option("--locale", o.locale, "Device locale, xx_YY (e.g. de_DE)");
   cli.add_option("--timezone", o.timezone, "Device time zone, an IANA ID (e.g. Europe/Berlin, GB, UTC)");
   auto* offlineOpt =

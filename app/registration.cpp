@@ -14,6 +14,7 @@
 #include "engine/rope/rope_types.h"
 #include "engine/ui/ui_types.h"
 #include "framework/framework_types.h"
+#include "games/backpack/backpack_types.h"
 #include "games/connect/connect_types.h"
 #include "sdk/register_sdk_types.h"
 #include "ui/widget_types.h"
@@ -35,6 +36,7 @@ void RegisterAllTypes(engine::App& app) {
   engine::RegisterRopeTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);
+  RegisterBackpackTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
   widgets::RegisterWidgetTypes(types);
   RegisterHubTypes(types);

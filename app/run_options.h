@@ -26,6 +26,7 @@ struct RunOptions {
   std::optional<long> screenshotAt;
   std::optional<long> screenshotEvery;
   std::filesystem::path dataDir;
+  std::filesystem::path assetsDir;  // empty: the assets folder of the source tree
   std::filesystem::path report;
   std::string locale;
   std::string timezone;

@@ -187,6 +187,7 @@ int Run(const RunOptions& options) {
   appOptions.seed =
       RunSeed(options.seed, headless, static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   appOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  appOptions.assetsDir = options.assetsDir;
   std::optional<engine::App> app;
   try {
     app.emplace(appOptions);

@@ -8,9 +8,17 @@
 
 namespace engine {
 
+class ReadContext;
+
 class Asset {
  public:
   virtual ~Asset() = default;
+
+  // Runs once every field of the file has been read, for rules that tie
+  // fields together (a list as long as two counts say). Refuse with
+  // file.Fail inside a ReadContext::Scope naming the field, so the error
+  // reads "file: Type: Field: what is wrong"; the asset then never loads.
+  virtual void CheckLoaded(ReadContext& file) const { (void)file; }
 
   // The file name without its kind's extension: "New CountryData" for
   // "resources/GDPR/New CountryData.asset.json".

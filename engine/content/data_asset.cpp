@@ -21,6 +21,7 @@ std::shared_ptr<Asset> LoadTypedAsset(ReadContext& file) {
   file.SetObjectPath(type->Name());
   std::shared_ptr<Asset> asset = type->CreateAsset();
   type->ReadFields(value, asset.get(), file);
+  asset->CheckLoaded(file);
   return asset;
 }
 

@@ -7,6 +7,7 @@
 //   {"type": "CountryData", "CountryCode": "DE", "TimeZones": ["Europe/Berlin"]}
 //
 // Fields may refer to other assets (prefabs included) but not to scene objects.
+// After the fields, the asset's CheckLoaded may still refuse the file.
 #include <memory>
 
 #include "engine/content/asset.h"

@@ -25,7 +25,7 @@ std::variant<app::RunOptions, app::CommandLineExit> Parse(std::vector<std::strin
 
 TEST(CommandLine, ParsesEveryFlag) {
   auto parsed = Parse({"--scene", "Hub", "--headless", "--frames", "300", "--dt", "0.02", "--seed", "7", "--size",
-                       "540x960", "--data-dir", "/tmp/d", "--report", "/tmp/r.json", "--locale", "de_DE",
+                       "540x960", "--data-dir", "/tmp/d", "--assets-dir", "/tmp", "--report", "/tmp/r.json", "--locale", "de_DE",
                        "--timezone", "Europe/Berlin", "--offline-for", "2.5", "--screenshot", "/tmp/s.png",
                        "--screenshot-at", "10"});
   ASSERT_TRUE(std::holds_alternative<app::RunOptions>(parsed));
@@ -41,6 +41,7 @@ TEST(CommandLine, ParsesEveryFlag) {
   EXPECT_EQ(o.timezone, "Europe/Berlin");
   EXPECT_FLOAT_EQ(*o.offlineFor, 2.5f);
   EXPECT_EQ(o.screenshotAt, 10);
+  EXPECT_EQ(o.assetsDir, "/tmp");
 }
 
 TEST(CommandLine, BadValuesExitWithOneLineNamingTheFlag) {
@@ -69,6 +70,7 @@ TEST(CommandLine, BadValuesExitWithOneLineNamingTheFlag) {
       {{"--offline-for", "1e39"}, "prototypes: --offline-for: expected seconds from 0 to 1000000, got '1e39'"},
       {{"--screenshot-at", "5"}, "prototypes: --screenshot-at and --screenshot-every need --screenshot FILE"},
       {{"--input", "/no/such/file.json"}, "prototypes: --input: File does not exist: /no/such/file.json"},
+      {{"--assets-dir", "/no/such/folder"}, "prototypes: --assets-dir: Directory does not exist: /no/such/folder"},
   };
   for (const auto& c : cases) {
     auto parsed = Parse(c.args);

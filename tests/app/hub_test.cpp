@@ -64,9 +64,25 @@ TEST_F(HubTest, APressOpensThePrototypeAndEscapeComesBack) {
   EXPECT_EQ(app.Log().ErrorCount(), 0);
 }
 
+TEST_F(HubTest, TheBackpackButtonOpensTheBoardAndEscapeComesBack) {
+  auto& list = *app.Scene().Find("Canvas")->GetTransform().Find("List");
+  app.Step(60);  // the second button pops up after the first
+  Tap(list.GetChild(1).GetGameObject());
+  EXPECT_EQ(app.Scene().Name(), "Backpack");
+  app.Key("Escape", true);
+  app.Step(2);
+  EXPECT_EQ(app.Scene().Name(), "Hub");
+  EXPECT_EQ(app.Log().ErrorCount(), 0);
+  EXPECT_EQ(app.Log().WarningCount(), 0);
+}
+
 TEST_F(HubTest, ADisabledButtonOpensNothing) {
   auto& list = *app.Scene().Find("Canvas")->GetTransform().Find("List");
-  Tap(list.GetChild(1).GetGameObject());  // the backpack board is not built yet
+  int unbuilt = -1;
+  for (int i = 0; i < list.ChildCount() && unbuilt < 0; ++i)
+    if (app.App().GetScenes().IndexOf(app::Prototypes()[static_cast<std::size_t>(i)].scene) < 0) unbuilt = i;
+  if (unbuilt < 0) GTEST_SKIP() << "every prototype is built";
+  Tap(list.GetChild(unbuilt).GetGameObject());
   EXPECT_EQ(app.Scene().Name(), "Hub");
 }
 

@@ -73,6 +73,9 @@ constexpr SpriteCase kSprites[] = {
     {"piece_disc", true},     {"bag_tile", true},       {"item_tile", true}, {"grid_cell", true},
     {"joystick_ring", false}, {"joystick_knob", false}, {"fruit", false},    {"ball", false},
     {"ship", false},          {"loading_spinner", true},
+    {"backpack_slot", true},  {"bag_satchel", false},   {"bag_pouch", false}, {"bag_quiver", false},
+    {"bag_pack", false},      {"item_sword", false},    {"item_shield", false}, {"item_potion", false},
+    {"item_bow", false},      {"item_gem", false},      {"item_dagger", false},
 };
 
 TEST(GeneratedSprites, SettingsMatchTheirTexturesAndBordersStretchCleanly) {
@@ -135,6 +138,40 @@ TEST(GeneratedSprites, PieceDiscIsLightEnoughToTakeATint) {
   while (y < disc.height && disc.At(disc.width / 2, y)[3] == 0) ++y;
   ASSERT_LT(y, disc.height / 2);
   EXPECT_LT(disc.At(disc.width / 2, y)[3], 255);
+}
+
+// Every bag and item sprite is drawn to its shape: 100 pixels per cell of the
+// shape's bounding box, its body cells painted and its empty cells clear.
+TEST(GeneratedSprites, BackpackShapesShowTheirBodyCellsAndNothingElse) {
+  const std::filesystem::path root = AssetsRoot();
+  int shapes = 0;
+  for (const char* folder : {"resources/Backpack/Bag", "resources/Backpack/Item"}) {
+    for (const auto& entry : std::filesystem::directory_iterator(root / folder)) {
+      SCOPED_TRACE(entry.path().filename().string());
+      const nlohmann::json shape = nlohmann::json::parse(std::ifstream(entry.path()));
+      const int width = shape.at("Width"), height = shape.at("Height");
+      const auto map = shape.at("SizeMap").get<std::vector<int>>();
+      ASSERT_EQ(map.size(), static_cast<std::size_t>(width * height));
+      // The shipped shapes fill their maps' bounding boxes, so the map is the box.
+      const nlohmann::json settings =
+          nlohmann::json::parse(std::ifstream(root / shape.at("Sprite").at("asset").get<std::string>()));
+      const Picture picture = LoadPicture(root / "sprites" / settings.at("texture").get<std::string>());
+      ASSERT_EQ(picture.width, width * 100);
+      ASSERT_EQ(picture.height, height * 100);
+      for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+          const bool body = map[static_cast<std::size_t>(row * width + column)] == 1;
+          int painted = 0;
+          for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+              painted += picture.At(column * 100 + x, (height - 1 - row) * 100 + y)[3] > 0;
+          if (body) EXPECT_GT(painted, 7000) << "body cell (" << column << ", " << row << ") is not painted";
+          else EXPECT_EQ(painted, 0) << "empty cell (" << column << ", " << row << ") is painted";
+        }
+      ++shapes;
+    }
+  }
+  EXPECT_GE(shapes, 10);
 }
 
 std::uint32_t U32(const std::vector<std::uint8_t>& b, std::size_t at) {

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path sounds = root / "sounds";
     std::filesystem::create_directories(sprites);
     std::filesystem::create_directories(sounds);
-    for (const auto& recipes : {AssetTools::UiSprites(), AssetTools::GameSprites()})
+    for (const auto& recipes : {AssetTools::UiSprites(), AssetTools::GameSprites(), AssetTools::BackpackSprites()})
       for (const AssetTools::SpriteRecipe& recipe : recipes) AssetTools::WriteSprite(recipe, sprites);
     for (const AssetTools::SoundRecipe& recipe : AssetTools::UiSounds()) AssetTools::WriteSound(recipe, sounds);
   } catch (const std::exception& e) {

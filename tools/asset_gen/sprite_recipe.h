@@ -30,6 +30,8 @@ struct SpriteRecipe {
 std::vector<SpriteRecipe> UiSprites();
 // Pictures of the game prototypes: piece disc, backpack tiles, joystick, fruit, ball, ship.
 std::vector<SpriteRecipe> GameSprites();
+// The backpack board: one sprite per bag and item shape, and the grid slot.
+std::vector<SpriteRecipe> BackpackSprites();
 
 // Paints the recipe and writes its PNG and sprite settings into `folder`.
 void WriteSprite(const SpriteRecipe& recipe, const std::filesystem::path& folder);

@@ -3,12 +3,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/read_context.h"
 #include "tests/support/engine_types.h"
 
 namespace fixtures {
 
 void Span::Register(engine::TypeRegistry& types) {
   types.Struct<Span>("Span").Field("from", &Span::from).Field("to", &Span::to).Field("marker", &Span::marker);
+}
+
+void Region::CheckLoaded(engine::ReadContext& file) const {
+  engine::ReadContext::Scope scope(file, "Code");
+  if (Code.empty()) file.Fail("missing: a region needs a country code");
 }
 
 void Region::Register(engine::TypeRegistry& types) {

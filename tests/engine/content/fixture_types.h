@@ -30,6 +30,8 @@ class Region : public engine::Asset {
   std::string Code;
   std::vector<std::string> Zones;
   engine::Handle<engine::GameObject> Landmark;  // only prefabs: an asset file holds no objects
+  // A region without a code cannot be told apart from the others.
+  void CheckLoaded(engine::ReadContext& file) const override;
   static void Register(engine::TypeRegistry& types);
 };
 

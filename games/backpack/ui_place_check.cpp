@@ -1,0 +1,13 @@
+#include "games/backpack/ui_place_check.h"
+
+#include "engine/content/type_registry.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+
+void UIPlaceCheck::Awake() {
+  Image = GetComponent<engine::UIImage>();
+  UIRect = GetGameObject().GetNode<engine::RectTransform>();
+}
+
+void UIPlaceCheck::Register(engine::TypeRegistry& types) { types.Component<UIPlaceCheck>("UIPlaceCheck"); }

@@ -1,0 +1,172 @@
+// The real `prototypes` program on the Backpack scene, headless: a scripted
+// finger presses the top piece of the pile, drags it over the grid and lets
+// go; the frames taken mid-drag and after the drop are checked in memory and
+// kept under build/screenshots/. A broken shape file stops the run with its
+// one-line content error.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/render/image.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+  int status = -1;
+  nlohmann::json report;
+  std::string errors;  // what the program wrote to stderr
+};
+
+class BackpackRuns : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/prototypes-backpack-XXXXXX";
+    dir = mkdtemp(pattern);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  ProgramRun Start(std::vector<std::string> args) {
+    const fs::path program = fs::path(PROTOTYPES_TEST_BINARY_DIR) / "prototypes";
+    const fs::path report = dir / "report.json", errors = dir / "stderr.txt";
+    args.insert(args.begin(), {program.string(), "--headless", "--scene", "Backpack", "--data-dir",
+                               (dir / "data").string(), "--report", report.string()});
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    ProgramRun run;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return run;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (fs::exists(report)) run.report = nlohmann::json::parse(std::ifstream(report));
+    std::ostringstream text;
+    text << std::ifstream(errors).rdbuf();
+    run.errors = text.str();
+    return run;
+  }
+
+  fs::path dir;
+};
+
+fs::path ScreenshotFolder() {
+  auto folder = fs::path(PROTOTYPES_ASSETS_DIR).parent_path() / "build" / "screenshots";
+  fs::create_directories(folder);
+  return folder;
+}
+
+bool Red(engine::Color32 c) { return c.r > 170 && c.g < 70 && c.b < 70; }
+bool Blue(engine::Color32 c) { return c.b > 150 && c.b > c.r + 60; }
+
+template <class Test>
+int Count(const engine::Image& frame, int x0, int y0, int x1, int y1, Test test) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += test(frame.Pixel(x, y));
+  return n;
+}
+
+// The grid, in screen pixels of the 1080 x 1920 frame (origin at the lower-left):
+// 10 x 7 cells of 100 pixels, centred.
+constexpr int kGridLeft = 40, kGridBottom = 610, kGridRight = 1040, kGridTop = 1310;
+// The pile of starting pieces, where the finger presses, and where it lets go.
+constexpr int kPileX = 540, kPileY = 310;
+constexpr int kDropX = 500, kDropY = 1000;
+
+TEST_F(BackpackRuns, AScriptedDragPaintsTheCellsUnderThePieceAndTheDropLeavesItThere) {
+  nlohmann::json script = nlohmann::json::array();
+  script.push_back({{"frame", 10}, {"finger", 0}, {"phase", "down"}, {"x", kPileX}, {"y", kPileY}});
+  for (int step = 1; step <= 15; ++step) {
+    const int x = kPileX + (kDropX - kPileX) * step / 15, y = kPileY + (kDropY - kPileY) * step / 15;
+    script.push_back({{"frame", 34 + 2 * step}, {"finger", 0}, {"phase", "move"}, {"x", x}, {"y", y}});
+  }
+  script.push_back({{"frame", 100}, {"finger", 0}, {"phase", "up"}, {"x", kDropX}, {"y", kDropY}});
+  const fs::path input = dir / "drag.json";
+  std::ofstream(input) << script.dump();
+
+  const fs::path shots = ScreenshotFolder() / "backpack_drag.png";
+  for (const char* old : {"backpack_drag-000030.png", "backpack_drag-000060.png", "backpack_drag-000090.png",
+                          "backpack_drag-000120.png"})
+    fs::remove(ScreenshotFolder() / old);
+  // Frame 30: the piece is held on the pile; 60: on its way; 90: resting over the grid; 120: dropped there.
+  const ProgramRun run = Start({"--frames", "120", "--input", input.string(), "--screenshot", shots.string(),
+                         "--screenshot-every", "30"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.report["scene"], "Backpack");
+  EXPECT_EQ(run.report["errors"], 0);
+  EXPECT_EQ(run.report["warnings"], 0) << "every starting shape fits";
+
+  const engine::Image idle = engine::Image::LoadPng(ScreenshotFolder() / "backpack_drag-000030.png");
+  const engine::Image held = engine::Image::LoadPng(ScreenshotFolder() / "backpack_drag-000090.png");
+  const engine::Image dropped = engine::Image::LoadPng(ScreenshotFolder() / "backpack_drag-000120.png");
+  ASSERT_EQ(held.Width(), 1080);
+  ASSERT_EQ(held.Height(), 1920);
+  EXPECT_EQ(Count(idle, kGridLeft, kGridBottom, kGridRight, kGridTop, Red), 0) << "red before the piece is over the grid";
+
+  // The top piece of the pile is the 2 x 2 shield; over the grid its centre is
+  // at the finger, so its body covers the four cells around the drop point.
+  // The shield hides most of each cell's red; the rims of the four show.
+  const int redHeld = Count(held, kGridLeft, kGridBottom, kGridRight, kGridTop, Red);
+  EXPECT_GT(redHeld, 1500) << "red cells under the dragged piece";
+  // No red far from the piece.
+  EXPECT_EQ(Count(held, kGridLeft, kGridBottom, kDropX - 150, kGridTop, Red), 0);
+  EXPECT_EQ(Count(held, kDropX + 150, kGridBottom, kGridRight, kGridTop, Red), 0);
+  EXPECT_GT(Count(held, kDropX - 100, kDropY - 100, kDropX + 100, kDropY + 100, Blue), 4000) << "the shield's face";
+
+  // After the drop the piece lies where it was let go, pixel for pixel, and the cells keep their red.
+  int differing = 0;
+  for (int y = kDropY - 110; y < kDropY + 110; ++y)
+    for (int x = kDropX - 110; x < kDropX + 110; ++x) {
+      const engine::Color32 a = held.Pixel(x, y), b = dropped.Pixel(x, y);
+      differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  EXPECT_EQ(differing, 0) << "the dropped piece moved or changed";
+  EXPECT_EQ(Count(dropped, kGridLeft, kGridBottom, kGridRight, kGridTop, Red), redHeld);
+  // And the shield's face is gone from the pile, where it was held at first.
+  const int onPile = Count(idle, kPileX - 100, kPileY - 100, kPileX + 100, kPileY + 100, Blue);
+  EXPECT_LT(Count(dropped, kPileX - 100, kPileY - 100, kPileX + 100, kPileY + 100, Blue), onPile - 3000);
+}
+
+TEST_F(BackpackRuns, ABrokenShapeFileStopsTheSceneWithItsContentError) {
+  const fs::path assets = dir / "assets";
+  fs::copy(fs::path(PROTOTYPES_ASSETS_DIR), assets, fs::copy_options::recursive);
+  struct Case {
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {R"({"type": "Bag", "Width": 3, "Height": 2, "SizeMap": [1, 1, 1, 1, 1]})",
+       "SizeMap: expected Width x Height = 3 x 2 = 6 entries, got 5"},
+      {R"({"type": "Bag", "Width": 3, "Height": 2, "SizeMap": [1, 1, 1, 1, 1, 4]})",
+       "SizeMap[5]: expected a MapContent (0 Empty, 1 Body, 2 Synergy), got 4"},
+      {R"({"type": "Bag", "Width": 0, "Height": 2, "SizeMap": []})", "Width: expected a positive number of columns, got 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(assets / "resources" / "Backpack" / "Bag" / "Satchel.asset.json") << c.text;
+    const ProgramRun run = Start({"--frames", "5", "--assets-dir", assets.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errors, std::string("prototypes: scene 'Backpack' failed to load: resources/Backpack/Bag/Satchel.asset.json: Bag: ") +
+                              c.error + "\n");
+  }
+}
+
+}  // namespace
