@@ -17,7 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
-#include "tests/support/test_app.h"
+#include "tests/support/ui_fixture.h"
 #include "ui/guard_layer_image.h"
 
 namespace widget_test {
@@ -25,17 +25,7 @@ namespace widget_test {
 using engine::Vector2;
 using engine::Vector3;
 
-// A node anchored at its parent's lower-left corner, centred on `center`, `size` across.
-inline engine::RectTransform& Node(engine::Scene& scene, std::string name, engine::Transform* parent, Vector2 center,
-                                   Vector2 size) {
-  engine::GameObject& go = scene.CreateObject<engine::RectTransform>(std::move(name), parent);
-  auto& rect = *go.GetNode<engine::RectTransform>();
-  rect.SetAnchorMin({0, 0});
-  rect.SetAnchorMax({0, 0});
-  rect.SetSizeDelta(size);
-  rect.SetAnchoredPosition(center);
-  return rect;
-}
+using ui_test::Node;
 
 // A sprite over a `texW` x `texH` white texture; pixels per unit 100 makes one sprite pixel one canvas unit.
 inline std::shared_ptr<engine::Sprite> MakeSprite(int texW, int texH, engine::SpriteSettings s) {
@@ -54,28 +44,8 @@ struct Quad {
   float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
 };
 
-class WidgetFixture : public ::testing::Test {
+class WidgetFixture : public ui_test::UiFixture {
  protected:
-  // Loads a scene holding "Canvas" (overlay, scale 1) and whatever `build` adds under it.
-  void Build(const std::function<void(engine::Scene&, engine::Transform& canvas)>& build) {
-    app.Load([&](engine::Scene& scene) {
-      engine::GameObject& canvas = scene.CreateObject<engine::RectTransform>("Canvas");
-      canvas.AddComponent<engine::Canvas>();
-      if (build) build(scene, canvas.GetTransform());
-    });
-  }
-  engine::Scene& Scene() { return app.Scene(); }
-  engine::GameObject& Get(const std::string& name) {
-    engine::GameObject* go = Scene().Find(name);
-    if (!go) throw std::out_of_range("no object " + name);
-    return *go;
-  }
-  template <class T>
-  T& Get(const std::string& name) {
-    T* c = Get(name).GetComponent<T>();
-    if (!c) throw std::out_of_range("no component on " + name);
-    return *c;
-  }
   void Tap(Vector2 at) {
     app.Down(0, at);
     app.Step();
@@ -130,8 +100,6 @@ class WidgetFixture : public ::testing::Test {
     EXPECT_NEAR(Layer().centerB, b, 1e-3f);
     EXPECT_NEAR(Layer().centerT, t, 1e-3f);
   }
-
-  test_support::TestApp app;
 };
 
 }  // namespace widget_test

@@ -13,7 +13,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 #include "tests/support/allocation_counter.h"
 
 namespace ui_test {

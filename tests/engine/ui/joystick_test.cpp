@@ -8,7 +8,7 @@
 
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui_image.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 namespace ui_test {
 namespace {

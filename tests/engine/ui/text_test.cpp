@@ -8,7 +8,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/font.h"
 #include "engine/ui/text.h"
-#include "tests/engine/ui/ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 #include "tests/support/render_test_support.h"
 
 namespace ui_test {
