@@ -4,74 +4,34 @@
 // kept under build/screenshots/. A broken shape file stops the run with its
 // one-line content error.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/render/image.h"
-
-extern char** environ;
+#include "tests/support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct ProgramRun {
-  int status = -1;
-  nlohmann::json report;
-  std::string errors;  // what the program wrote to stderr
-};
+using test_support::ProgramRun;
+using test_support::ScreenshotFolder;
 
 class BackpackRuns : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/prototypes-backpack-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
   ProgramRun Start(std::vector<std::string> args) {
-    const fs::path program = fs::path(PROTOTYPES_TEST_BINARY_DIR) / "prototypes";
-    const fs::path report = dir / "report.json", errors = dir / "stderr.txt";
-    args.insert(args.begin(), {program.string(), "--headless", "--scene", "Backpack", "--data-dir",
-                               (dir / "data").string(), "--report", report.string()});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ProgramRun run;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (fs::exists(report)) run.report = nlohmann::json::parse(std::ifstream(report));
-    std::ostringstream text;
-    text << std::ifstream(errors).rdbuf();
-    run.errors = text.str();
-    return run;
+    args.insert(args.begin(), {"--scene", "Backpack"});
+    return test_support::RunPrototypes(dir, std::move(args));
   }
 
-  fs::path dir;
+  test_support::TemporaryFolder folder;
+  const fs::path& dir = folder.Path();
 };
-
-fs::path ScreenshotFolder() {
-  auto folder = fs::path(PROTOTYPES_ASSETS_DIR).parent_path() / "build" / "screenshots";
-  fs::create_directories(folder);
-  return folder;
-}
 
 bool Red(engine::Color32 c) { return c.r > 170 && c.g < 70 && c.b < 70; }
 bool Blue(engine::Color32 c) { return c.b > 150 && c.b > c.r + 60; }

@@ -2,10 +2,7 @@
 // consent paths by region, a scripted tap on a dialog, the answer kept for
 // the next run, and a clear exit on bad input.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,53 +13,17 @@
 #include <vector>
 
 #include "engine/render/image.h"
-
-extern char** environ;
+#include "tests/support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int status = -1;
-  nlohmann::json report;
-  std::string errorOutput;  // what the program wrote to stderr
-};
+using RunResult = test_support::ProgramRun;
 
 class HeadlessRuns : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/prototypes-run-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  RunResult Start(std::vector<std::string> args) {
-    const fs::path program = fs::path(PROTOTYPES_TEST_BINARY_DIR) / "prototypes";
-    const fs::path report = dir / "report.json";
-    fs::remove(report);
-    args.insert(args.begin(), {program.string(), "--headless", "--data-dir", (dir / "data").string(), "--report",
-                               report.string()});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    RunResult run;
-    const fs::path errors = dir / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return run;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    std::ifstream errorText(errors);
-    run.errorOutput.assign(std::istreambuf_iterator<char>(errorText), {});
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (fs::exists(report)) run.report = nlohmann::json::parse(std::ifstream(report));
-    return run;
-  }
+  RunResult Start(std::vector<std::string> args) { return test_support::RunPrototypes(dir, std::move(args)); }
   nlohmann::json Preferences() {
     std::ifstream in(dir / "data" / "preferences.json");
     return in ? nlohmann::json::parse(in) : nlohmann::json::object();
@@ -74,7 +35,8 @@ class HeadlessRuns : public ::testing::Test {
          {{"frame", 102}, {"finger", 0}, {"phase", "up"}, {"x", x}, {"y", y}}});
     return script;
   }
-  fs::path dir;
+  test_support::TemporaryFolder folder;
+  const fs::path& dir = folder.Path();
 };
 
 // The accept button of both consent dialogs, in screen pixels of a 1080x1920 frame.
@@ -132,8 +94,8 @@ TEST_F(HeadlessRuns, AScreenshotThatCannotBeWrittenIsOneLineAndTheReportIsStillW
     SCOPED_TRACE(shot);
     RunResult run = Start({"--frames", "5", "--screenshot", shot.string()});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.errorOutput.starts_with("prototypes: --screenshot: ")) << run.errorOutput;
-    EXPECT_EQ(std::count(run.errorOutput.begin(), run.errorOutput.end(), '\n'), 1) << run.errorOutput;
+    EXPECT_TRUE(run.errors.starts_with("prototypes: --screenshot: ")) << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
     ASSERT_TRUE(run.report.is_object()) << "the report is written";
     EXPECT_EQ(run.report["frames"], 0) << "checked before the first frame";
   }
@@ -144,8 +106,8 @@ TEST_F(HeadlessRuns, AScreenshotThatFailsDuringTheRunEndsItWithTheReportWritten)
   fs::create_directories(dir / "shots" / "s-000004.png" / "in-the-way");
   RunResult run = Start({"--frames", "10", "--screenshot", (dir / "shots" / "s.png").string(), "--screenshot-every", "2"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.errorOutput.find("prototypes: --screenshot: cannot write frame 4: "), std::string::npos)
-      << run.errorOutput;
+  EXPECT_NE(run.errors.find("prototypes: --screenshot: cannot write frame 4: "), std::string::npos)
+      << run.errors;
   EXPECT_TRUE(fs::exists(dir / "shots" / "s-000002.png"));
   ASSERT_TRUE(run.report.is_object());
   EXPECT_EQ(run.report["frames"], 4);
@@ -183,7 +145,7 @@ TEST_F(HeadlessRuns, BadArgumentsExitNonZero) {
 TEST_F(HeadlessRuns, AReasonQuotingOutsideTextStaysOneLine) {
   RunResult run = Start({"--scene", "No\nprototypes: forged\x1b[2K"});
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.errorOutput,
+  EXPECT_EQ(run.errors,
             "prototypes: --scene: no scene 'No\\nprototypes: forged\\x1b[2K' in the build list (see --list-scenes)\n");
 }
 

@@ -5,9 +5,6 @@
 // hole and the layer's colour everywhere else. The PNGs stay under
 // build/screenshots/.
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <filesystem>
@@ -18,14 +15,13 @@
 #include <vector>
 
 #include "engine/render/image.h"
-
-extern char** environ;
+#include "tests/support/program_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kShots = fs::path(PROTOTYPES_ASSETS_DIR).parent_path() / "build" / "screenshots";
+const fs::path kShots = test_support::ScreenshotFolder();
 
 struct Rgb {
   float r, g, b;
@@ -52,33 +48,11 @@ void ExpectColour(Rgb got, Rgb want, const std::string& where, float tolerance =
 
 class TutorialRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/prototypes-tutorial-XXXXXX";
-    dir = mkdtemp(pattern);
-    fs::create_directories(kShots);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Runs the program with its output (the log) in out.log; returns its exit status.
+  // Runs the program, keeping what it logged; returns its exit status.
   int Run(std::vector<std::string> args) {
-    const fs::path program = fs::path(PROTOTYPES_TEST_BINARY_DIR) / "prototypes";
-    args.insert(args.begin(), {program.string(), "--headless", "--data-dir", (dir / "data").string(), "--report",
-                               (dir / "report.json").string()});
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string log = (dir / "out.log").string();
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const test_support::ProgramRun run = test_support::RunPrototypes(dir, std::move(args));
+    log = run.errors;
+    return run.status;
   }
   fs::path Tap(std::vector<std::pair<int, std::pair<int, int>>> taps) {
     nlohmann::json script = nlohmann::json::array();
@@ -94,14 +68,16 @@ class TutorialRun : public ::testing::Test {
     const std::string steps[] = {"Button1 がクリックされた", "Button2 がクリックされた", "Button3 がクリックされた",
                                  "ガード領域がクリックされた"};
     std::vector<std::string> found;
-    std::ifstream in(dir / "out.log");
+    std::istringstream in(log);
     for (std::string line; std::getline(in, line);)
       for (const auto& s : steps)
         if (line.find(s) != std::string::npos) found.push_back(s);
     return found;
   }
 
-  fs::path dir;
+  test_support::TemporaryFolder folder;
+  const fs::path& dir = folder.Path();
+  std::string log;
 };
 
 TEST_F(TutorialRun, TheWalkLogsEachStepAndTheHoleShowsOnlyTheCurrentTarget) {
