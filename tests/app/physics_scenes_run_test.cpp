@@ -6,8 +6,6 @@
 // fitter shows its whole 9:16 frame on a narrower and on a wider screen.
 // And from the hub each scene opens and Escape comes back.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +21,8 @@
 #include "engine/render/color32.h"
 #include "engine/render/image.h"
 #include "engine/ui/rect_transform.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_app.h"
-
-extern char** environ;
 
 namespace {
 
@@ -33,32 +30,16 @@ namespace fs = std::filesystem;
 using engine::Color32;
 using engine::Image;
 
-fs::path ScreenshotFolder() {
-  auto folder = fs::path(PROTOTYPES_ASSETS_DIR).parent_path() / "build" / "screenshots";
-  fs::create_directories(folder);
-  return folder;
-}
-
-// Runs the program headless on `scene` and returns the screenshot of its last frame.
+// Runs the program headless on `scene` and returns the screenshot of its last frame, kept as `shot`.
 Image RunScene(const std::string& scene, const std::string& shot, std::vector<std::string> extra, const fs::path& work) {
-  const fs::path program = fs::path(PROTOTYPES_TEST_BINARY_DIR) / "prototypes";
-  const fs::path file = ScreenshotFolder() / shot;
-  const fs::path report = work / "report.json";
-  std::vector<std::string> args = {program.string(), "--headless", "--scene", scene, "--data-dir", (work / "data").string(),
-                                   "--report", report.string(), "--screenshot", file.string()};
+  const fs::path file = test_support::ScreenshotFolder() / shot;
+  std::vector<std::string> args = {"--scene", scene, "--screenshot", file.string()};
   args.insert(args.end(), extra.begin(), extra.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) ADD_FAILURE() << "no program";
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << scene;
-  const auto r = nlohmann::json::parse(std::ifstream(report));
-  EXPECT_EQ(r["scene"], scene);
-  EXPECT_EQ(r["errors"], 0);
-  EXPECT_EQ(r["warnings"], 0);
+  const test_support::ProgramRun run = test_support::RunPrototypes(work, args);
+  EXPECT_EQ(run.status, 0) << scene << ": " << run.errors;
+  EXPECT_EQ(run.report["scene"], scene);
+  EXPECT_EQ(run.report["errors"], 0) << run.errors;
+  EXPECT_EQ(run.report["warnings"], 0) << run.errors;
   return Image::LoadPng(file);
 }
 
@@ -114,17 +95,13 @@ constexpr Color32 kFrameYellow{255, 209, 51, 255};
 
 class PhysicsSceneRuns : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/prototypes-physics-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   fs::path Script(const nlohmann::json& events) {
-    fs::path file = dir / "input.json";
+    fs::path file = folder.Path() / "input.json";
     std::ofstream(file) << events;
     return file;
   }
-  fs::path dir;
+  test_support::TemporaryFolder folder;
+  const fs::path& dir = folder.Path();
 };
 
 TEST_F(PhysicsSceneRuns, TheBallRollsLitOnItsPlatform) {
