@@ -16,6 +16,7 @@
 #include "framework/framework_types.h"
 #include "games/backpack/backpack_types.h"
 #include "games/connect/connect_types.h"
+#include "games/physics/physics_prototypes_types.h"
 #include "sdk/register_sdk_types.h"
 #include "ui/widget_types.h"
 
@@ -37,6 +38,7 @@ void RegisterAllTypes(engine::App& app) {
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);
   RegisterBackpackTypes(types);
+  RegisterPhysicsPrototypeTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
   widgets::RegisterWidgetTypes(types);
   RegisterHubTypes(types);

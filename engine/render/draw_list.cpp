@@ -24,7 +24,10 @@ void DrawList::BeginPass(const PassSettings& settings) {
 
 std::uint32_t DrawList::AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base) {
   const auto first = static_cast<std::uint32_t>(_indices.size());
-  for (std::uint32_t i : indices) _indices.push_back(base + i);
+  // Sized once and written through a pointer: a push_back per index costs more than the offset itself.
+  _indices.resize(_indices.size() + indices.size());
+  std::uint32_t* out = _indices.data() + first;
+  for (std::size_t i = 0; i < indices.size(); ++i) out[i] = base + indices[i];
   return first;
 }
 
@@ -67,18 +70,22 @@ void DrawList::AddLit(std::span<const Vertex> vertices, std::span<const Vector3>
   if (indices.empty()) return;
   // Normals go through the inverse transpose of the upper 3x3: n'_i = sum_k inverse(k, i) n_k.
   const Matrix4x4 inverse = toWorld.Inverse();
+  const float n00 = inverse.At(0, 0), n01 = inverse.At(1, 0), n02 = inverse.At(2, 0);
+  const float n10 = inverse.At(0, 1), n11 = inverse.At(1, 1), n12 = inverse.At(2, 1);
+  const float n20 = inverse.At(0, 2), n21 = inverse.At(1, 2), n22 = inverse.At(2, 2);
   const auto base = static_cast<std::uint32_t>(_litVertices.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
+  // Every vertex of every lit mesh passes here each frame: sized once, written in place.
+  _litVertices.resize(_litVertices.size() + vertices.size());
+  LitVertex* out = _litVertices.data() + base;
+  for (std::size_t i = 0; i < vertices.size(); ++i, ++out) {
     const Vertex& v = vertices[i];
     const Vector3 n = normals[i];
-    LitVertex& out = _litVertices.emplace_back();
-    out.position = toWorld.MultiplyPoint(v.position);
-    out.color = v.color;
-    out.uv = v.uv;
-    out.normal = Vector3{inverse.At(0, 0) * n.x + inverse.At(1, 0) * n.y + inverse.At(2, 0) * n.z,
-                         inverse.At(0, 1) * n.x + inverse.At(1, 1) * n.y + inverse.At(2, 1) * n.z,
-                         inverse.At(0, 2) * n.x + inverse.At(1, 2) * n.y + inverse.At(2, 2) * n.z}
-                     .Normalized();
+    out->position = toWorld.MultiplyPoint(v.position);
+    out->color = v.color;
+    out->uv = v.uv;
+    out->normal = Vector3{n00 * n.x + n01 * n.y + n02 * n.z, n10 * n.x + n11 * n.y + n12 * n.z,
+                          n20 * n.x + n21 * n.y + n22 * n.z}
+                      .Normalized();
   }
   Submit(settings, AppendIndices(indices, base), static_cast<std::uint32_t>(indices.size()), true);
 }

@@ -5,7 +5,8 @@
 // without draws flat ("Sprites/Default": vertex colours times the main
 // texture), as before lighting existed. Scene files give the mesh as a
 // generated primitive ("primitive": 1 cube, 2 sphere, 3 capsule,
-// 4 cylinder, 5 plane), made when the renderer wakes.
+// 4 cylinder, 5 plane), made when the renderer wakes; "segments" makes the
+// round ones coarser or finer (see primitive_mesh::Create).
 #include <memory>
 
 #include "engine/render/mesh.h"
@@ -26,6 +27,9 @@ class MeshRenderer : public Renderer {
   // Replaces the mesh with a new generated one (None: no mesh).
   void SetPrimitive(PrimitiveType type);
   PrimitiveType Primitive() const { return _primitive; }
+  // Steps around a generated round primitive; 0: the default. Takes effect at the next SetPrimitive or Awake.
+  int Segments() const { return _segments; }
+  void SetSegments(int segments) { _segments = segments; }
 
   // Makes the type and its fields known to scene files (render_types.cpp).
   static void Register(TypeRegistry& types);
@@ -39,6 +43,7 @@ class MeshRenderer : public Renderer {
  private:
   std::shared_ptr<Mesh> _mesh;
   PrimitiveType _primitive = PrimitiveType::None;
+  int _segments = 0;
 };
 
 }  // namespace engine

@@ -102,14 +102,29 @@ void HemisphereRings(std::vector<Ring>& rings, float centreY, float radius, floa
 
 }  // namespace
 
-std::shared_ptr<Mesh> Create(PrimitiveType type) {
+std::shared_ptr<Mesh> Create(PrimitiveType type, int segments) {
   if (type == PrimitiveType::None) return nullptr;
   auto mesh = std::make_shared<Mesh>();
   switch (type) {
     case PrimitiveType::Cube: Cube(*mesh); break;
-    case PrimitiveType::Sphere: Sphere(*mesh); break;
-    case PrimitiveType::Capsule: Capsule(*mesh); break;
-    case PrimitiveType::Cylinder: Cylinder(*mesh); break;
+    case PrimitiveType::Sphere:
+      if (segments > 0)
+        Sphere(*mesh, 0.5f, segments, segments / 2);
+      else
+        Sphere(*mesh);
+      break;
+    case PrimitiveType::Capsule:
+      if (segments > 0)
+        Capsule(*mesh, 0.5f, 2, segments, segments / 4);
+      else
+        Capsule(*mesh);
+      break;
+    case PrimitiveType::Cylinder:
+      if (segments > 0)
+        Cylinder(*mesh, 0.5f, 2, segments);
+      else
+        Cylinder(*mesh);
+      break;
     case PrimitiveType::Plane: Plane(*mesh); break;
     case PrimitiveType::None: break;
   }

@@ -15,8 +15,12 @@ enum class PrimitiveType { None, Cube, Sphere, Capsule, Cylinder, Plane };
 
 namespace primitive_mesh {
 
-// A new mesh of that shape; null for PrimitiveType::None.
-std::shared_ptr<Mesh> Create(PrimitiveType type);
+// A new mesh of that shape; null for PrimitiveType::None. `segments` sets
+// how many steps go around the round shapes (sphere, capsule, cylinder; 0:
+// the default 24), with their rings following: half as many on a sphere, a
+// quarter as many on each cap of a capsule. Small or distant objects draw
+// as well with 8 or 12 and cost a fraction of the vertices.
+std::shared_ptr<Mesh> Create(PrimitiveType type, int segments = 0);
 
 // Each replaces what `into` held. Segment counts below 3 (rings below 2) are raised to that.
 void Cube(Mesh& into, Vector3 size = {1, 1, 1});

@@ -125,7 +125,10 @@ void LineRenderer::Register(TypeRegistry& types) {
 }
 
 void MeshRenderer::Register(TypeRegistry& types) {
-  types.Component<MeshRenderer>("MeshRenderer").Base<Renderer>().Field("primitive", &MeshRenderer::_primitive);
+  types.Component<MeshRenderer>("MeshRenderer")
+      .Base<Renderer>()
+      .Field("primitive", &MeshRenderer::_primitive)
+      .Field("segments", &MeshRenderer::_segments);
 }
 
 void Light::Register(TypeRegistry& types) {

@@ -28,6 +28,35 @@ struct Quaternion {
   }
   static Quaternion Euler(Vector3 e) { return Euler(e.x, e.y, e.z); }
 
+  // The rotation that turns forward (+z) along `forward` and up (+y) as near
+  // `up` as a direction perpendicular to `forward` can be. A zero `forward`
+  // gives the identity; an `up` along `forward` is replaced by another axis.
+  static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::Up()) {
+    if (forward.SqrMagnitude() < 1e-12f) return Identity();
+    Vector3 f = forward.Normalized();
+    Vector3 r = Vector3::Cross(up, f);
+    if (r.SqrMagnitude() < 1e-12f) r = Vector3::Cross(std::fabs(f.x) < 0.9f ? Vector3::Right() : Vector3::Up(), f);
+    r = r.Normalized();
+    Vector3 u = Vector3::Cross(f, r);
+    // The matrix whose columns are r, u, f, as a quaternion.
+    float trace = r.x + u.y + f.z;
+    Quaternion q;
+    if (trace > 0) {
+      float s = std::sqrt(trace + 1) * 2;
+      q = {(u.z - f.y) / s, (f.x - r.z) / s, (r.y - u.x) / s, 0.25f * s};
+    } else if (r.x > u.y && r.x > f.z) {
+      float s = std::sqrt(1 + r.x - u.y - f.z) * 2;
+      q = {0.25f * s, (u.x + r.y) / s, (f.x + r.z) / s, (u.z - f.y) / s};
+    } else if (u.y > f.z) {
+      float s = std::sqrt(1 + u.y - r.x - f.z) * 2;
+      q = {(u.x + r.y) / s, 0.25f * s, (f.y + u.z) / s, (f.x - r.z) / s};
+    } else {
+      float s = std::sqrt(1 + f.z - r.x - u.y) * 2;
+      q = {(f.x + r.z) / s, (f.y + u.z) / s, 0.25f * s, (r.y - u.x) / s};
+    }
+    return q.Normalized();
+  }
+
   constexpr Quaternion operator*(Quaternion q) const {
     return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
             w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};

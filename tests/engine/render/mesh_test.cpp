@@ -155,3 +155,36 @@ TEST(MeshTest, RecalculatedNormalsSmoothSharedVerticesAndFollowTheWinding) {
 }
 
 }  // namespace
+
+TEST(MeshTest, CoarserRoundPrimitivesKeepTheirSizeAndFacingWithFewerVertices) {
+  struct Case {
+    const char* name;
+    engine::PrimitiveType type;
+    Vector3 extent;  // half the size along each axis
+  };
+  const Case cases[] = {{"sphere", engine::PrimitiveType::Sphere, {0.5f, 0.5f, 0.5f}},
+                        {"capsule", engine::PrimitiveType::Capsule, {0.5f, 1, 0.5f}},
+                        {"cylinder", engine::PrimitiveType::Cylinder, {0.5f, 1, 0.5f}}};
+  for (const Case& c : cases)
+    for (int segments : {8, 12}) {
+      SCOPED_TRACE(testing::Message() << c.name << " of " << segments << " segments");
+      auto fine = engine::primitive_mesh::Create(c.type);
+      auto coarse = engine::primitive_mesh::Create(c.type, segments);
+      ASSERT_TRUE(coarse && coarse->HasNormals());
+      EXPECT_LT(coarse->VertexCount(), fine->VertexCount());
+      Vector3 hi{-1e9f, -1e9f, -1e9f};
+      for (int i = 0; i < coarse->VertexCount(); ++i) {
+        const Vector3 p = coarse->GetVertex(i);
+        hi = {std::max(hi.x, std::fabs(p.x)), std::max(hi.y, std::fabs(p.y)), std::max(hi.z, std::fabs(p.z))};
+      }
+      EXPECT_NEAR(hi.x, c.extent.x, 1e-4f);
+      EXPECT_NEAR(hi.y, c.extent.y, 1e-4f);
+      EXPECT_NEAR(hi.z, c.extent.z, 1e-4f);
+      auto idx = coarse->DrawIndices();
+      for (std::size_t t = 0; t < idx.size(); t += 3) {
+        const Vector3 a = coarse->GetVertex(static_cast<int>(idx[t])), b = coarse->GetVertex(static_cast<int>(idx[t + 1])),
+                      d = coarse->GetVertex(static_cast<int>(idx[t + 2]));
+        EXPECT_GT(Vector3::Dot(Vector3::Cross(b - a, d - a), (a + b + d) * (1.0f / 3)), 0) << "triangle " << t / 3;
+      }
+    }
+}
