@@ -15,6 +15,7 @@
 #include "engine/ui/ui_types.h"
 #include "framework/framework_types.h"
 #include "games/connect/connect_types.h"
+#include "games/physics/snake_types.h"
 #include "sdk/register_sdk_types.h"
 
 namespace app {
@@ -34,6 +35,7 @@ void RegisterAllTypes(engine::App& app) {
   engine::RegisterRopeTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   RegisterConnectTypes(types);
+  RegisterSnakeTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
   RegisterHubTypes(types);
 }
