@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/content/type_registry.h"
+#include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/input/keyboard.h"
@@ -71,6 +72,7 @@ void SnakeGameManager::EatFood(engine::Collider* collider) {
   engine::Destroy(collider->GetGameObject());
   ++_cnt;
   ShowCount();
+  engine::Log::Info("snake ate '{}': {}/{}", collider->GetGameObject().Name(), _cnt, _fruitCnt);
 }
 
 void SnakeGameManager::ShowCount() { _text->SetText(fmt::format("{0}/{1}", _cnt, _fruitCnt)); }
