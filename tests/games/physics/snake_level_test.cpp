@@ -1,0 +1,188 @@
+// The shipped Snake level, loaded as it ships: the snake crawls with J held,
+// the stick steers it onto a strawberry, the climb button holds the lift,
+// and with no input nothing pushes the rope but its own simulation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/core/math/vector4.h"
+#include "engine/ui/hold_button.h"
+#include "engine/ui/text.h"
+#include "tests/games/physics/snake_test_support.h"
+#include "tests/support/allocation_counter.h"
+
+namespace snake_test {
+namespace {
+
+using engine::Vector2;
+using engine::Vector4;
+
+// Screen pixels of a 1080x1920 frame, origin at the lower left, as the level lays them out.
+constexpr Vector2 kStick{250, 320};
+constexpr Vector2 kClimb{1080 - 230, 320};
+
+std::string Counter(SnakeApp& app) { return app.Scene().Find("Counter")->GetComponent<engine::Text>()->GetText(); }
+
+// Pushes the stick `degrees` clockwise from straight up, 150 pixels out.
+void PushStick(SnakeApp& app, float degrees) {
+  const float a = degrees * 3.14159265f / 180.0f;
+  app.Down(0, kStick);
+  app.Step();
+  app.Move(0, kStick + Vector2{std::sin(a), std::cos(a)} * 150.0f);
+}
+
+TEST(SnakeLevel, StartsWithThreeStrawberriesAndTheSnakeLyingOnTheGround) {
+  SnakeApp app;
+  app.LoadLevel();
+  app.StepSeconds(0.5f);
+  EXPECT_EQ(Counter(app), "0/3");
+  const engine::RopeActor& rope = app.Rope();
+  EXPECT_GE(rope.ActiveParticleCount(), 30);
+  EXPECT_LE(rope.ActiveParticleCount(), 60);
+  for (float t : app.Controller().traction) EXPECT_EQ(t, 1.0f);
+  EXPECT_EQ(app.Scene().Find("SnakeHead")->GetTransform().Position(), ParticleAt(rope, 0));
+}
+
+TEST(SnakeLevel, HoldingJForFiveSecondsCrawlsTheHeadForwardMoreThanTwoBodyLengths) {
+  SnakeApp app;
+  app.LoadLevel();
+  app.Step();
+  const engine::RopeActor& rope = app.Rope();
+  const Vector3 start = ParticleAt(rope, 0);
+  app.Key("J", true);
+  app.StepSeconds(5.0f);
+  const Vector3 end = ParticleAt(rope, 0);
+  // Forward is -x, where the stick's up steers too.
+  EXPECT_GT(start.x - end.x, 2 * BodyLength(rope));
+  EXPECT_NEAR(end.z, start.z, 0.1f);
+  EXPECT_NEAR(end.y, start.y, 0.02f);  // on the flat ground all the way
+  EXPECT_EQ(app.Manager().GetStateMachine().GetCurrentState(), GameSystem::GenericGameState::Start);
+}
+
+TEST(SnakeLevel, TheStickSteersTheSnakeOntoAStrawberryAndTheCounterCountsIt) {
+  SnakeApp app;
+  app.LoadLevel();
+  app.Step();
+  ASSERT_NE(app.Scene().Find("Strawberry1"), nullptr);
+  PushStick(app, 16);  // up and a little right: towards -x and +z
+  app.StepSeconds(4.0f);
+  EXPECT_EQ(Counter(app), "1/3");
+  EXPECT_EQ(app.Scene().Find("Strawberry1"), nullptr);
+  EXPECT_NE(app.Scene().Find("Strawberry2"), nullptr);
+}
+
+TEST(SnakeLevel, TheClimbButtonHoldsTheLiftFromPressToRelease) {
+  SnakeApp app;
+  app.LoadLevel();
+  app.StepSeconds(0.5f);
+  const engine::RopeActor& rope = app.Rope();
+  const float resting = ParticleAt(rope, 0).y;
+  app.Down(1, kClimb);
+  app.Step();
+  EXPECT_TRUE(app.Manager().IsPressed());
+  app.StepSeconds(0.3f);
+  EXPECT_GT(ParticleAt(rope, 0).y, resting + 0.05f);
+  app.Up(1, kClimb);
+  app.Step();
+  EXPECT_FALSE(app.Manager().IsPressed());
+}
+
+// Velocities as a step left them and as the next one finds them: whatever
+// differs was written in between, by the frame's pushes.
+class PushWatch {
+ public:
+  explicit PushWatch(engine::RopeSolver& solver) {
+    _end = solver.OnStepEnd.Subscribe([this](engine::RopeSolver* const& s, const float&) {
+      const auto v = s->Velocities();
+      _after.assign(v.begin(), v.end());
+    });
+    _begin = solver.OnStepBegin.Subscribe([this](engine::RopeSolver* const& s, const float&) {
+      const auto v = s->Velocities();
+      for (std::size_t i = 0; i < _after.size() && i < v.size(); ++i) {
+        const Vector4 d{v[i].x - _after[i].x, v[i].y - _after[i].y, v[i].z - _after[i].z, 0};
+        if (d.x != 0 || d.y != 0 || d.z != 0) {
+          ++_pushed;
+          if (i == static_cast<std::size_t>(_headSlot)) _headPush = _headPush + Vector3{d.x, d.y, d.z};
+        }
+      }
+    });
+  }
+  ~PushWatch() {
+    _end.Dispose();
+    _begin.Dispose();
+  }
+  void WatchHead(int slot) { _headSlot = slot; }
+  int Pushed() const { return _pushed; }
+  Vector3 HeadPush() const { return _headPush; }
+
+ private:
+  engine::Subscription _end, _begin;
+  std::vector<Vector4> _after;
+  int _pushed = 0;
+  int _headSlot = -1;
+  Vector3 _headPush;
+};
+
+TEST(SnakeLevel, OnlyInputPushesTheRope) {
+  struct Case {
+    const char* name;
+    std::function<void(SnakeApp&)> input;
+    bool pushes;
+  };
+  const Case cases[] = {
+      {"no input", [](SnakeApp&) {}, false},
+      {"the stick touched but at rest", [](SnakeApp& app) { app.Down(0, kStick); }, false},
+      {"J", [](SnakeApp& app) { app.Key("J", true); }, true},
+      {"Space", [](SnakeApp& app) { app.Key("Space", true); }, true},
+      {"the climb button", [](SnakeApp& app) { app.Down(1, kClimb); }, true},
+      {"the stick", [](SnakeApp& app) { PushStick(app, 90); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SnakeApp app;
+    app.LoadLevel();
+    app.StepSeconds(0.5f);
+    PushWatch watch(*app.Rope().Solver());
+    c.input(app);
+    app.StepSeconds(0.5f);
+    if (c.pushes)
+      EXPECT_GT(watch.Pushed(), 0);
+    else
+      EXPECT_EQ(watch.Pushed(), 0);
+  }
+}
+
+TEST(SnakeLevel, WithoutAHeadReferenceFrameTheStickSlithersButNeverSteers) {
+  for (bool framed : {true, false}) {
+    SCOPED_TRACE(framed ? "with the frame" : "without it");
+    SnakeApp app;
+    app.LoadLevel();
+    app.StepSeconds(0.5f);
+    if (!framed) app.Controller().headReferenceFrame = nullptr;
+    PushWatch watch(*app.Rope().Solver());
+    watch.WatchHead(app.Rope().SolverIndices()[0]);
+    PushStick(app, 90);  // right: +z
+    app.StepSeconds(0.5f);
+    EXPECT_GT(watch.Pushed(), 0);  // the body slithers either way
+    if (framed)
+      EXPECT_GT(watch.HeadPush().z, 0.0f);
+    else
+      EXPECT_EQ(watch.HeadPush(), Vector3{});
+  }
+}
+
+TEST(SnakeLevel, SteadyFramesOfCrawlingAndSteeringAllocateNothing) {
+  SnakeApp app;
+  app.LoadLevel();
+  app.Key("J", true);
+  PushStick(app, 20);
+  app.StepSeconds(1.0f);  // every list at its working size
+  const long before = test_support::Allocations();
+  app.StepSeconds(0.5f);
+  EXPECT_EQ(test_support::Allocations() - before, 0);
+}
+
+}  // namespace
+}  // namespace snake_test
