@@ -38,8 +38,8 @@ std::string LevelWith(int particles) {
   return s;
 }
 
+// The app's types are registered once per app, before the first load.
 engine::RopeActor& LoadLevel(test_support::TestApp& app, int particles) {
-  app::RegisterAllTypes(app.App());
   app.Load([text = LevelWith(particles)](engine::Scene& s) { engine::LoadSceneText(s, "Snake.scene.json", text); },
            "Snake");
   return *app.Scene().Find("Snake")->GetComponent<engine::RopeActor>();
@@ -48,6 +48,7 @@ engine::RopeActor& LoadLevel(test_support::TestApp& app, int particles) {
 void BM_SnakeLevelRopeStep(benchmark::State& state) {
   const int particles = static_cast<int>(state.range(0));
   test_support::TestApp app;
+  app::RegisterAllTypes(app.App());
   engine::RopeActor& rope = LoadLevel(app, particles);
   engine::RopeSolver& solver = *rope.Solver();
   // Rows of 50 on the open ground, each back the other way, so every particle touches the ground and rows run by each other.
@@ -104,6 +105,7 @@ BENCHMARK(BM_SnakeLevelPlainIntegrate)->Arg(50)->Arg(200)->Arg(1000)->Unit(bench
 // 3D physics step and triggers, the game's pushes, the tube and the draw list.
 void BM_SnakeFrame(benchmark::State& state) {
   test_support::TestApp app;
+  app::RegisterAllTypes(app.App());
   auto begin = [&] {
     LoadLevel(app, 50);
     app.Key("J", true);
