@@ -70,7 +70,7 @@ TEST_F(SnakeRun, TheScriptedStickEatsAStrawberryAndTheCounterShowsIt) {
   const std::string common = "--scene Snake --input " + Script(kStickPath).string() + " --data-dir " +
                              (dir / "data").string() + " --report " + (dir / "report.json").string();
   ASSERT_EQ(RunProgram(common + " --frames 2 --screenshot " + start.string(), output), 0) << output;
-  ASSERT_EQ(RunProgram(common + " --frames 260 --screenshot " + after.string(), output), 0) << output;
+  ASSERT_EQ(RunProgram(common + " --frames 200 --screenshot " + after.string(), output), 0) << output;
   EXPECT_NE(output.find("snake ate 'Strawberry1': 1/3"), std::string::npos) << output;
   const json report = json::parse(std::ifstream(dir / "report.json"));
   EXPECT_EQ(report["scene"], "Snake");

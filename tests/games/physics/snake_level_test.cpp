@@ -104,7 +104,7 @@ class PushWatch {
         const Vector4 d{v[i].x - _after[i].x, v[i].y - _after[i].y, v[i].z - _after[i].z, 0};
         if (d.x != 0 || d.y != 0 || d.z != 0) {
           ++_pushed;
-          if (i == static_cast<std::size_t>(_headSlot)) _headPush = _headPush + Vector3{d.x, d.y, d.z};
+          if (i == static_cast<std::size_t>(_watched)) _watchedPush = _watchedPush + Vector3{d.x, d.y, d.z};
         }
       }
     });
@@ -113,16 +113,16 @@ class PushWatch {
     _end.Dispose();
     _begin.Dispose();
   }
-  void WatchHead(int slot) { _headSlot = slot; }
+  void Watch(int slot) { _watched = slot; }
   int Pushed() const { return _pushed; }
-  Vector3 HeadPush() const { return _headPush; }
+  Vector3 WatchedPush() const { return _watchedPush; }
 
  private:
   engine::Subscription _end, _begin;
   std::vector<Vector4> _after;
   int _pushed = 0;
-  int _headSlot = -1;
-  Vector3 _headPush;
+  int _watched = -1;
+  Vector3 _watchedPush;
 };
 
 TEST(SnakeLevel, OnlyInputPushesTheRope) {
@@ -162,15 +162,39 @@ TEST(SnakeLevel, WithoutAHeadReferenceFrameTheStickSlithersButNeverSteers) {
     app.StepSeconds(0.5f);
     if (!framed) app.Controller().headReferenceFrame = nullptr;
     PushWatch watch(*app.Rope().Solver());
-    watch.WatchHead(app.Rope().SolverIndices()[0]);
+    watch.Watch(app.Rope().SolverIndices()[0]);
     PushStick(app, 90);  // right: +z
     app.StepSeconds(0.5f);
     EXPECT_GT(watch.Pushed(), 0);  // the body slithers either way
     if (framed)
-      EXPECT_GT(watch.HeadPush().z, 0.0f);
+      EXPECT_GT(watch.WatchedPush().z, 0.0f);
     else
-      EXPECT_EQ(watch.HeadPush(), Vector3{});
+      EXPECT_EQ(watch.WatchedPush(), Vector3{});
   }
+}
+
+// In one frame the stick's steering runs its slither step and J runs another.
+TEST(SnakeLevel, JHeldWithTheStickPushedSlithersTwiceInAFrame) {
+  Vector3 pushes[2];
+  for (bool j : {false, true}) {
+    SCOPED_TRACE(j ? "stick and J" : "stick alone");
+    SnakeApp app;
+    app.LoadLevel();
+    app.StepSeconds(0.5f);
+    app.Down(0, kStick);
+    app.Step();
+    PushWatch watch(*app.Rope().Solver());
+    watch.Watch(app.Rope().SolverIndices()[10]);
+    app.Move(0, kStick + Vector2{0, 150});
+    if (j) app.Key("J", true);
+    // The ticks push until a solver step finds the pushes; both runs step alike.
+    app.Step(2);
+    pushes[j] = watch.WatchedPush();
+  }
+  EXPECT_GT(pushes[0].SqrMagnitude(), 0.0f);
+  EXPECT_NEAR(pushes[1].x, 2 * pushes[0].x, 1e-4f);
+  EXPECT_NEAR(pushes[1].y, 2 * pushes[0].y, 1e-4f);
+  EXPECT_NEAR(pushes[1].z, 2 * pushes[0].z, 1e-4f);
 }
 
 TEST(SnakeLevel, SteadyFramesOfCrawlingAndSteeringAllocateNothing) {
