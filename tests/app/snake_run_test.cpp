@@ -94,6 +94,25 @@ TEST_F(SnakeRun, TheScriptedStickEatsAStrawberryAndTheCounterShowsIt) {
   EXPECT_GT(white(now, 420, 505), 100);
 }
 
+// The level's own input script steers at each strawberry in turn; the last lies up the ramp.
+TEST_F(SnakeRun, TheShippedStickScriptEatsAllThreeStrawberriesTheLastUpTheRamp) {
+  const fs::path script = fs::path(PROTOTYPES_ASSETS_DIR) / "input" / "snake.json";
+  const std::string common = "--scene Snake --input " + script.string() + " --data-dir " + (dir / "data").string() +
+                             " --report " + (dir / "report.json").string();
+  std::string output;
+  ASSERT_EQ(RunProgram(common + " --frames 600 --screenshot " + (Screenshots() / "snake-on-the-ramp.png").string(), output),
+            0)
+      << output;
+  output.clear();
+  ASSERT_EQ(RunProgram(common + " --frames 720 --screenshot " + (Screenshots() / "snake-all-eaten.png").string(), output),
+            0)
+      << output;
+  for (const char* line : {"snake ate 'Strawberry1': 1/3", "snake ate 'Strawberry2': 2/3", "snake ate 'Strawberry3': 3/3"})
+    EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
+  const json report = json::parse(std::ifstream(dir / "report.json"));
+  EXPECT_EQ(report["errors"], 0);
+}
+
 TEST_F(SnakeRun, HoldingJForFiveSecondsRunsCleanlyAndCrawlsTwoBodyLengthsInTheAppsOwnSetUp) {
   const json j = json::array({{{"frame", 1}, {"key", "J"}, {"phase", "down"}}});
   std::string output;

@@ -89,6 +89,38 @@ TEST(SnakeLevel, TheClimbButtonHoldsTheLiftFromPressToRelease) {
   EXPECT_FALSE(app.Manager().IsPressed());
 }
 
+// Steering at each strawberry in turn, the stick pushed straight at it as
+// seen from above, eats all three, the last up the ramp on the platform; the
+// level then ends and loads again.
+TEST(SnakeLevel, EveryStrawberryCanBeReachedAndEatingTheLastEndsTheLevel) {
+  SnakeApp app;
+  app.LoadLevel();
+  app.Step();
+  const engine::RopeActor& rope = app.Rope();
+  app.Down(0, kStick);
+  app.Step();
+  // The last waypoint lies at the ramp's foot, so that the snake goes up it straight.
+  const Vector3 waypoints[] = {{-1.5f, 0, 1.5f}, {-5, 0, -2.5f}, {-6.5f, 0, -4.5f}, {-12, 0, -4.5f}};
+  std::size_t next = 0;
+  for (int frame = 0; frame < 60 * 20 && next < std::size(waypoints); ++frame) {
+    Vector3 to = waypoints[next] - ParticleAt(rope, 0);
+    to.y = 0;
+    if (to.Magnitude() < 0.25f) {
+      ++next;
+      continue;
+    }
+    to = to / to.Magnitude();
+    app.Move(0, kStick + Vector2{to.z, -to.x} * 150.0f);  // the stick's up is -x, its right +z
+    app.Step();
+  }
+  app.Step();
+  EXPECT_EQ(Counter(app), "3/3");
+  EXPECT_GT(ParticleAt(rope, 0).y, 1.0f);  // on the platform
+  EXPECT_EQ(app.Manager().GetStateMachine().GetCurrentState(), GameSystem::GenericGameState::End);
+  app.StepSeconds(2.1f);
+  EXPECT_EQ(Counter(app), "0/3");
+}
+
 // Velocities as a step left them and as the next one finds them: whatever
 // differs was written in between, by the frame's pushes.
 class PushWatch {
