@@ -121,6 +121,27 @@ TEST(SnakeLevel, EveryStrawberryCanBeReachedAndEatingTheLastEndsTheLevel) {
   EXPECT_EQ(Counter(app), "0/3");
 }
 
+TEST(SnakeLevel, CrawlingIntoTheGapEndsTheLevelAndItLoadsAgain) {
+  SnakeApp app;
+  app.LoadLevel();
+  app.Step();
+  const engine::RopeActor& rope = app.Rope();
+  PushStick(app, 90);  // right: +z, where the ground stops at z = 5
+  using State = GameSystem::GenericGameState;
+  int frames = 0;
+  while (app.Manager().GetStateMachine().GetCurrentState() == State::Start && frames < 60 * 10) {
+    app.Step();
+    ++frames;
+  }
+  ASSERT_EQ(app.Manager().GetStateMachine().GetCurrentState(), State::End);
+  EXPECT_LT(app.Scene().Find("SnakeHead")->GetTransform().Position().y, -2.0f);
+  EXPECT_GT(ParticleAt(rope, 0).z, 5.0f);
+  EXPECT_EQ(Counter(app), "0/3");
+  app.StepSeconds(2.1f);
+  EXPECT_EQ(app.Manager().GetStateMachine().GetCurrentState(), State::Start);
+  EXPECT_GT(ParticleAt(app.Rope(), 0).y, 0.0f);  // a fresh snake on the ground
+}
+
 // Velocities as a step left them and as the next one finds them: whatever
 // differs was written in between, by the frame's pushes.
 class PushWatch {
