@@ -6,6 +6,7 @@
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <LinearMath/btAabbUtil2.h>
+#include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 #include <algorithm>
@@ -16,7 +17,9 @@
 
 #include "engine/core/frame_clock.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
+#include "engine/physics3d/physics_3d_system.h"
 #include "engine/rope/detail/shape_distance.h"
 #include "engine/rope/rope_actor.h"
 
@@ -78,7 +81,8 @@ RopeSolver::RopeSolver(const RopeSolver& other)
       ContactOffset(other.ContactOffset),
       ParticleCollisions(other.ParticleCollisions),
       CollisionMask(other.CollisionMask),
-      _world(other._world) {}
+      _world(other._world),
+      _worldGiven(other._worldGiven) {}
 
 RopeSolver::~RopeSolver() {
   // The ropes outlive their solver only when it goes first; they are then in no solver.
@@ -194,8 +198,16 @@ void RopeSolver::Rebuild() {
 // ----------------------------------------------------------------------------
 // [SECTION] The step
 
+btCollisionWorld* RopeSolver::SceneWorld() {
+  Physics3DSystem* physics = Physics3DSystem::Find();
+  if (!physics) return nullptr;
+  physics->Sync();
+  return physics->FindWorld(GetGameObject().GetScene());
+}
+
 void RopeSolver::Step(float stepTime) {
   if (!(stepTime > 0)) return;
+  if (!_worldGiven) _world = SceneWorld();
   OnStepBegin.Emit(this, stepTime);
   const int substeps = std::max(1, Substeps);
   const float h = stepTime / static_cast<float>(substeps);
@@ -209,6 +221,7 @@ void RopeSolver::Step(float stepTime) {
   Report(stepTime);
   OnCollision.Emit(this, _contacts);
   OnParticleCollision.Emit(this, _particleContacts);
+  OnStepEnd.Emit(this, stepTime);
 }
 
 void RopeSolver::FindColliderContacts(float stepTime) {

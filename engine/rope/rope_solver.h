@@ -22,13 +22,16 @@
 //      collider constraints with friction, velocities from the motion;
 //   4. OnCollision(solver, collider contacts) and
 //      OnParticleCollision(solver, particle contacts), each fired every step,
-//      with the contacts whose gap is below ContactOffset at the step's end.
+//      with the contacts whose gap is below ContactOffset at the step's end;
+//   5. OnStepEnd(solver, step time), the particles where the step left them.
 // Velocities that game code writes between steps are where the next step
 // starts from. Nothing allocates in a steady step: every list is reused.
 //
-// Colliders are the collision objects of a Bullet world given with
-// SetCollisionWorld (the scene's 3D physics hands over its dynamics world
-// there). Objects without contact response (triggers) are passed by, as are
+// Colliders are the collision objects of a Bullet world: the one given with
+// SetCollisionWorld, or else the 3D physics world of the solver's scene,
+// brought up to date with the scene's colliders before each step (so a
+// collider made or moved by code this frame is met in this step). Objects
+// without contact response (triggers) are passed by, as are
 // objects whose filter group is outside CollisionMask. Moving colliders carry
 // their velocity (a rigid body's, or the interpolation velocity of a plain
 // collision object) into the contacts, so they push and drag particles; one
@@ -72,8 +75,18 @@ class RopeSolver : public Component {
   bool ParticleCollisions = true;
   int CollisionMask = -1;        // Bullet filter groups the particles collide with
 
-  // Null: no colliders. The world must outlive the solver or be taken back with nullptr.
-  void SetCollisionWorld(btCollisionWorld* world) { _world = world; }
+  // Collides with this world instead of the scene's (null: with none). The
+  // world must outlive the solver or be taken back with UseSceneWorld.
+  void SetCollisionWorld(btCollisionWorld* world) {
+    _world = world;
+    _worldGiven = true;
+  }
+  // Back to the scene's 3D physics world, the default.
+  void UseSceneWorld() {
+    _world = nullptr;
+    _worldGiven = false;
+  }
+  // The world of the last step (or the one given); null when there is none.
   btCollisionWorld* CollisionWorld() const { return _world; }
 
   // One step of `stepTime` seconds; FixedUpdate calls it with the fixed step.
@@ -82,6 +95,7 @@ class RopeSolver : public Component {
   EventStream<RopeSolver*, float> OnStepBegin;
   EventStream<RopeSolver*, std::vector<RopeContact>> OnCollision;
   EventStream<RopeSolver*, std::vector<RopeContact>> OnParticleCollision;
+  EventStream<RopeSolver*, float> OnStepEnd;
 
   // By slot. Game code may write positions and velocities between steps.
   std::span<Vector4> Positions() { return _positions; }
@@ -112,6 +126,8 @@ class RopeSolver : public Component {
   void Join(RopeActor& actor);
   void Part(RopeActor& actor);
   void Rebuild();
+  // The scene's 3D physics world, synchronised with its colliders; null when the scene has none.
+  btCollisionWorld* SceneWorld();
   void FindColliderContacts(float stepTime);
   void FindParticlePairs(float stepTime);
   void Depenetrate();
@@ -147,6 +163,7 @@ class RopeSolver : public Component {
   };
 
   btCollisionWorld* _world = nullptr;
+  bool _worldGiven = false;
   std::vector<RopeActor*> _actors;
 
   // By slot.

@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "engine/core/game_object.h"
+#include "engine/core/math/matrix4x4.h"
+#include "engine/render/draw_list.h"
 #include "engine/rope/rope_actor.h"
 #include "engine/rope/rope_solver.h"
 
@@ -43,6 +45,7 @@ void RopeTube::Build(std::span<const Vector3> centres, float radius) {
   _positions.clear();
   _normals.clear();
   _indices.clear();
+  _vertices.clear();
   if (centres.empty() || !(radius > 0)) return;
   const int sides = std::max(3, Sides);
   const int between = std::max(0, Smoothing);
@@ -85,6 +88,17 @@ void RopeTube::Build(std::span<const Vector3> centres, float radius) {
 
   // The tail: half a ball closing the last ring.
   Cap(_path[rings - 1], axis, normal, Vector3::Cross(axis, normal), radius, 0, 0.5f, stacks);
+
+  _vertices.resize(_positions.size());
+  for (std::size_t i = 0; i < _positions.size(); ++i) _vertices[i].position = _positions[i];
+}
+
+void RopeTube::Collect(DrawContext& context) {
+  if (_indices.empty()) return;
+  // Sorted by the head, where the eye is drawn to.
+  DrawSettings settings = Settings(context, _positions.front(), nullptr);
+  if (!settings.material) return;
+  context.list.AddLit(_vertices, _normals, _indices, Matrix4x4::Identity(), settings);
 }
 
 // A ring of Sides + 1 vertices (the first repeated, so texture seams can

@@ -4,18 +4,27 @@
 // rope without twisting), a round head at particle 0 and a rounded tail.
 // Positions, normals and triangle indices are rebuilt after every frame into
 // buffers that keep their size, so a rope of fixed length allocates nothing
-// once drawn. A renderer takes the three buffers as they are.
+// once drawn.
+//
+// The tube is a renderer of its own: it draws lit ("Lit/Default" unless it
+// is given a material; the material's _Color colours the rope), in world
+// space, whatever the node's transform, since the particles are.
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
-#include "engine/core/component.h"
 #include "engine/core/math/vector3.h"
+#include "engine/render/renderer.h"
+#include "engine/render/vertex.h"
 
 namespace engine {
 
-class RopeTube : public Component {
+class RopeTube : public Renderer {
  public:
+  RopeTube() : Renderer("Lit/Default") {}
+  RopeTube(const RopeTube&) = default;
+
   int Sides = 8;          // vertices around each ring, at least 3
   int Smoothing = 2;      // extra rings between two particles
   float HeadScale = 1.4f; // the head's radius, in particle radii
@@ -28,6 +37,8 @@ class RopeTube : public Component {
   std::span<const Vector3> Positions() const { return _positions; }
   std::span<const Vector3> Normals() const { return _normals; }
   std::span<const std::uint32_t> Indices() const { return _indices; }
+
+  void Collect(DrawContext& context) override;
 
  protected:
   void LateUpdate() override { Rebuild(); }
@@ -43,6 +54,7 @@ class RopeTube : public Component {
   std::vector<Vector3> _positions;
   std::vector<Vector3> _normals;
   std::vector<std::uint32_t> _indices;
+  std::vector<Vertex> _vertices;  // the positions as the draw list takes them
 };
 
 }  // namespace engine

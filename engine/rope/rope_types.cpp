@@ -1,7 +1,9 @@
 #include "engine/rope/rope_types.h"
 
 #include "engine/content/type_registry.h"
+#include "engine/render/render_types.h"
 #include "engine/rope/rope_actor.h"
+#include "engine/rope/rope_particle_follower.h"
 #include "engine/rope/rope_solver.h"
 #include "engine/rope/rope_tube.h"
 
@@ -9,6 +11,7 @@ namespace engine {
 
 void RegisterRopeTypes(TypeRegistry& types) {
   if (types.Find<RopeSolver>()) return;
+  RegisterRenderTypes(types);  // the base Renderer of the tube
   types.Component<RopeSolver>("RopeSolver")
       .Field("gravity", &RopeSolver::Gravity)
       .Field("substeps", &RopeSolver::Substeps)
@@ -29,9 +32,13 @@ void RegisterRopeTypes(TypeRegistry& types) {
       .Field("direction", &RopeActor::Direction)
       .Field("pinnedParticles", &RopeActor::PinnedParticles);
   types.Component<RopeTube>("RopeTube")
+      .Base<Renderer>()
       .Field("sides", &RopeTube::Sides)
       .Field("smoothing", &RopeTube::Smoothing)
       .Field("headScale", &RopeTube::HeadScale);
+  types.Component<RopeParticleFollower>("RopeParticleFollower")
+      .Field("rope", &RopeParticleFollower::Rope)
+      .Field("particle", &RopeParticleFollower::Particle);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/grid_layout_group.h"
+#include "engine/ui/hold_button.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/persistent_call.h"
@@ -37,6 +38,7 @@ void RegisterUiTypes(TypeRegistry& types) {
   Text::Register(types);
   Selectable::Register(types);
   Button::Register(types);
+  HoldButton::Register(types);
   ToggleGroup::Register(types);
   Toggle::Register(types);
   Slider::Register(types);

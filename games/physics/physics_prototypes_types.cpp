@@ -5,9 +5,12 @@
 #include "games/physics/camera_rect_selector.h"
 #include "games/physics/follow_target.h"
 #include "games/physics/joystick_move.h"
+#include "games/physics/obstacle.h"
 #include "games/physics/ragdoll_controller.h"
 #include "games/physics/ragdoll_kick.h"
 #include "games/physics/ship_game.h"
+#include "games/physics/snake_controller.h"
+#include "games/physics/snake_game_manager.h"
 
 void RegisterPhysicsPrototypeTypes(engine::TypeRegistry& types) {
   if (types.Find<Ball>()) return;
@@ -18,4 +21,7 @@ void RegisterPhysicsPrototypeTypes(engine::TypeRegistry& types) {
   ShipGame::Register(types);
   CameraRectSelector::Register(types);
   FollowTarget::Register(types);
+  Obstacle::Register(types);
+  SnakeController::Register(types);
+  SnakeGameManager::Register(types);
 }

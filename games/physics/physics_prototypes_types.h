@@ -1,7 +1,8 @@
 #pragma once
-// Makes the small physics and camera prototypes' components known to scene
-// files, with the methods their buttons call (SetRagdoll, Kick). The app
-// calls it after the engine's registrations; calling it again does nothing.
+// Makes the physics prototypes' components known to scene files (the rope
+// snake's and the small physics and camera prototypes'), with the methods
+// their buttons call (SetRagdoll, Kick, SetPressed). The app calls it after
+// the engine's registrations; calling it again does nothing.
 namespace engine {
 class TypeRegistry;
 }

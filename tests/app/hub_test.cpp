@@ -77,12 +77,15 @@ TEST_F(HubTest, TheBackpackButtonOpensTheBoardAndEscapeComesBack) {
 }
 
 TEST_F(HubTest, ADisabledButtonOpensNothing) {
-  auto& list = *app.Scene().Find("Canvas")->GetTransform().Find("List");
-  int unbuilt = -1;
-  for (int i = 0; i < list.ChildCount() && unbuilt < 0; ++i)
-    if (app.App().GetScenes().IndexOf(app::Prototypes()[static_cast<std::size_t>(i)].scene) < 0) unbuilt = i;
-  if (unbuilt < 0) GTEST_SKIP() << "every prototype is built";
-  Tap(list.GetChild(unbuilt).GetGameObject());
+  // A build without the ship prototype: its button stays, dimmed, and a tap on it opens nothing.
+  auto entries = app::AppBuildList();
+  std::erase_if(entries, [](const engine::SceneEntry& e) { return e.name == "Ship"; });
+  app.App().GetScenes().SetBuildList(entries);
+  app.App().GetScenes().LoadSceneNow(app.App().GetScenes().IndexOf("Hub"));
+  app.Step(60);
+  auto& ship = *app.Scene().Find("Canvas")->GetTransform().Find("List")->Find("Ship");
+  EXPECT_FALSE(ship.GetGameObject().GetComponent<engine::Button>()->Interactable());
+  Tap(ship.GetGameObject());
   EXPECT_EQ(app.Scene().Name(), "Hub");
 }
 

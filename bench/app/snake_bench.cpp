@@ -1,0 +1,144 @@
+// The rope snake on the shipped Snake level, loaded through the app's own
+// registration: one solver step for ropes of 50, 200 and 1,000 particles
+// lying on the level's ground (colliders from the scene's 3D physics world,
+// brought up to date in the step), reported per particle per substep with
+// the heap allocations of a steady step; beside it a plain loop that only
+// integrates as many particles through as many substeps; and the whole
+// frame of a 50-particle snake crawling and steering on the null backend.
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/registration.h"
+#include "engine/content/scene_file.h"
+#include "engine/core/scene.h"
+#include "engine/rope/rope_actor.h"
+#include "engine/rope/rope_solver.h"
+#include "tests/support/allocation_counter.h"
+#include "tests/support/test_app.h"
+
+namespace {
+
+constexpr float kStep = 0.02f;
+
+// The level's file with the snake made `particles` long.
+std::string LevelWith(int particles) {
+  std::ifstream in(std::string(PROTOTYPES_ASSETS_DIR) + "/scenes/Snake.scene.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  const std::string key = "\"particleCount\": ";
+  const auto at = s.find(key);
+  if (at == std::string::npos) return s;
+  const auto end = s.find_first_of(",}", at);
+  s.replace(at + key.size(), end - at - key.size(), std::to_string(particles));
+  return s;
+}
+
+// The app's types are registered once per app, before the first load.
+engine::RopeActor& LoadLevel(test_support::TestApp& app, int particles) {
+  app.Load([text = LevelWith(particles)](engine::Scene& s) { engine::LoadSceneText(s, "Snake.scene.json", text); },
+           "Snake");
+  return *app.Scene().Find("Snake")->GetComponent<engine::RopeActor>();
+}
+
+void BM_SnakeLevelRopeStep(benchmark::State& state) {
+  const int particles = static_cast<int>(state.range(0));
+  test_support::TestApp app;
+  app::RegisterAllTypes(app.App());
+  engine::RopeActor& rope = LoadLevel(app, particles);
+  engine::RopeSolver& solver = *rope.Solver();
+  // Rows of 50 on the open ground, each back the other way, so every particle touches the ground and rows run by each other.
+  const auto positions = solver.Positions();
+  for (int i = 0; i < particles; ++i) {
+    const int row = i / 50, along = i % 50;
+    const float x = (row % 2 == 0 ? along : 49 - along) * rope.Spacing - 4.0f;
+    positions[rope.SolverIndices()[i]] = {x, rope.Radius, row * (2 * rope.Radius + 0.03f) - 5, 0};
+  }
+  for (int i = 0; i < 100; ++i) solver.Step(kStep);  // settled; every list at its working size
+  const long before = test_support::Allocations();
+  constexpr int kCounted = 50;
+  for (int i = 0; i < kCounted; ++i) solver.Step(kStep);
+  const long allocations = test_support::Allocations() - before;
+  long steps = 0;
+  for (auto _ : state) {
+    solver.Step(kStep);
+    ++steps;
+  }
+  state.counters["ns_per_particle_substep"] = benchmark::Counter(
+      static_cast<double>(particles) * solver.Substeps * static_cast<double>(steps),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["allocs_per_step"] = static_cast<double>(allocations) / kCounted;
+  state.counters["contacts"] = static_cast<double>(solver.Contacts().size() + solver.ParticleContacts().size());
+}
+BENCHMARK(BM_SnakeLevelRopeStep)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The floor under every solver: as many particles, as many substeps, only gravity and the position update.
+void BM_SnakeLevelPlainIntegrate(benchmark::State& state) {
+  const int particles = static_cast<int>(state.range(0));
+  const int substeps = engine::RopeSolver{}.Substeps;
+  std::vector<engine::Vector4> x(particles), v(particles);
+  std::vector<float> w(particles, 10);
+  const float h = kStep / static_cast<float>(substeps);
+  long steps = 0;
+  for (auto _ : state) {
+    for (int s = 0; s < substeps; ++s)
+      for (int i = 0; i < particles; ++i) {
+        if (w[i] == 0) continue;
+        v[i].y -= 9.81f * h;
+        x[i].x += v[i].x * h, x[i].y += v[i].y * h, x[i].z += v[i].z * h;
+      }
+    benchmark::DoNotOptimize(x.data());
+    ++steps;
+  }
+  state.counters["ns_per_particle_substep"] =
+      benchmark::Counter(static_cast<double>(particles) * substeps * static_cast<double>(steps),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SnakeLevelPlainIntegrate)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A whole frame (at 60 frames a second, so a fixed step most frames) of a
+// 50-particle snake held on J with the stick pushed: the solver step, the
+// 3D physics step and triggers, the game's pushes, the tube and the draw list.
+void BM_SnakeFrame(benchmark::State& state) {
+  test_support::TestApp app;
+  app::RegisterAllTypes(app.App());
+  auto begin = [&] {
+    LoadLevel(app, 50);
+    app.Key("J", true);
+    app.Down(0, {250, 320});
+    app.Step();
+    app.Move(0, {290, 460});
+    app.Step(30);
+  };
+  auto end = [&] {
+    app.Key("J", false);
+    app.Up(0, {290, 460});
+    app.Step();
+  };
+  begin();
+  // Counted over frames of their own, away from the reloads below.
+  const long before = test_support::Allocations();
+  constexpr int kCounted = 120;
+  app.Step(kCounted);
+  state.counters["allocs_per_frame"] = static_cast<double>(test_support::Allocations() - before) / kCounted;
+  long frames = 0;
+  for (auto _ : state) {
+    app.Step();
+    // Back to the start every 3 s, so that the snake crawls on the ground rather than into a wall.
+    if (++frames % 180 == 0) {
+      state.PauseTiming();
+      end();
+      begin();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_SnakeFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

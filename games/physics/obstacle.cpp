@@ -1,0 +1,5 @@
+#include "games/physics/obstacle.h"
+
+#include "engine/content/type_registry.h"
+
+void Obstacle::Register(engine::TypeRegistry& types) { types.Component<Obstacle>("Obstacle"); }

@@ -1,0 +1,91 @@
+#include "games/physics/snake_game_manager.h"
+
+#include <fmt/format.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/content/type_registry.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/input/keyboard.h"
+#include "engine/physics3d/collider.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/persistent_call.h"
+#include "engine/ui/text.h"
+#include "games/physics/snake_controller.h"
+
+namespace {
+
+using State = GameSystem::GenericGameState;
+
+constexpr const char* kFruitName = "Strawberry";
+constexpr const char* kFruitTag = "Obstacle";
+// The head falling below this height has left the level.
+constexpr float kFallHeight = -2.0f;
+constexpr float kRetrySeconds = 2.0f;
+// A stick direction shorter than this (squared) is at rest.
+constexpr float kStickAtRest = 1e-10f;
+constexpr engine::Vector3 kEatPunch{0.4f, 0.4f, 0.4f};
+constexpr float kEatPunchSeconds = 0.2f;
+
+}  // namespace
+
+void SnakeGameManager::Start() {
+  GameSystem::State& start = GetStateMachine().GetState(State::Start);
+  GameSystem::State& end = GetStateMachine().GetState(State::End);
+
+  _head->TriggerEnter()
+      .Where([](engine::Collider* const& other) {
+        return other->GetGameObject().Name().find(kFruitName) != std::string::npos;
+      })
+      .Subscribe([this](engine::Collider* const& other) { EatFood(other); });
+  start.OnTick.Where([this] { return _joystick->Direction().SqrMagnitude() >= kStickAtRest; }).Subscribe([this] {
+    _controller->RotateHead(_joystick->Direction());
+  });
+  start.OnTick.Where([] { return engine::Input::GetKey("Space"); }).Subscribe([this] { _controller->UpHead(); });
+  start.OnTick.Where([this] { return _pressed; }).Subscribe([this] { _controller->UpHead(); });
+  start.OnTick.Where([] { return engine::Input::GetKey("J"); }).Subscribe([this] { _controller->MoveForward(); });
+  start.OnTick
+      .Where([this] { return _cnt == _fruitCnt || _head->GetTransform().Position().y < kFallHeight; })
+      .Subscribe([this] { GetStateMachine().ChangeState(State::End); });
+  end.OnEnter.Delay(kRetrySeconds).Subscribe([this] { RetryScene(); });
+
+  std::vector<engine::GameObject*> fruit;
+  GetGameObject().GetScene().FindGameObjectsWithTag(kFruitTag, fruit);
+  _fruitCnt = static_cast<int>(fruit.size());
+  _text->SetText(fmt::format("0/{0}", _fruitCnt));
+}
+
+void SnakeGameManager::EatFood(engine::Collider* collider) {
+  engine::Transform& head = _head->GetTransform();
+  engine::Tweens::PunchScale(head, kEatPunch, kEatPunchSeconds, 1, 1.0f);
+  if (engine::GameObject* templ = _eat.Get()) {
+    // Placed before it wakes, so that the burst starts at the head.
+    engine::GameObject& effect = engine::Instantiate(*templ, nullptr);
+    effect.GetTransform().SetPosition(head.Position());
+    effect.GetTransform().SetRotation(engine::Quaternion::Identity());
+    effect.SetActive(true);
+  }
+  engine::Destroy(collider->GetGameObject());
+  ++_cnt;
+  ShowCount();
+  engine::Log::Info("snake ate '{}': {}/{}", collider->GetGameObject().Name(), _cnt, _fruitCnt);
+}
+
+void SnakeGameManager::ShowCount() { _text->SetText(fmt::format("{0}/{1}", _cnt, _fruitCnt)); }
+
+void SnakeGameManager::Register(engine::TypeRegistry& types) {
+  types.Component<SnakeGameManager>("SnakeGameManager")
+      .Field("_joystick", &SnakeGameManager::_joystick)
+      .Field("_head", &SnakeGameManager::_head)
+      .Field("_text", &SnakeGameManager::_text)
+      .Field("_eat", &SnakeGameManager::_eat)
+      .Field("_controller", &SnakeGameManager::_controller)
+      .Field("_cnt", &SnakeGameManager::_cnt)
+      .Field("_fruitCnt", &SnakeGameManager::_fruitCnt)
+      .Field("_pressed", &SnakeGameManager::_pressed);
+  engine::CallableMethods::Register("SetPressed", &SnakeGameManager::SetPressed);
+}
