@@ -356,21 +356,28 @@ void RopeSolver::FindParticlePairs(float stepTime) {
 // particles, game code placed them so) are undone by moving the particles
 // alone: corrected inside a substep they would turn into velocity and throw
 // the particles off.
+// Pushes two overlapping particles apart along the line between their centres, each by its share of the
+// inverse mass; gives the normal (from b to a) and the depth it undid, or false when they do not overlap.
+bool RopeSolver::SeparatePair(const ParticlePair& pair, Vector3& normal, float& depth) {
+  Vector4& xa = _positions[pair.a];
+  Vector4& xb = _positions[pair.b];
+  const float wa = _invMasses[pair.a], wb = _invMasses[pair.b];
+  const float w = wa + wb;
+  if (w == 0) return false;
+  const Vector3 d = Xyz(xa) - Xyz(xb);
+  const float length = d.Magnitude();
+  depth = _radii[pair.a] + _radii[pair.b] - length;
+  if (depth <= 0) return false;
+  normal = length > 1e-9f ? d / length : Vector3::Up();
+  SetXyz(xa, Xyz(xa) + normal * (depth * wa / w));
+  SetXyz(xb, Xyz(xb) - normal * (depth * wb / w));
+  return true;
+}
+
 void RopeSolver::Depenetrate() {
-  for (const ParticlePair& pair : _pairs) {
-    Vector4& xa = _positions[pair.a];
-    Vector4& xb = _positions[pair.b];
-    const float wa = _invMasses[pair.a], wb = _invMasses[pair.b];
-    const float w = wa + wb;
-    if (w == 0) continue;
-    const Vector3 d = Xyz(xa) - Xyz(xb);
-    const float length = d.Magnitude();
-    const float depth = _radii[pair.a] + _radii[pair.b] - length;
-    if (depth <= 0) continue;
-    const Vector3 n = length > 1e-9f ? d / length : Vector3::Up();
-    SetXyz(xa, Xyz(xa) + n * (depth * wa / w));
-    SetXyz(xb, Xyz(xb) - n * (depth * wb / w));
-  }
+  Vector3 normal;
+  float depth = 0;
+  for (const ParticlePair& pair : _pairs) SeparatePair(pair, normal, depth);
   for (const ColliderContact& c : _colliderContacts) {
     if (_invMasses[c.slot] == 0) continue;
     Vector4& x = _positions[c.slot];
@@ -432,18 +439,13 @@ void RopeSolver::Substep(float h, float timeInStep, bool forward) {
   }
 
   for (const ParticlePair& pair : _pairs) {
+    Vector3 n;
+    float depth = 0;
+    if (!SeparatePair(pair, n, depth)) continue;
     Vector4& xa = _positions[pair.a];
     Vector4& xb = _positions[pair.b];
     const float wa = _invMasses[pair.a], wb = _invMasses[pair.b];
     const float w = wa + wb;
-    if (w == 0) continue;
-    const Vector3 d = Xyz(xa) - Xyz(xb);
-    const float length = d.Magnitude();
-    const float depth = _radii[pair.a] + _radii[pair.b] - length;
-    if (depth <= 0) continue;
-    const Vector3 n = length > 1e-9f ? d / length : Vector3::Up();
-    SetXyz(xa, Xyz(xa) + n * (depth * wa / w));
-    SetXyz(xb, Xyz(xb) - n * (depth * wb / w));
     const Vector3 motion = (Xyz(xa) - _previous[pair.a]) - (Xyz(xb) - _previous[pair.b]);
     const Vector3 slip = FrictionCorrection(motion, n, depth, pair.friction);
     SetXyz(xa, Xyz(xa) - slip * (wa / w));

@@ -155,6 +155,7 @@ class RopeSolver : public Component {
     int a, b;
     float friction;
   };
+  bool SeparatePair(const ParticlePair& pair, Vector3& normal, float& depth);
   struct Candidate {
     const btCollisionObject* object;
     int index;
