@@ -11,6 +11,9 @@
 #include "app/registration.h"
 #include "app/run_report.h"
 #include "app/screenshot_plan.h"
+#include "app/session_recorder.h"
+#include "engine/diagnostics/frame_profiler.h"
+#include "engine/diagnostics/trace_writer.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/window.h"
@@ -77,7 +80,7 @@ RunReport MakeReport(engine::App& app, long frames) {
 
 // The frames of one run: a window (or the offscreen frame headless), input
 // from SDL and the script, the app's frame, screenshots, presentation.
-class MainLoop {
+class MainLoop : public engine::InputListener {
  public:
   MainLoop(engine::App& app, const RunOptions& options, bool headless, std::optional<InputScript> script)
       : _app(app),
@@ -88,15 +91,49 @@ class MainLoop {
         _window(engine::WindowOptions{{options.width, options.height}, headless, "prototypes"}),
         _events(_window) {
     engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(_window));
+    _events.SetListener(this);
   }
-  ~MainLoop() {
+  ~MainLoop() override {
+    _events.SetListener(nullptr);
+    if (_profiler && _trace) _profiler->RemoveSink(*_trace);
     // The GL backend must go before the window and its context.
     engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
   }
 
+  // Records from the first frame on; the window's frame size is what the fingers' pixels refer to.
+  void Record(const std::filesystem::path& file, std::string scene, std::uint32_t seed) {
+    const engine::Vector2Int frame = _window.FrameSize();
+    _recorder.emplace(file, SessionRecorder::Session{std::move(scene), seed, frame.x, frame.y});
+  }
+  // Throws naming the file when it cannot be written.
+  void Trace(const std::filesystem::path& file) {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    _trace.emplace(file);
+    Profiler().AddSink(*_trace);
+  }
+  // Ends the trace and writes the recording; throws naming the file that could not be written.
+  void Finish() {
+    if (_trace) _trace->Close();
+    if (_recorder) {
+      _recorder->Write();
+      std::printf("prototypes: recorded %ld frames to %s\n", _frames, _recorder->File().c_str());
+    }
+  }
+
+  void Touched(const engine::RawTouch& touch) override {
+    if (_recorder) _recorder->Touched(_frames + 1, touch);
+  }
+  void KeyChanged(const char* key, bool down) override {
+    // F1 is the maker's, not the player's: it stays out of recordings.
+    if (_recorder && std::string_view(key) != "F1") _recorder->KeyChanged(_frames + 1, key, down);
+  }
+
   // Runs until the frame limit or until the window is closed. Returns the frames run.
   long Run() {
+    // A replayed recording runs as long as the session did.
+    const bool replay = _script && _script->HasFrameTimes();
     const std::optional<long> limit = _options.frames ? _options.frames
+                                      : replay        ? std::optional<long>(_script->RecordedFrames())
                                       : _headless     ? std::optional<long>(kDefaultHeadlessFrames)
                                                       : std::nullopt;
     const float fixedFrameTime = _options.frameTime.value_or(1.0f / 60.0f);
@@ -108,7 +145,13 @@ class MainLoop {
       const bool shoot = _shots.Due(_frames, limit && _frames == *limit);
       if (_headless) engine::RenderSystem::Get().SetDrawing(shoot);
       float frameTime = _pacer.BeginFrame();
-      _app.Step(fixedTime ? fixedFrameTime : frameTime);
+      if (fixedTime) {
+        // A recorded frame replays with the time it took in the window.
+        const std::optional<float> recorded = _script ? _script->FrameTime(_frames) : std::nullopt;
+        frameTime = recorded.value_or(fixedFrameTime);
+      }
+      if (_recorder) _recorder->FrameTime(_frames, frameTime);
+      _app.Step(frameTime);
       if (shoot) Shoot();
       _window.Present();
       if (!_headless) _pacer.EndFrame(_app.GetRunSettings(), _window);
@@ -126,6 +169,11 @@ class MainLoop {
     std::printf("prototypes: wrote screenshot %s (frame %ld)\n", file.c_str(), _frames);
   }
 
+  engine::FrameProfiler& Profiler() {
+    if (!_profiler) _profiler.emplace(_app);
+    return *_profiler;
+  }
+
   engine::App& _app;
   const RunOptions& _options;
   bool _headless;
@@ -134,21 +182,36 @@ class MainLoop {
   engine::Window _window;
   engine::EventPump _events;
   engine::FramePacer _pacer;
+  std::optional<engine::FrameProfiler> _profiler;
+  std::optional<engine::TraceWriter> _trace;
+  std::optional<SessionRecorder> _recorder;
   long _frames = 0;
 };
 
 }  // namespace
 
-int Run(const RunOptions& options) {
-  const bool headless = options.headless || !HasDisplay();
+int Run(const RunOptions& asked) {
+  const bool headless = asked.headless || !HasDisplay();
+  if (headless && !asked.record.empty()) return Fail(2, "--record: needs a window, and there is no display");
   if (headless) UseHeadlessDrivers();
 
   std::optional<InputScript> script;
-  if (!options.inputScript.empty()) {
+  if (!asked.inputScript.empty()) {
     try {
-      script = InputScript::Load(options.inputScript);
+      script = InputScript::Load(asked.inputScript);
     } catch (const std::exception& e) {
       return Fail(2, std::string("--input: ") + e.what());
+    }
+  }
+  // A recording brings the scene, seed and frame size it was made with; the command line still wins.
+  RunOptions options = asked;
+  if (script && script->RecordedSession()) {
+    const InputScript::Session& session = *script->RecordedSession();
+    if (options.scene.empty()) options.scene = session.scene;
+    if (!options.seed) options.seed = session.seed;
+    if (!options.sizeAsked && session.width > 0 && session.height > 0) {
+      options.width = session.width;
+      options.height = session.height;
     }
   }
 
@@ -195,9 +258,21 @@ int Run(const RunOptions& options) {
     return Fail(1, std::string("cannot open the ") + (headless ? "offscreen frame" : "window") + ": " + e.what());
   }
   try {
+    if (!options.trace.empty()) loop->Trace(options.trace);
+  } catch (const std::exception& e) {
+    return Fail(2, std::string("--trace: ") + e.what());
+  }
+  if (!options.record.empty()) loop->Record(options.record, app->GetScenes().BuildList()[*first].name, appOptions.seed);
+  try {
     app->GetScenes().LoadSceneNow(*first);
     frames = loop->Run();
   } catch (const engine::SceneLoadError& e) {
+    Fail(1, e.what());
+    return finish(1);
+  }
+  try {
+    loop->Finish();
+  } catch (const std::exception& e) {
     Fail(1, e.what());
     return finish(1);
   }

@@ -56,6 +56,7 @@ void RenderSystem::RemoveSource(DrawSource& source) {
 
 void RenderSystem::Render() {
   WillRender.Emit();
+  if (Context::HasCurrent()) Context::Current().MarkPhase(FramePhase::Draw);
   const Vector2Int screen = ScreenSize();
   _list.Clear();
 
