@@ -40,8 +40,6 @@ void FrameProfiler::FrameBegins(long frame) {
   _current = FrameSample{};
   _current.frame = frame;
   _current.startSeconds = now;
-  // A phase nobody marks this frame still has a place in time: where the frame began.
-  for (PhaseSample& p : _current.phases) p.startSeconds = now;
   _marked.fill(false);
   _inFrame = true;
   _openPhase = -1;
@@ -76,6 +74,11 @@ void FrameProfiler::FrameEnds() {
   const long allocations = Allocations();
   const double now = _clock();
   CloseOpenPhase(now, allocations);
+  // A phase nobody marked (no render system, say) takes no time, where it would have come.
+  for (int i = 0; i < kFramePhaseCount; ++i)
+    if (!_marked[i])
+      _current.phases[i].startSeconds =
+          i == 0 ? _current.startSeconds : _current.phases[i - 1].startSeconds + _current.phases[i - 1].seconds;
   _current.seconds = now - _current.startSeconds;
   _current.allocations = allocations - _frameAllocations;
   _inFrame = false;
