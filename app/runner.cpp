@@ -14,6 +14,7 @@
 #include "app/session_recorder.h"
 #include "engine/diagnostics/frame_profiler.h"
 #include "engine/diagnostics/trace_writer.h"
+#include "engine/platform/desktop_environment.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/window.h"
@@ -32,26 +33,6 @@ constexpr long kDefaultHeadlessFrames = 600;
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "prototypes: %s\n", message.c_str());
   return status;
-}
-
-bool HasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
-}
-
-// Headless runs must never reach for a screen or a sound card; set before SDL or OpenAL start.
-void UseHeadlessDrivers() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
-}
-
-std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "prototypes";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "prototypes";
-  return std::filesystem::current_path() / "prototypes-data";
 }
 
 // A scene given by name or by build index; nullopt when there is none.
@@ -191,9 +172,9 @@ class MainLoop : public engine::InputListener {
 }  // namespace
 
 int Run(const RunOptions& asked) {
-  const bool headless = asked.headless || !HasDisplay();
+  const bool headless = asked.headless || !engine::HasDisplay();
   if (headless && !asked.record.empty()) return Fail(2, "--record: needs a window, and there is no display");
-  if (headless) UseHeadlessDrivers();
+  if (headless) engine::UseHeadlessDrivers();
 
   std::optional<InputScript> script;
   if (!asked.inputScript.empty()) {
@@ -218,7 +199,7 @@ int Run(const RunOptions& asked) {
   engine::AppOptions appOptions;
   appOptions.seed =
       RunSeed(options.seed, headless, static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  appOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  appOptions.dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
   std::optional<engine::App> app;
   try {
     app.emplace(appOptions);

@@ -12,18 +12,16 @@
 
 #include "engine/core/context.h"
 #include "engine/core/log.h"
+#include "engine/platform/desktop_environment.h"
 
 namespace engine {
 
 namespace {
 
-// Where face files are looked for after the descriptor's own folder.
-constexpr std::array<const char*, 3> kSystemFontFolders{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype",
-                                                        "/usr/share/fonts"};
-
+// Face files are looked for in the descriptor's own folder, then where the platform keeps its fonts.
 std::filesystem::path FindFaceFile(const std::filesystem::path& folder, const std::string& name) {
   if (std::filesystem::exists(folder / name)) return folder / name;
-  for (const char* system : kSystemFontFolders)
+  for (const char* system : SystemFontFolders())
     if (std::filesystem::exists(std::filesystem::path(system) / name)) return std::filesystem::path(system) / name;
   return {};
 }
