@@ -33,8 +33,15 @@ using namespace std::chrono_literals;
 
 pid_t Spawn(std::vector<std::string> args, const std::vector<std::string>& extraEnv = {},
             const fs::path& output = "/dev/null") {
+  // The extra variables replace those of the same name (CTest runs every test with the offscreen video driver).
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    bool replaced = false;
+    for (const auto& x : extraEnv) replaced = replaced || x.rfind(name, 0) == 0;
+    if (!replaced) env.push_back(entry);
+  }
   for (const auto& e : extraEnv) env.push_back(e);
   std::vector<char*> argv, envp;
   for (auto& a : args) argv.push_back(a.data());
@@ -123,7 +130,7 @@ TEST_F(SessionReplay, ASessionRecordedInAWindowReplaysHeadlessTwiceToTheSameEndA
   // The player: the German start-up shows the GDPR dialog; they tap its accept button and play on in the hub.
   auto record = Program("window-data", "window.json");
   record.insert(record.end(), {"--size", "540x960", "--record", (dir / "session.json").string()});
-  const pid_t app = Spawn(record, {x.Env(), "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"}, dir / "window.log");
+  const pid_t app = Spawn(record, {x.Env(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"}, dir / "window.log");
   ASSERT_GT(app, 0);
   std::string window;
   for (int i = 0; i < 100 && window.empty(); ++i) {
