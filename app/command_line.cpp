@@ -81,6 +81,7 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   cli.add_option("--report", o.report, "Write a JSON run report to FILE at exit");
   cli.add_option("--record", o.record, "Record the session's fingers, keys and frame times to FILE (a window only)");
   cli.add_option("--trace", o.trace, "Write every frame's phases to FILE as Trace Event JSON");
+  cli.add_flag("--overlay", o.overlay, "Show the debug overlay (F1 toggles it in a window)");
 
   try {
     cli.parse(argc, argv);

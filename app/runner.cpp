@@ -12,6 +12,7 @@
 #include "app/run_report.h"
 #include "app/screenshot_plan.h"
 #include "app/session_recorder.h"
+#include "engine/diagnostics/debug_overlay.h"
 #include "engine/diagnostics/frame_profiler.h"
 #include "engine/diagnostics/trace_writer.h"
 #include "engine/platform/desktop_environment.h"
@@ -76,6 +77,7 @@ class MainLoop : public engine::InputListener {
   }
   ~MainLoop() override {
     _events.SetListener(nullptr);
+    _overlay.reset();
     if (_profiler && _trace) _profiler->RemoveSink(*_trace);
     // The GL backend must go before the window and its context.
     engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
@@ -105,8 +107,18 @@ class MainLoop : public engine::InputListener {
     if (_recorder) _recorder->Touched(_frames + 1, touch);
   }
   void KeyChanged(const char* key, bool down) override {
-    // F1 is the maker's, not the player's: it stays out of recordings.
-    if (_recorder && std::string_view(key) != "F1") _recorder->KeyChanged(_frames + 1, key, down);
+    // F1 is the maker's, not the player's: it toggles the overlay and stays out of recordings.
+    if (std::string_view(key) == "F1") {
+      if (down) ShowOverlay(!_overlay || !_overlay->Shown());
+      return;
+    }
+    if (_recorder) _recorder->KeyChanged(_frames + 1, key, down);
+  }
+  // The profiler and the overlay are made the first time they are wanted, so a run without them measures nothing.
+  void ShowOverlay(bool shown) {
+    if (!shown && !_overlay) return;
+    if (!_overlay) _overlay.emplace(Profiler());
+    _overlay->Show(shown);
   }
 
   // Runs until the frame limit or until the window is closed. Returns the frames run.
@@ -165,6 +177,7 @@ class MainLoop : public engine::InputListener {
   engine::FramePacer _pacer;
   std::optional<engine::FrameProfiler> _profiler;
   std::optional<engine::TraceWriter> _trace;
+  std::optional<engine::DebugOverlay> _overlay;
   std::optional<SessionRecorder> _recorder;
   long _frames = 0;
 };
@@ -243,6 +256,7 @@ int Run(const RunOptions& asked) {
   } catch (const std::exception& e) {
     return Fail(2, std::string("--trace: ") + e.what());
   }
+  if (options.overlay) loop->ShowOverlay(true);
   if (!options.record.empty()) loop->Record(options.record, app->GetScenes().BuildList()[*first].name, appOptions.seed);
   try {
     app->GetScenes().LoadSceneNow(*first);
