@@ -82,6 +82,9 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   cli.add_option("--record", o.record, "Record the session's fingers, keys and frame times to FILE (a window only)");
   cli.add_option("--trace", o.trace, "Write every frame's phases to FILE as Trace Event JSON");
   cli.add_flag("--overlay", o.overlay, "Show the debug overlay (F1 toggles it in a window)");
+  bool watch = false;
+  auto* watchOpt = cli.add_flag("--watch,!--no-watch", watch,
+                                "Reload the scene when one of its files changes (default: on in a window, off headless)");
 
   try {
     cli.parse(argc, argv);
@@ -95,6 +98,7 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   if (atOpt->count()) o.screenshotAt = shotAt;
   if (everyOpt->count()) o.screenshotEvery = shotEvery;
   if (offlineOpt->count()) o.offlineFor = offline;
+  if (watchOpt->count()) o.watch = watch;
   if (dtOpt->count()) {
     char* end = nullptr;
     float dt = std::strtof(frameTime.c_str(), &end);

@@ -29,6 +29,7 @@ struct RunOptions {
   std::optional<float> offlineFor;
   std::filesystem::path record;  // write the session's input and frame times here
   std::filesystem::path trace;   // write every frame's phases here as Trace Event JSON
+  std::optional<bool> watch;     // live reload; none: on in a window, off headless
   bool overlay = false;          // show the debug overlay from the first frame (F1 toggles it in a window)
 };
 

@@ -14,6 +14,7 @@
 #include "app/session_recorder.h"
 #include "engine/diagnostics/debug_overlay.h"
 #include "engine/diagnostics/frame_profiler.h"
+#include "engine/diagnostics/live_reload.h"
 #include "engine/diagnostics/trace_writer.h"
 #include "engine/platform/desktop_environment.h"
 #include "engine/platform/event_pump.h"
@@ -77,6 +78,7 @@ class MainLoop : public engine::InputListener {
   }
   ~MainLoop() override {
     _events.SetListener(nullptr);
+    _reload.reset();
     _overlay.reset();
     if (_profiler && _trace) _profiler->RemoveSink(*_trace);
     // The GL backend must go before the window and its context.
@@ -88,6 +90,8 @@ class MainLoop : public engine::InputListener {
     const engine::Vector2Int frame = _window.FrameSize();
     _recorder.emplace(file, SessionRecorder::Session{std::move(scene), seed, frame.x, frame.y});
   }
+  // From now on a change to a file the running scene was read from reloads it.
+  void Watch() { _reload.emplace(_app, &engine::FrameProfiler::SteadySeconds); }
   // Throws naming the file when it cannot be written.
   void Trace(const std::filesystem::path& file) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
@@ -147,6 +151,7 @@ class MainLoop : public engine::InputListener {
       _app.Step(frameTime);
       if (shoot) Shoot();
       _window.Present();
+      if (_reload) _reload->Poll();
       if (!_headless) _pacer.EndFrame(_app.GetRunSettings(), _window);
     }
     // A run that ends at its frame limit quits like a closed window does.
@@ -178,6 +183,7 @@ class MainLoop : public engine::InputListener {
   std::optional<engine::FrameProfiler> _profiler;
   std::optional<engine::TraceWriter> _trace;
   std::optional<engine::DebugOverlay> _overlay;
+  std::optional<engine::LiveReload> _reload;
   std::optional<SessionRecorder> _recorder;
   long _frames = 0;
 };
@@ -260,6 +266,7 @@ int Run(const RunOptions& asked) {
   if (!options.record.empty()) loop->Record(options.record, app->GetScenes().BuildList()[*first].name, appOptions.seed);
   try {
     app->GetScenes().LoadSceneNow(*first);
+    if (options.watch.value_or(!headless)) loop->Watch();
     frames = loop->Run();
   } catch (const engine::SceneLoadError& e) {
     Fail(1, e.what());
