@@ -24,10 +24,8 @@ void SessionRecorder::FrameTime(long frame, float seconds) {
 std::string SessionRecorder::ToJson() const {
   // One entry a line: a recording is long, and a diff of two should read well.
   std::string out = "[\n";
-  nlohmann::json session = {{"scene", _session.scene},
-                            {"seed", _session.seed},
-                            {"width", _session.width},
-                            {"height", _session.height}};
+  nlohmann::json session = {
+      {"scene", _session.scene}, {"seed", _session.seed}, {"width", _session.width}, {"height", _session.height}};
   out += nlohmann::json{{"session", session}}.dump();
   for (const Entry& e : _entries) {
     nlohmann::json j;

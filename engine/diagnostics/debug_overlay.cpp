@@ -73,8 +73,7 @@ void DebugOverlay::Refresh() {
   char allocations[24];
   if (_profiler.HasAllocationCounts())
     *fmt::format_to_n(allocations, sizeof allocations - 1, "{}", _lastAllocations).out = '\0';
-  else
-    *fmt::format_to_n(allocations, sizeof allocations - 1, "n/a").out = '\0';
+  else *fmt::format_to_n(allocations, sizeof allocations - 1, "n/a").out = '\0';
   const auto written = fmt::format_to_n(
       _text.data(), _text.size() - 1,
       "{:.1f} fps  {:.2f} ms\n"
@@ -85,8 +84,8 @@ void DebugOverlay::Refresh() {
       "draw calls {}  heap {}\n"
       "objects {}\n"
       "{} #{}",
-      fps, average * 1000.0, kShortNames[0], ms(0), kShortNames[1], ms(1), kShortNames[2], ms(2), kShortNames[3],
-      ms(3), kShortNames[4], ms(4), kShortNames[5], ms(5), kShortNames[6], ms(6), kShortNames[7], ms(7), drawCalls,
+      fps, average * 1000.0, kShortNames[0], ms(0), kShortNames[1], ms(1), kShortNames[2], ms(2), kShortNames[3], ms(3),
+      kShortNames[4], ms(4), kShortNames[5], ms(5), kShortNames[6], ms(6), kShortNames[7], ms(7), drawCalls,
       allocations, hasScene ? static_cast<long>(scenes.ActiveScene().ObjectCount()) : 0L,
       hasScene ? std::string_view(scenes.ActiveScene().Name()) : std::string_view("(no scene)"),
       hasScene ? scenes.ActiveScene().BuildIndex() : -1);
@@ -140,7 +139,8 @@ void DebugOverlay::Collect(DrawContext& context) {
     const float t = _frameTimes[index];
     const float h = std::min(t / (2 * kBudgetSeconds), 1.0f) * graphHeight;
     const int slot = kGraphFrames - _filled + i;
-    Quad(graphLeft + slot * bar, graphBottom, std::max(bar - 1, 1.0f), h, t > kBudgetSeconds ? kOverBudget : kWithinBudget);
+    Quad(graphLeft + slot * bar, graphBottom, std::max(bar - 1, 1.0f), h,
+         t > kBudgetSeconds ? kOverBudget : kWithinBudget);
   }
   Quad(graphLeft, graphBottom + graphHeight / 2 - 1, graphWidth, 2, kBudgetLine);
   const std::size_t solidIndices = _indices.size();

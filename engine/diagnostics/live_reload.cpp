@@ -99,17 +99,13 @@ void LiveReload::ShowError(std::string error) {
     layout.wrapWidth = RenderSystem::Get().ScreenSize().x - 2 * layout.pixelSize;
     Image picture;
     _font->RasterizeInto(_error, layout, picture);
-    if (!_errorTexture)
-      _errorTexture = std::make_shared<Texture>(std::move(picture), "reload error");
-    else
-      _errorTexture->SetPixels(std::move(picture));
+    if (!_errorTexture) _errorTexture = std::make_shared<Texture>(std::move(picture), "reload error");
+    else _errorTexture->SetPixels(std::move(picture));
   }
   if (show != _drawing) {
     _drawing = show;
-    if (show)
-      RenderSystem::Get().AddSource(*this, DrawSpace::Overlay);
-    else
-      RenderSystem::Get().RemoveSource(*this);
+    if (show) RenderSystem::Get().AddSource(*this, DrawSpace::Overlay);
+    else RenderSystem::Get().RemoveSource(*this);
   }
 }
 

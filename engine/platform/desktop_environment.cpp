@@ -6,8 +6,8 @@
 namespace engine {
 
 namespace {
-constexpr std::array<const char*, 3> kSystemFontFolders{"/usr/share/fonts/truetype/dejavu",
-                                                        "/usr/share/fonts/truetype", "/usr/share/fonts"};
+constexpr std::array<const char*, 3> kSystemFontFolders{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype",
+                                                        "/usr/share/fonts"};
 }  // namespace
 
 bool HasDisplay() {

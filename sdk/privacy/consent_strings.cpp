@@ -15,7 +15,8 @@ std::string ConsentStrings::LanguageFor(std::string_view deviceLanguage) {
   std::string lower(deviceLanguage.substr(0, 2));
   for (char& c : lower)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  if (deviceLanguage.size() == 2 || (deviceLanguage.size() > 2 && (deviceLanguage[2] == '_' || deviceLanguage[2] == '-')))
+  if (deviceLanguage.size() == 2 ||
+      (deviceLanguage.size() > 2 && (deviceLanguage[2] == '_' || deviceLanguage[2] == '-')))
     for (const char* shipped : kLanguages)
       if (lower == shipped) return lower;
   return kFallback;
@@ -29,8 +30,9 @@ std::string ConsentStrings::Text(std::string_view language, std::string_view key
   const std::string file = std::string(kFolder) + "/" + std::string(language) + ".json";
   const std::string objectPath = engine::ContentError::kWholeFile;
   std::ifstream in(engine::Context::Current().AssetsDir() / file);
-  if (!in) throw engine::ContentError(file, objectPath, "strings", "cannot be read: no table for language " +
-                                                                       std::string(language));
+  if (!in)
+    throw engine::ContentError(file, objectPath, "strings",
+                               "cannot be read: no table for language " + std::string(language));
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(in);

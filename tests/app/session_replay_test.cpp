@@ -118,8 +118,15 @@ class SessionReplay : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   std::vector<std::string> Program(const std::string& data, const std::string& report) {
-    return {(fs::path(PROTOTYPES_TEST_BINARY_DIR) / "prototypes").string(), "--locale", "de_DE", "--timezone",
-            "Europe/Berlin", "--data-dir", (dir / data).string(), "--report", (dir / report).string()};
+    return {(fs::path(PROTOTYPES_TEST_BINARY_DIR) / "prototypes").string(),
+            "--locale",
+            "de_DE",
+            "--timezone",
+            "Europe/Berlin",
+            "--data-dir",
+            (dir / data).string(),
+            "--report",
+            (dir / report).string()};
   }
   fs::path dir;
 };
@@ -130,7 +137,8 @@ TEST_F(SessionReplay, ASessionRecordedInAWindowReplaysHeadlessTwiceToTheSameEndA
   // The player: the German start-up shows the GDPR dialog; they tap its accept button and play on in the hub.
   auto record = Program("window-data", "window.json");
   record.insert(record.end(), {"--size", "540x960", "--record", (dir / "session.json").string()});
-  const pid_t app = Spawn(record, {x.Env(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"}, dir / "window.log");
+  const pid_t app = Spawn(record, {x.Env(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"},
+                          dir / "window.log");
   ASSERT_GT(app, 0);
   std::string window;
   for (int i = 0; i < 100 && window.empty(); ++i) {
@@ -218,8 +226,8 @@ TEST(SessionRecording, WhatARecordingAddsReadsBackAndTellsEachFramesTime) {
 }
 
 TEST(SessionRecording, AScriptWithoutFrameTimesPlaysAsBeforeAndBadRecordingsAreNamed) {
-  const app::InputScript old = app::InputScript::Parse(
-      R"([{"frame": 3, "finger": 0, "phase": "down", "x": 1, "y": 2}])", "old.json");
+  const app::InputScript old =
+      app::InputScript::Parse(R"([{"frame": 3, "finger": 0, "phase": "down", "x": 1, "y": 2}])", "old.json");
   EXPECT_FALSE(old.HasFrameTimes());
   EXPECT_FALSE(old.RecordedSession());
   EXPECT_FALSE(old.FrameTime(3));

@@ -136,7 +136,8 @@ TEST_F(ConsentDialogLooks, EachDialogsTextsFitTheirBoxesInEveryLanguage) {
       std::vector<engine::Text*> texts;
       copy.GetComponentsInChildren(texts);
       ASSERT_EQ(texts.size(), 5u);
-      const std::string english = Table("en")["strings"][std::string(dialog).substr(0, 4) == "GDPR" ? "gdpr.title" : "ccpa.title"];
+      const std::string english =
+          Table("en")["strings"][std::string(dialog).substr(0, 4) == "GDPR" ? "gdpr.title" : "ccpa.title"];
       for (engine::Text* text : texts) {
         const engine::Vector2 box = text->GetGameObject().GetNode<engine::RectTransform>()->Size();
         const engine::Vector2 drawn = text->RenderedSize();

@@ -35,9 +35,11 @@ class LiveReloadTest : public ::testing::Test {
     fs::create_directories(root / "fonts");
     // The error line is drawn in the default font (its faces come from the system's fonts) with the UI shader.
     fs::copy(fs::path(PROTOTYPES_ASSETS_DIR) / "shaders", root / "shaders", fs::copy_options::recursive);
-    fs::copy_file(fs::path(PROTOTYPES_ASSETS_DIR) / "fonts" / "DejaVuSans.font.json", root / "fonts" / "DejaVuSans.font.json");
+    fs::copy_file(fs::path(PROTOTYPES_ASSETS_DIR) / "fonts" / "DejaVuSans.font.json",
+                  root / "fonts" / "DejaVuSans.font.json");
     Write("prefabs/Box.prefab.json", R"({"object": {"name": "Box", "children": [{"name": "Lid"}]}})");
-    Write("scenes/Room.scene.json", R"({"objects": [{"name": "Floor"}, {"name": "Crate", "prefab": "prefabs/Box.prefab.json"}]})");
+    Write("scenes/Room.scene.json",
+          R"({"objects": [{"name": "Floor"}, {"name": "Crate", "prefab": "prefabs/Box.prefab.json"}]})");
     engine::AppOptions options = test_support::QuietOptions();
     options.assetsDir = root;
     app.emplace(options);
@@ -76,7 +78,8 @@ TEST_F(LiveReloadTest, ChangingTheSceneOrItsPrefabReloadsItBreakingItKeepsTheOld
   EXPECT_EQ(reload.WatchedFiles(), 2u);  // the scene file and the prefab
   EXPECT_FALSE(Frame(reload)) << "nothing changed";
 
-  Write("scenes/Room.scene.json", R"({"objects": [{"name": "Carpet"}, {"name": "Crate", "prefab": "prefabs/Box.prefab.json"}]})");
+  Write("scenes/Room.scene.json",
+        R"({"objects": [{"name": "Carpet"}, {"name": "Crate", "prefab": "prefabs/Box.prefab.json"}]})");
   EXPECT_TRUE(Frame(reload));
   EXPECT_TRUE(Has("Carpet"));
   EXPECT_FALSE(Has("Floor"));
@@ -107,7 +110,8 @@ TEST_F(LiveReloadTest, ChangingTheSceneOrItsPrefabReloadsItBreakingItKeepsTheOld
   EXPECT_NE(reload.Error().find("scenes/Room.scene.json"), std::string::npos) << reload.Error();
 
   // Fixed again: it loads, and the error goes from the screen.
-  Write("scenes/Room.scene.json", R"({"objects": [{"name": "Rug"}, {"name": "Crate", "prefab": "prefabs/Box.prefab.json"}]})");
+  Write("scenes/Room.scene.json",
+        R"({"objects": [{"name": "Rug"}, {"name": "Crate", "prefab": "prefabs/Box.prefab.json"}]})");
   Write("prefabs/Box.prefab.json", R"({"object": {"name": "Box", "children": [{"name": "Latch"}]}})");
   EXPECT_TRUE(Frame(reload));
   EXPECT_TRUE(Has("Rug"));
