@@ -153,10 +153,17 @@ TEST_F(SessionReplay, ASessionRecordedInAWindowReplaysHeadlessTwiceToTheSameEndA
     Wait(app);
     GTEST_SKIP() << "no window appeared on the virtual display: " << Read(dir / "window.log");
   }
-  std::this_thread::sleep_for(3s);  // the start-up reaches its dialog
-  // The accept button, in window points from the top-left (the window may be scaled to fit the screen).
-  Wait(Spawn({"xdotool", "mousemove", "--window", window, "258", "592", "click", "1"}, {x.Env()}));
-  std::this_thread::sleep_for(1500ms);
+  // The accept button, in window points from the top-left (the window may be scaled to fit the screen). The
+  // hand taps until the answer shows in the log (the SDK set-up follows it), however long the start-up takes
+  // to show its dialog on a busy machine; then the start-up's 3 s pass and the hub opens.
+  bool answered = false;
+  for (int i = 0; i < 60 && !answered; ++i) {
+    Wait(Spawn({"xdotool", "mousemove", "--window", window, "258", "592", "click", "1"}, {x.Env()}));
+    std::this_thread::sleep_for(500ms);
+    answered = Read(dir / "window.log").find("FaceBookInitializer) initialize") != std::string::npos;
+  }
+  EXPECT_TRUE(answered) << Read(dir / "window.log");
+  std::this_thread::sleep_for(4500ms);
   kill(app, SIGTERM);  // SDL turns it into a quit, as closing the window does
   ASSERT_EQ(Wait(app), 0) << Read(dir / "window.log");
 
