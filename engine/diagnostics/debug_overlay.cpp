@@ -17,6 +17,8 @@ constexpr Color32 kWithinBudget{90, 220, 120, 255};
 constexpr Color32 kOverBudget{240, 90, 80, 255};
 constexpr Color32 kBudgetLine{255, 255, 255, 200};
 constexpr Color32 kTextColour{235, 240, 255, 255};
+// A frame paced by vertical sync lands a little either side of the budget; only a clear miss shows red.
+constexpr float kOverBudgetSeconds = DebugOverlay::kBudgetSeconds * 1.1f;
 // Short names so each line of phases fits the panel.
 constexpr std::array<const char*, kFramePhaseCount> kShortNames{"input", "physics", "update", "tweens",
                                                                 "late",  "canvas",  "draw",   "end"};
@@ -140,7 +142,7 @@ void DebugOverlay::Collect(DrawContext& context) {
     const float h = std::min(t / (2 * kBudgetSeconds), 1.0f) * graphHeight;
     const int slot = kGraphFrames - _filled + i;
     Quad(graphLeft + slot * bar, graphBottom, std::max(bar - 1, 1.0f), h,
-         t > kBudgetSeconds ? kOverBudget : kWithinBudget);
+         t > kOverBudgetSeconds ? kOverBudget : kWithinBudget);
   }
   Quad(graphLeft, graphBottom + graphHeight / 2 - 1, graphWidth, 2, kBudgetLine);
   const std::size_t solidIndices = _indices.size();

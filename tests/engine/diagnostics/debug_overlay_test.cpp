@@ -58,6 +58,31 @@ TEST_F(DebugOverlayTest, ItsTextTellsFrameRatePhasesDrawCallsHeapObjectsAndTheSc
   EXPECT_GE(engine::RenderSystem::Get().LastFrame().ItemCount(), 2u);
 }
 
+// Bars over the 16.7 ms budget by more than vertical sync's jitter are red, the others green.
+TEST_F(DebugOverlayTest, TheGraphShowsFramesOverTheBudgetInRed) {
+  engine::FrameProfiler profiler(app.App(), &FrameClock);
+  engine::DebugOverlay overlay(profiler);
+  overlay.Show(true);
+  auto barsOf = [](engine::Color32 colour) {
+    int vertices = 0;
+    for (const engine::Vertex& v : engine::RenderSystem::Get().LastFrame().Vertices())
+      vertices += v.color.r == colour.r && v.color.g == colour.g && v.color.b == colour.b && v.color.a == colour.a;
+    return vertices / 4;
+  };
+  const engine::Color32 red{240, 90, 80, 255}, green{90, 220, 120, 255};
+  for (int i = 0; i < 10; ++i) {
+    g_now += 1.0 / 60 + 0.0003;  // on time, give or take
+    app.Step();
+  }
+  EXPECT_EQ(barsOf(red), 0);
+  EXPECT_GE(barsOf(green), 9);
+  for (int i = 0; i < 5; ++i) {
+    g_now += 0.040;  // a clear miss
+    app.Step();
+  }
+  EXPECT_GE(barsOf(red), 4);
+}
+
 TEST_F(DebugOverlayTest, HiddenItIsNeitherDrawnNorToldOfFrames) {
   engine::FrameProfiler profiler(app.App(), &FrameClock);
   Frames(1);
