@@ -16,6 +16,7 @@ TypeRegistry& ReadContext::Types() const { return _content.Types(); }
 std::filesystem::path ReadContext::FilePath() const { return _content.Root() / _file; }
 
 std::string ReadContext::ReadText() const {
+  _content.NoteFileRead(_file);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FilePath(), ec))
     throw ContentError(_file, ContentError::kWholeFile, ContentError::kWholeFile, "no such file");

@@ -76,6 +76,13 @@ void LiveReload::Reload() {
   Content& content = Content::Of(_context);
   content.ForgetLoaded();
   content.ClearFilesRead();
+  // Shaders first: they are kept by name beyond any scene, and a broken one must not reach a loaded scene.
+  if (std::string error = RenderAssets::Get().ReloadShaders(); !error.empty()) {
+    Log::Error("live reload: {}", error);
+    ShowError(std::move(error));
+    Watch();
+    return;
+  }
   try {
     scenes.LoadSceneNow(index);
     Log::Info("live reload: scene '{}' reloaded from its files", scenes.ActiveScene().Name());

@@ -13,7 +13,9 @@
 #include "engine/content/scene_file.h"
 #include "engine/core/game_object.h"
 #include "engine/diagnostics/live_reload.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
+#include "engine/render/shader.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
@@ -119,6 +121,39 @@ TEST_F(LiveReloadTest, ChangingTheSceneOrItsPrefabReloadsItBreakingItKeepsTheOld
   EXPECT_EQ(reload.Error(), "");
   app->Step();
   EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), drawsBefore);
+}
+
+TEST_F(LiveReloadTest, AChangedShaderSourceReachesTheMaterialsThatHoldItAndABrokenOneKeepsTheOld) {
+  const engine::Material* material = engine::RenderAssets::Get().DefaultMaterial("UI/Default");
+  ASSERT_NE(material, nullptr);
+  app->Step();  // the shader's files are read, so they are watched from here on
+  engine::LiveReload reload(app->App(), &Clock);
+  const auto shader = engine::RenderAssets::Get().FindShader("UI/Default");
+  const std::uint64_t id = shader->Id();
+  const fs::path frag = root / "shaders" / "Common" / "textured.frag";
+  std::string source;
+  {
+    std::ifstream in(frag);
+    source.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  std::ofstream(frag, std::ios::trunc) << source << "// tinted\n";
+  EXPECT_TRUE(Frame(reload));
+  EXPECT_EQ(engine::RenderAssets::Get().FindShader("UI/Default"), shader) << "the same object, so materials keep it";
+  EXPECT_NE(shader->FragmentSource().find("// tinted"), std::string::npos);
+  EXPECT_NE(shader->Id(), id) << "a backend builds its program again";
+  EXPECT_EQ(engine::RenderAssets::Get().DefaultMaterial("UI/Default"), material);
+  EXPECT_EQ(reload.Error(), "");
+
+  std::ofstream(frag, std::ios::trunc) << "void main() {}\n";  // no version line
+  EXPECT_TRUE(Frame(reload));
+  EXPECT_NE(shader->FragmentSource().find("// tinted"), std::string::npos) << "the old sources stay";
+  EXPECT_NE(reload.Error().find("textured.frag"), std::string::npos) << reload.Error();
+  EXPECT_TRUE(Has("Floor")) << "the running scene stays";
+
+  std::ofstream(frag, std::ios::trunc) << source;
+  EXPECT_TRUE(Frame(reload));
+  EXPECT_EQ(reload.Error(), "");
+  EXPECT_EQ(shader->FragmentSource(), source);
 }
 
 TEST_F(LiveReloadTest, TheFilesAreLookedAtOnlyEveryHalfSecondAndPollsThatFindNothingAllocateNothing) {
