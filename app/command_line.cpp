@@ -90,6 +90,12 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   auto* offlineOpt =
       cli.add_option("--offline-for", offline, "Report the network offline for S seconds")->check(Seconds());
   cli.add_option("--report", o.report, "Write a JSON run report to FILE at exit");
+  cli.add_option("--record", o.record, "Record the session's fingers, keys and frame times to FILE (a window only)");
+  cli.add_option("--trace", o.trace, "Write every frame's phases to FILE as Trace Event JSON");
+  cli.add_flag("--overlay", o.overlay, "Show the debug overlay (F1 toggles it in a window)");
+  bool watch = false;
+  auto* watchOpt = cli.add_flag("--watch,!--no-watch", watch,
+                                "Reload the scene when one of its files changes (default: on in a window, off headless)");
 
   try {
     cli.parse(argc, argv);
@@ -103,6 +109,7 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   if (atOpt->count()) o.screenshotAt = shotAt;
   if (everyOpt->count()) o.screenshotEvery = shotEvery;
   if (offlineOpt->count()) o.offlineFor = offline;
+  if (watchOpt->count()) o.watch = watch;
   if (dtOpt->count()) {
     char* end = nullptr;
     float dt = std::strtof(frameTime.c_str(), &end);
@@ -112,6 +119,9 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   }
   if (sizeOpt->count() && !ParseSize(size, o.width, o.height))
     return CommandLineExit{2, "prototypes: --size: expected WxH such as 1080x1920, got '" + size + "'"};
+  o.sizeAsked = sizeOpt->count() > 0;
+  if (!o.record.empty() && o.headless)
+    return CommandLineExit{2, "prototypes: --record: records a session played in a window; --headless has none"};
   if ((o.screenshotAt || o.screenshotEvery) && o.screenshot.empty())
     return CommandLineExit{2, "prototypes: --screenshot-at and --screenshot-every need --screenshot FILE"};
   if (!o.locale.empty()) {

@@ -62,8 +62,42 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
       throw std::runtime_error(source + ": event " + std::to_string(i) + ": " + what);
     };
     if (!e.is_object()) fail("expected an object");
+    if (e.contains("session")) {
+      if (i != 0) fail("session: only the first entry may describe the session");
+      const auto& s = e["session"];
+      if (!s.is_object()) fail("session: expected an object");
+      Session session;
+      if (s.contains("scene")) {
+        if (!s["scene"].is_string()) fail("session: scene: expected a scene name");
+        session.scene = s["scene"];
+      }
+      if (s.contains("seed")) {
+        if (!s["seed"].is_number_unsigned() || s["seed"].get<std::uint64_t>() > UINT32_MAX)
+          fail("session: seed: expected a whole number from 0 to 4294967295");
+        session.seed = s["seed"].get<std::uint32_t>();
+      }
+      for (const char* side : {"width", "height"}) {
+        if (!s.contains(side)) continue;
+        if (!s[side].is_number_integer() || s[side].get<long>() < 16 || s[side].get<long>() > 8192)
+          fail(std::string("session: ") + side + ": expected pixels from 16 to 8192");
+        (side[0] == 'w' ? session.width : session.height) = s[side].get<int>();
+      }
+      script._session = session;
+      continue;
+    }
     const std::optional<long> frame = WholeIn(e, "frame", 1, kMaxFrames);
     if (!frame) fail("frame: expected a frame number from 1 to " + std::to_string(kMaxFrames));
+    if (e.contains("frameTime")) {
+      const auto& t = e["frameTime"];
+      if (!t.is_number() || !(t.get<double>() > 0) || t.get<double>() > 1)
+        fail("frameTime: expected seconds above 0 and at most 1");
+      if (e.contains("phase") || e.contains("key") || e.contains("finger"))
+        fail("frameTime: a frame time stands in an entry of its own");
+      if (*frame > 10'000'000) fail("frame: a recording holds at most 10000000 frames");
+      if (static_cast<long>(script._frameTimes.size()) < *frame) script._frameTimes.resize(*frame, 0.0f);
+      script._frameTimes[*frame - 1] = t.get<float>();
+      continue;
+    }
     if (!e.contains("phase") || !e["phase"].is_string()) fail("phase: expected \"down\", \"move\" or \"up\"");
     Event ev{*frame, false, 0, engine::TouchPhase::Down, {}, {}};
     const std::string phase = e["phase"];
@@ -96,6 +130,11 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
   std::stable_sort(script._events.begin(), script._events.end(),
                    [](const Event& a, const Event& b) { return a.frame < b.frame; });
   return script;
+}
+
+std::optional<float> InputScript::FrameTime(long frame) const {
+  if (frame < 1 || frame > static_cast<long>(_frameTimes.size()) || _frameTimes[frame - 1] <= 0) return std::nullopt;
+  return _frameTimes[frame - 1];
 }
 
 void InputScript::Feed(long frame, engine::App& app) {

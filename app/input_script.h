@@ -4,7 +4,15 @@
 //   {"frame": 30, "key": "Space", "phase": "down"|"up"}
 // in screen pixels with the origin at the lower-left. Events are fed to the
 // app just before the frame they name.
+//
+// A recorded session (--record) adds what makes it repeat frame for frame:
+//   {"session": {"scene": "Hub", "seed": 1234, "width": 1080, "height": 1920}}
+//   {"frame": 12, "frameTime": 0.0171}
+// the first once, at the top, the second for every frame, with the frame time
+// measured in the window. A script without them plays as it always did.
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +30,20 @@ class InputScript {
   void Feed(long frame, engine::App& app);
   long LastFrame() const { return _events.empty() ? 0 : _events.back().frame; }
 
+  // What a recording says about the run it came from.
+  struct Session {
+    std::string scene;
+    std::optional<std::uint32_t> seed;
+    int width = 0;
+    int height = 0;
+  };
+  const std::optional<Session>& RecordedSession() const { return _session; }
+  bool HasFrameTimes() const { return !_frameTimes.empty(); }
+  // The recorded time of `frame`, or nullopt for a frame the script gives none.
+  std::optional<float> FrameTime(long frame) const;
+  // The last frame with a recorded time (0: none).
+  long RecordedFrames() const { return static_cast<long>(_frameTimes.size()); }
+
  private:
   struct Event {
     long frame;
@@ -32,6 +54,8 @@ class InputScript {
     std::string key;
   };
   std::vector<Event> _events;  // sorted by frame, file order within a frame
+  std::vector<float> _frameTimes;  // index frame - 1; 0 where a frame has none
+  std::optional<Session> _session;
   std::size_t _next = 0;
 };
 

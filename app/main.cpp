@@ -3,8 +3,12 @@
 
 #include "app/run_options.h"
 #include "app/runner.h"
+#include "engine/diagnostics/heap_counter.h"
+#include "tests/support/allocation_counter.h"
 
 int main(int argc, char** argv) {
+  // The program counts its heap allocations, so the overlay and traces can show them per frame and phase.
+  engine::SetHeapAllocationCounter(&test_support::Allocations);
   auto parsed = app::ParseCommandLine(argc, argv);
   if (auto* exit = std::get_if<app::CommandLineExit>(&parsed)) {
     std::fputs((exit->message + "\n").c_str(), exit->status == 0 ? stdout : stderr);

@@ -21,6 +21,7 @@ struct RunOptions {
   std::optional<std::uint32_t> seed;  // none: fixed in headless runs, from the clock in a window
   int width = 1080;
   int height = 1920;
+  bool sizeAsked = false;  // --size was given (a replayed recording brings its own otherwise)
   std::filesystem::path inputScript;
   std::filesystem::path screenshot;
   std::optional<long> screenshotAt;
@@ -31,6 +32,10 @@ struct RunOptions {
   std::string locale;
   std::string timezone;
   std::optional<float> offlineFor;
+  std::filesystem::path record;  // write the session's input and frame times here
+  std::filesystem::path trace;   // write every frame's phases here as Trace Event JSON
+  std::optional<bool> watch;     // live reload; none: on in a window, off headless
+  bool overlay = false;          // show the debug overlay from the first frame (F1 toggles it in a window)
 };
 
 // Exit status and message of a command line that cannot run: `message` is

@@ -13,6 +13,12 @@
 #include "app/run_report.h"
 #include "app/screenshot_plan.h"
 #include "engine/core/log.h"
+#include "app/session_recorder.h"
+#include "engine/diagnostics/debug_overlay.h"
+#include "engine/diagnostics/frame_profiler.h"
+#include "engine/diagnostics/live_reload.h"
+#include "engine/diagnostics/trace_writer.h"
+#include "engine/platform/desktop_environment.h"
 #include "engine/platform/event_pump.h"
 #include "engine/platform/frame_pacer.h"
 #include "engine/platform/window.h"
@@ -55,26 +61,6 @@ std::optional<std::string> CheckScreenshotPath(const std::filesystem::path& file
   return std::nullopt;
 }
 
-bool HasDisplay() {
-  const char* x = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x && *x) || (wayland && *wayland);
-}
-
-// Headless runs must never reach for a screen or a sound card; set before SDL or OpenAL start.
-void UseHeadlessDrivers() {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
-}
-
-std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "prototypes";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "prototypes";
-  return std::filesystem::current_path() / "prototypes-data";
-}
-
 // A scene given by name or by build index; nullopt when there is none.
 std::optional<int> ResolveScene(const engine::SceneDirector& scenes, const std::string& wanted) {
   if (wanted.empty()) return 0;
@@ -101,7 +87,7 @@ RunReport MakeReport(engine::App& app, long frames) {
 
 // The frames of one run: a window (or the offscreen frame headless), input
 // from SDL and the script, the app's frame, screenshots, presentation.
-class MainLoop {
+class MainLoop : public engine::InputListener {
  public:
   MainLoop(engine::App& app, const RunOptions& options, bool headless, std::optional<InputScript> script)
       : _app(app),
@@ -112,17 +98,64 @@ class MainLoop {
         _window(engine::WindowOptions{{options.width, options.height}, headless, "prototypes"}),
         _events(_window) {
     engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(_window));
+    _events.SetListener(this);
   }
-  ~MainLoop() {
+  ~MainLoop() override {
+    _events.SetListener(nullptr);
+    _reload.reset();
+    _overlay.reset();
+    if (_profiler && _trace) _profiler->RemoveSink(*_trace);
     // The GL backend must go before the window and its context.
     engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
   }
 
   long Frames() const { return _frames; }
+  // Records from the first frame on; the window's frame size is what the fingers' pixels refer to.
+  void Record(const std::filesystem::path& file, std::string scene, std::uint32_t seed) {
+    const engine::Vector2Int frame = _window.FrameSize();
+    _recorder.emplace(file, SessionRecorder::Session{std::move(scene), seed, frame.x, frame.y});
+  }
+  // From now on a change to a file the running scene was read from reloads it.
+  void Watch() { _reload.emplace(_app, &engine::FrameProfiler::SteadySeconds); }
+  // Throws naming the file when it cannot be written.
+  void Trace(const std::filesystem::path& file) {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    _trace.emplace(file);
+    Profiler().AddSink(*_trace);
+  }
+  // Ends the trace and writes the recording; throws naming the file that could not be written.
+  void Finish() {
+    if (_trace) _trace->Close();
+    if (_recorder) {
+      _recorder->Write();
+      std::printf("prototypes: recorded %ld frames to %s\n", _frames, _recorder->File().c_str());
+    }
+  }
+
+  void Touched(const engine::RawTouch& touch) override {
+    if (_recorder) _recorder->Touched(_frames + 1, touch);
+  }
+  void KeyChanged(const char* key, bool down) override {
+    // F1 is the maker's, not the player's: it toggles the overlay and stays out of recordings.
+    if (std::string_view(key) == "F1") {
+      if (down) ShowOverlay(!_overlay || !_overlay->Shown());
+      return;
+    }
+    if (_recorder) _recorder->KeyChanged(_frames + 1, key, down);
+  }
+  // The profiler and the overlay are made the first time they are wanted, so a run without them measures nothing.
+  void ShowOverlay(bool shown) {
+    if (!shown && !_overlay) return;
+    if (!_overlay) _overlay.emplace(Profiler());
+    _overlay->Show(shown);
+  }
 
   // Runs until the frame limit or until the window is closed. Returns the frames run.
   long Run() {
+    // A replayed recording runs as long as the session did.
+    const bool replay = _script && _script->HasFrameTimes();
     const std::optional<long> limit = _options.frames ? _options.frames
+                                      : replay        ? std::optional<long>(_script->RecordedFrames())
                                       : _headless     ? std::optional<long>(kDefaultHeadlessFrames)
                                                       : std::nullopt;
     const float fixedFrameTime = _options.frameTime.value_or(1.0f / 60.0f);
@@ -134,9 +167,16 @@ class MainLoop {
       const bool shoot = _shots.Due(_frames, limit && _frames == *limit);
       if (_headless) engine::RenderSystem::Get().SetDrawing(shoot);
       float frameTime = _pacer.BeginFrame();
-      _app.Step(fixedTime ? fixedFrameTime : frameTime);
+      if (fixedTime) {
+        // A recorded frame replays with the time it took in the window.
+        const std::optional<float> recorded = _script ? _script->FrameTime(_frames) : std::nullopt;
+        frameTime = recorded.value_or(fixedFrameTime);
+      }
+      if (_recorder) _recorder->FrameTime(_frames, frameTime);
+      _app.Step(frameTime);
       if (shoot) Shoot();
       _window.Present();
+      if (_reload) _reload->Poll();
       if (!_headless) _pacer.EndFrame(_app.GetRunSettings(), _window);
     }
     // A run that ends at its frame limit quits like a closed window does.
@@ -157,6 +197,11 @@ class MainLoop {
     std::printf("prototypes: wrote screenshot %s (frame %ld)\n", file.c_str(), _frames);
   }
 
+  engine::FrameProfiler& Profiler() {
+    if (!_profiler) _profiler.emplace(_app);
+    return *_profiler;
+  }
+
   engine::App& _app;
   const RunOptions& _options;
   bool _headless;
@@ -165,28 +210,45 @@ class MainLoop {
   engine::Window _window;
   engine::EventPump _events;
   engine::FramePacer _pacer;
+  std::optional<engine::FrameProfiler> _profiler;
+  std::optional<engine::TraceWriter> _trace;
+  std::optional<engine::DebugOverlay> _overlay;
+  std::optional<engine::LiveReload> _reload;
+  std::optional<SessionRecorder> _recorder;
   long _frames = 0;
 };
 
 }  // namespace
 
-int Run(const RunOptions& options) {
-  const bool headless = options.headless || !HasDisplay();
-  if (headless) UseHeadlessDrivers();
+int Run(const RunOptions& asked) {
+  const bool headless = asked.headless || !engine::HasDisplay();
+  if (headless && !asked.record.empty()) return Fail(2, "--record: needs a window, and there is no display");
+  if (headless) engine::UseHeadlessDrivers();
 
   std::optional<InputScript> script;
-  if (!options.inputScript.empty()) {
+  if (!asked.inputScript.empty()) {
     try {
-      script = InputScript::Load(options.inputScript);
+      script = InputScript::Load(asked.inputScript);
     } catch (const std::exception& e) {
       return Fail(2, std::string("--input: ") + e.what());
+    }
+  }
+  // A recording brings the scene, seed and frame size it was made with; the command line still wins.
+  RunOptions options = asked;
+  if (script && script->RecordedSession()) {
+    const InputScript::Session& session = *script->RecordedSession();
+    if (options.scene.empty()) options.scene = session.scene;
+    if (!options.seed) options.seed = session.seed;
+    if (!options.sizeAsked && session.width > 0 && session.height > 0) {
+      options.width = session.width;
+      options.height = session.height;
     }
   }
 
   engine::AppOptions appOptions;
   appOptions.seed =
       RunSeed(options.seed, headless, static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-  appOptions.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  appOptions.dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
   appOptions.assetsDir = options.assetsDir;
   std::optional<engine::App> app;
   try {
@@ -233,13 +295,27 @@ int Run(const RunOptions& options) {
     return Fail(1, std::string("cannot open the ") + (headless ? "offscreen frame" : "window") + ": " + e.what());
   }
   try {
+    if (!options.trace.empty()) loop->Trace(options.trace);
+  } catch (const std::exception& e) {
+    return Fail(2, std::string("--trace: ") + e.what());
+  }
+  if (options.overlay) loop->ShowOverlay(true);
+  if (!options.record.empty()) loop->Record(options.record, app->GetScenes().BuildList()[*first].name, appOptions.seed);
+  try {
     app->GetScenes().LoadSceneNow(*first);
+    if (options.watch.value_or(!headless)) loop->Watch();
     frames = loop->Run();
   } catch (const engine::SceneLoadError& e) {
     Fail(1, e.what());
     return finish(1);
   } catch (const ScreenshotError& e) {
     frames = loop->Frames();
+    Fail(1, e.what());
+    return finish(1);
+  }
+  try {
+    loop->Finish();
+  } catch (const std::exception& e) {
     Fail(1, e.what());
     return finish(1);
   }

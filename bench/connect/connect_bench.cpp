@@ -1,7 +1,8 @@
 // One frame of the connect game in Play on the shipped scene: 75 pieces at
 // rest and a 10-piece chain being drawn (the finger held on the chain's end),
 // on the null backend; side by side with stepping the same Box2D world
-// alone. Frames run at the fixed step, so each holds exactly one physics
+// alone, and with the debug overlay shown (with it hidden the frame is the plain one: nothing of the
+// overlay or the profiler exists then). Frames run at the fixed step, so each holds exactly one physics
 // step. Also counts the heap allocations of those frames.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "engine/content/scene_file.h"
+#include "engine/diagnostics/debug_overlay.h"
+#include "engine/diagnostics/frame_profiler.h"
+#include "engine/diagnostics/heap_counter.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/render/camera.h"
@@ -106,12 +110,24 @@ void WakeEveryBody() {
   });
 }
 
+enum class Tools { Off, Overlay };
+
 // `keepAwake`: every body is woken before each frame, as when recycled pieces keep landing on the pile.
-void PlayFrame(benchmark::State& state, bool keepAwake) {
+// `tools`: the debug overlay shown (and so the frame profiler measuring), or nothing of it, as in a plain run.
+void PlayFrame(benchmark::State& state, bool keepAwake, Tools tools = Tools::Off) {
   PlayingGame play;
   if (!play.Start()) {
     state.SkipWithError("no path of 10 pieces in sight of each other");
     return;
+  }
+  std::optional<engine::FrameProfiler> profiler;
+  std::optional<engine::DebugOverlay> overlay;
+  if (tools == Tools::Overlay) {
+    engine::SetHeapAllocationCounter(&test_support::Allocations);
+    profiler.emplace(play.app.App());
+    overlay.emplace(*profiler);
+    overlay->Show(true);
+    play.app.Step(engine::DebugOverlay::kGraphFrames + engine::DebugOverlay::kRefreshFrames, kStep);
   }
   long frames = 0;
   // Warm up: the chain line and the draw list reach their sizes.
@@ -129,8 +145,10 @@ void PlayFrame(benchmark::State& state, bool keepAwake) {
 }
 void BM_ConnectPlayFrame(benchmark::State& state) { PlayFrame(state, false); }
 void BM_ConnectPlayFrameAwake(benchmark::State& state) { PlayFrame(state, true); }
+void BM_ConnectPlayFrameOverlayShown(benchmark::State& state) { PlayFrame(state, false, Tools::Overlay); }
 BENCHMARK(BM_ConnectPlayFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConnectPlayFrameAwake)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConnectPlayFrameOverlayShown)->Unit(benchmark::kMicrosecond);
 
 // The world of the frame above, stepped by Box2D alone: as the game leaves it
 // (a pile at rest, whose bodies Box2D puts to sleep) and with every body kept

@@ -81,6 +81,10 @@ std::string Content::Resolve(std::string_view path) const {
   return normal;
 }
 
+void Content::NoteFileRead(const std::string& file) {
+  if (std::find(_filesRead.begin(), _filesRead.end(), file) == _filesRead.end()) _filesRead.push_back(file);
+}
+
 LoadedAsset Content::Load(std::string_view path) {
   std::string file = Normalize(path);
   if (auto it = _cache.find(file); it != _cache.end()) return it->second;  // its links were checked then
@@ -88,6 +92,7 @@ LoadedAsset Content::Load(std::string_view path) {
   if (_loading.contains(file)) throw AssetPathError("'" + file + "' leads back to itself through its references");
   const AssetKindInfo* kind = _types.FindAssetKind(file);
   if (!kind) throw AssetPathError("no asset kind reads files like '" + file + "'");
+  NoteFileRead(file);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(_root / file, ec)) throw AssetPathError("missing asset '" + file + "'");
   // Loaders of other kinds (images, sounds) read by path; hold them to the same limit as text files.

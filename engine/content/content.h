@@ -59,6 +59,15 @@ class Content : public Subsystem {
   // included) that `accepts`, in the order of their paths. A missing folder holds nothing.
   std::vector<LoadedAsset> LoadResources(std::string_view folder, ResourceFiles files, const AssetFilter& accepts);
 
+  // Every file below the root that a load has read (or tried to), in the
+  // order first read, for the live reload to watch. A scene file counts.
+  const std::vector<std::string>& FilesRead() const { return _filesRead; }
+  void NoteFileRead(const std::string& file);
+  void ClearFilesRead() { _filesRead.clear(); }
+  // Forgets every loaded asset, so the next load reads its file again; what
+  // holds an asset keeps it. For the live reload.
+  void ForgetLoaded() { _cache.clear(); }
+
  private:
   // Resolve in two steps, so that a cached asset costs no file system query.
   static std::string Normalize(std::string_view path);
@@ -70,6 +79,7 @@ class Content : public Subsystem {
   TypeRegistry _types;
   std::map<std::string, LoadedAsset, std::less<>> _cache;
   std::set<std::string, std::less<>> _loading;
+  std::vector<std::string> _filesRead;
 };
 
 }  // namespace engine

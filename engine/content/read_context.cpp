@@ -15,6 +15,7 @@ TypeRegistry& ReadContext::Types() const { return _content.Types(); }
 std::filesystem::path ReadContext::FilePath() const { return _content.Root() / _file; }
 
 std::string ReadContext::ReadText() const {
+  _content.NoteFileRead(_file);
   BoundedFileRead file = ReadBoundedFile(FilePath(), kMaxFileBytes);
   if (file.result == BoundedFileRead::Result::Missing)
     throw ContentError(_file, ContentError::kWholeFile, ContentError::kWholeFile, "no such file");

@@ -39,6 +39,7 @@ void LoadSceneFile(Scene& scene, std::string_view path) {
   } catch (const AssetPathError& e) {
     throw ContentError(std::string(path), ContentError::kWholeFile, ContentError::kWholeFile, e.what());
   }
+  content.NoteFileRead(file);
   ReadContext ctx(content, file);
   BuildScene(ctx, scene, ctx.ParseFile());
 }

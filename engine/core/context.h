@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/core/frame_clock.h"
+#include "engine/core/frame_phase.h"
 #include "engine/core/log.h"
 #include "engine/core/random_source.h"
 #include "engine/core/scene_director.h"
@@ -53,6 +54,14 @@ class Context {
   RunSettings& GetRunSettings() { return _runSettings; }
   const std::filesystem::path& DataDir() const { return _dataDir; }
   const std::filesystem::path& AssetsDir() const { return _assetsDir; }
+
+  // The profiling tools' view of the frame (null: none). The observer must
+  // outlive its place here; set null before it goes.
+  void SetFrameObserver(FrameObserver* observer) { _frameObserver = observer; }
+  FrameObserver* GetFrameObserver() const { return _frameObserver; }
+  void MarkPhase(FramePhase phase) {
+    if (_frameObserver) _frameObserver->PhaseBegins(phase);
+  }
 
   // Engine modules that join the frame. Get<T>() throws std::out_of_range when T was never added.
   template <class T>
@@ -132,6 +141,7 @@ class Context {
   RandomSource _random;
   Logger _logger;
   RunSettings _runSettings;
+  FrameObserver* _frameObserver = nullptr;
   std::vector<ProvidedService> _services;
   std::vector<OwnedSubsystem> _subsystems;
   std::unique_ptr<SceneDirector> _scenes;

@@ -80,6 +80,15 @@ std::string CountryOfLocale(std::string_view locale) {
   return std::string(country.substr(0, country.find_first_of(".@")));
 }
 
+std::string LanguageOfLocale(std::string_view locale) {
+  std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+  if (language == "C" || language == "POSIX") return {};
+  std::string lower(language);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
 std::string SystemTimeZone(const std::filesystem::path& systemRoot) {
   if (const char* tz = std::getenv("TZ")) {
     if (std::string zone = ZoneOfTzVariable(tz); !zone.empty()) return zone;
@@ -98,6 +107,11 @@ DesktopDeviceLocale::DesktopDeviceLocale(std::string localeOverride, std::string
 std::string DesktopDeviceLocale::Country() const {
   if (!_localeOverride.empty()) return CountryOfLocale(_localeOverride);
   return CountryOfLocale(FirstSetVariable({"LC_ALL", "LC_MESSAGES", "LANG"}));
+}
+
+std::string DesktopDeviceLocale::Language() const {
+  if (!_localeOverride.empty()) return LanguageOfLocale(_localeOverride);
+  return LanguageOfLocale(FirstSetVariable({"LC_ALL", "LC_MESSAGES", "LANG"}));
 }
 
 std::string DesktopDeviceLocale::TimeZone() const {

@@ -17,7 +17,13 @@ class DeviceLocale {
   // Asked afresh on every call: nothing is cached.
   virtual std::string Country() const = 0;
   virtual std::string TimeZone() const = 0;
+  // The language the device shows its texts in, ISO 639-1 in lower case ("de"); empty when unknown.
+  virtual std::string Language() const { return {}; }
 };
+
+// The language of a POSIX locale name: "de_DE.UTF-8" gives "de"; "C" and
+// "POSIX" (no language at all) give an empty string.
+std::string LanguageOfLocale(std::string_view locale);
 
 // The country of a POSIX locale name: "de_DE.UTF-8@euro" gives "DE"; a
 // locale without one ("C", "POSIX", "en") gives an empty string.
@@ -50,6 +56,8 @@ class DesktopDeviceLocale : public DeviceLocale {
   // From the override, else LC_ALL, LC_MESSAGES, LANG (the first that is set and not empty).
   std::string Country() const override;
   std::string TimeZone() const override;
+  // From the override, else LC_ALL, LC_MESSAGES, LANG, as the country is.
+  std::string Language() const override;
 
  private:
   std::string _localeOverride;

@@ -63,37 +63,41 @@ void EventPump::HandleWindowEvent(const SDL_WindowEvent& event, App& app) {
   }
 }
 
+void EventPump::Queue(App& app, const RawTouch& touch) {
+  app.GetFingers().Queue(touch);
+  if (_listener) _listener->Touched(touch);
+}
+
 void EventPump::Handle(const SDL_Event& event, App& app) {
-  Fingers& fingers = app.GetFingers();
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || _mouseFinger >= 0) break;
       _mouseFinger = LowestFreeIndex();
-      fingers.Queue({_mouseFinger, TouchPhase::Down, MousePoint(event.button.x, event.button.y)});
+      Queue(app, {_mouseFinger, TouchPhase::Down, MousePoint(event.button.x, event.button.y)});
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID || _mouseFinger < 0) break;
-      fingers.Queue({_mouseFinger, TouchPhase::Move, MousePoint(event.motion.x, event.motion.y)});
+      Queue(app, {_mouseFinger, TouchPhase::Move, MousePoint(event.motion.x, event.motion.y)});
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || _mouseFinger < 0) break;
-      fingers.Queue({_mouseFinger, TouchPhase::Up, MousePoint(event.button.x, event.button.y)});
+      Queue(app, {_mouseFinger, TouchPhase::Up, MousePoint(event.button.x, event.button.y)});
       _mouseFinger = -1;
       break;
     case SDL_FINGERDOWN: {
       if (FindTouch(event.tfinger.touchId, event.tfinger.fingerId)) break;
       TouchFinger t{event.tfinger.touchId, event.tfinger.fingerId, LowestFreeIndex()};
       _touches.push_back(t);
-      fingers.Queue({t.index, TouchPhase::Down, TouchPoint(event.tfinger.x, event.tfinger.y)});
+      Queue(app, {t.index, TouchPhase::Down, TouchPoint(event.tfinger.x, event.tfinger.y)});
       break;
     }
     case SDL_FINGERMOTION:
       if (TouchFinger* t = FindTouch(event.tfinger.touchId, event.tfinger.fingerId))
-        fingers.Queue({t->index, TouchPhase::Move, TouchPoint(event.tfinger.x, event.tfinger.y)});
+        Queue(app, {t->index, TouchPhase::Move, TouchPoint(event.tfinger.x, event.tfinger.y)});
       break;
     case SDL_FINGERUP:
       if (TouchFinger* t = FindTouch(event.tfinger.touchId, event.tfinger.fingerId)) {
-        fingers.Queue({t->index, TouchPhase::Up, TouchPoint(event.tfinger.x, event.tfinger.y)});
+        Queue(app, {t->index, TouchPhase::Up, TouchPoint(event.tfinger.x, event.tfinger.y)});
         std::erase_if(_touches, [&](const TouchFinger& f) { return &f == t; });
       }
       break;
@@ -101,7 +105,10 @@ void EventPump::Handle(const SDL_Event& event, App& app) {
     case SDL_KEYUP: {
       if (event.key.repeat) break;
       const char* name = KeyName(event.key.keysym.sym);
-      if (name && *name) app.GetKeyboard().SetKey(name, event.type == SDL_KEYDOWN);
+      if (name && *name) {
+        app.GetKeyboard().SetKey(name, event.type == SDL_KEYDOWN);
+        if (_listener) _listener->KeyChanged(name, event.type == SDL_KEYDOWN);
+      }
       break;
     }
     case SDL_WINDOWEVENT: HandleWindowEvent(event.window, app); break;

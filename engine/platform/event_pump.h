@@ -13,11 +13,21 @@
 #include <vector>
 
 #include "engine/core/math/vector2.h"
+#include "engine/input/fingers.h"
 
 namespace engine {
 
 class App;
 class Window;
+
+// Hears every finger and key the pump hands to the app, in the order it
+// hands them (a session recorder).
+class InputListener {
+ public:
+  virtual ~InputListener() = default;
+  virtual void Touched(const RawTouch& touch) = 0;
+  virtual void KeyChanged(const char* key, bool down) = 0;
+};
 
 class EventPump {
  public:
@@ -29,6 +39,8 @@ class EventPump {
   // Handles one event; Poll calls it for each.
   void Handle(const SDL_Event& event, App& app);
   bool QuitRequested() const { return _quit; }
+  // Null: none. The listener must outlive the pump or be set back to null.
+  void SetListener(InputListener* listener) { _listener = listener; }
 
   // The key name the keyboard gets for an SDL key; empty for keys without one.
   static const char* KeyName(SDL_Keycode key);
@@ -45,12 +57,14 @@ class EventPump {
   Vector2 TouchPoint(float x, float y) const;
   void SetPaused(App& app, bool paused);
   void HandleWindowEvent(const SDL_WindowEvent& event, App& app);
+  void Queue(App& app, const RawTouch& touch);
 
   const Window& _window;
   int _mouseFinger = -1;  // the mouse's finger index while the button is held
   std::vector<TouchFinger> _touches;
   bool _paused = false;
   bool _quit = false;
+  InputListener* _listener = nullptr;
 };
 
 }  // namespace engine

@@ -46,6 +46,21 @@ std::shared_ptr<Shader> RenderAssets::FindShader(std::string_view name) {
   return shader;
 }
 
+std::string RenderAssets::ReloadShaders() {
+  std::string firstError;
+  for (auto& [name, shader] : _shaders) {
+    if (!shader) continue;
+    try {
+      std::shared_ptr<Shader> fresh = LoadAs<Shader>("shaders/" + name + ".shader.json", "shader");
+      // Copied, not moved: content keeps the fresh one for later loads of the same file.
+      if (fresh != shader) shader->ReplaceWith(*fresh);
+    } catch (const std::exception& e) {
+      if (firstError.empty()) firstError = e.what();
+    }
+  }
+  return firstError;
+}
+
 std::shared_ptr<Sprite> RenderAssets::LoadSprite(std::string_view name) {
   return LoadAs<Sprite>("sprites/" + std::string(name) + ".sprite.json", "sprite");
 }

@@ -36,6 +36,12 @@ class RenderAssets : public Subsystem {
   // the shader is missing.
   const Material* DefaultMaterial(std::string_view shaderName);
 
+  // Reads every shader looked up so far again from its files, into the same
+  // objects (materials keep theirs), once content has forgotten what it
+  // loaded. A shader that no longer loads keeps its old sources; the first
+  // such error is returned ("file: ... what is wrong"), empty when all loaded.
+  std::string ReloadShaders();
+
  private:
   // A handful of entries, looked up every frame by name: vectors keep that allocation-free.
   std::vector<std::pair<std::string, std::shared_ptr<Shader>>> _shaders;

@@ -75,6 +75,7 @@ PassLighting RenderSystem::CurrentLighting() const {
 
 void RenderSystem::Render() {
   WillRender.Emit();
+  if (Context::HasCurrent()) Context::Current().MarkPhase(FramePhase::Draw);
   const Vector2Int screen = ScreenSize();
   _list.Clear();
 

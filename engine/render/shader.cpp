@@ -65,6 +65,14 @@ Shader::Shader(std::string name, std::string vertexSource, std::string fragmentS
   CheckVersion(_fragmentSource, _name + " (fragment)");
 }
 
+void Shader::ReplaceWith(const Shader& fresh) {
+  _vertexSource = fresh._vertexSource;
+  _fragmentSource = fresh._fragmentSource;
+  _state = fresh._state;
+  _defaults = fresh._defaults;
+  _id = ++g_nextShaderId;
+}
+
 void Shader::CheckVersion(std::string_view source, std::string_view where) {
   std::string_view first = source.substr(0, source.find('\n'));
   if (!first.empty() && first.back() == '\r') first.remove_suffix(1);

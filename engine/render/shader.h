@@ -68,6 +68,10 @@ class Shader {
   const std::vector<MaterialProperty>& Defaults() const { return _defaults; }
   // Unique for the process; backends key their compiled programs on it.
   std::uint64_t Id() const { return _id; }
+  // Takes the sources, state and defaults of `fresh` (the same shader read
+  // again) and a new id, so every material that holds this shader draws with
+  // the new program from the next frame: the live reload of shader files.
+  void ReplaceWith(const Shader& fresh);
 
  private:
   std::string _name;

@@ -36,11 +36,17 @@ void App::Step(float deltaTime) {
   _clock.time += deltaTime;
   _clock.frameCount += 1;
   _scheduler.SetClock(_clock.time, _clock.frameCount);
+  FrameObserver* observer = GetFrameObserver();
+  if (observer) {
+    observer->FrameBegins(_clock.frameCount);
+    observer->PhaseBegins(FramePhase::Input);
+  }
 
   _keyboard.BeginFrame();
   _fingers.Dispatch(deltaTime);
   scenes.ForEachScene([](Scene& s) { s.RunPendingStarts(); });
 
+  MarkPhase(FramePhase::Physics);
   _clock.fixedAccumulator += deltaTime;
   // A small slack keeps float sums of frame times from dropping a step now and then.
   while (_clock.fixedAccumulator >= _clock.fixedDeltaTime - 1e-6f) {
@@ -51,18 +57,26 @@ void App::Step(float deltaTime) {
   }
   _clock.deltaTime = deltaTime;
 
+  MarkPhase(FramePhase::Update);
   scenes.ForEachScene([](Scene& s) { s.RunUpdate(); });
   _scheduler.Run();
+  MarkPhase(FramePhase::Tweens);
   ForEachSubsystem([](Subsystem& s) { s.AfterUpdate(); });
+  MarkPhase(FramePhase::LateUpdate);
   scenes.ForEachScene([](Scene& s) { s.RunLateUpdate(); });
+  // The render system marks the draw once the canvases are rebuilt.
+  MarkPhase(FramePhase::Canvas);
   ForEachSubsystem([](Subsystem& s) { s.AfterLateUpdate(); });
 
+  MarkPhase(FramePhase::EndOfFrame);
   scenes.ForEachScene([](Scene& s) { s.FlushDestroyed(); });
   ForEachSubsystem([](Subsystem& s) { s.EndOfFrame(); });
   if (scenes.HasPendingLoad()) {
     if (scenes.HasActiveScene()) ForEachSubsystem([&](Subsystem& s) { s.BeforeSceneUnload(scenes.ActiveScene()); });
     scenes.ApplyPendingLoad();
   }
+  // The observer may have been removed by the frame (a scene that turned the tools off).
+  if (FrameObserver* still = GetFrameObserver()) still->FrameEnds();
 }
 
 void App::NotifyPause(bool paused) {

@@ -12,18 +12,16 @@
 
 #include "engine/core/context.h"
 #include "engine/core/log.h"
+#include "engine/platform/desktop_environment.h"
 
 namespace engine {
 
 namespace {
 
-// Where face files are looked for after the descriptor's own folder.
-constexpr std::array<const char*, 3> kSystemFontFolders{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype",
-                                                        "/usr/share/fonts"};
-
+// Face files are looked for in the descriptor's own folder, then where the platform keeps its fonts.
 std::filesystem::path FindFaceFile(const std::filesystem::path& folder, const std::string& name) {
   if (std::filesystem::exists(folder / name)) return folder / name;
-  for (const char* system : kSystemFontFolders)
+  for (const char* system : SystemFontFolders())
     if (std::filesystem::exists(std::filesystem::path(system) / name)) return std::filesystem::path(system) / name;
   return {};
 }
@@ -106,7 +104,17 @@ _TTF_Font* Font::FaceFor(int pixelSize, FontStyle style) {
   return font;
 }
 
-void Font::WrapLines(_TTF_Font* face, std::string_view text, int wrapWidth, std::vector<std::string>& lines) const {
+std::size_t Font::WrapLines(_TTF_Font* face, std::string_view text, int wrapWidth,
+                            std::vector<std::string>& lines) const {
+  // A line goes into a string kept from earlier texts where there is one, so a redrawn text allocates nothing.
+  std::size_t count = 0;
+  auto put = [&](std::string_view line) {
+    if (count < lines.size())
+      lines[count].assign(line.data(), line.size());
+    else
+      lines.emplace_back(line);
+    ++count;
+  };
   auto widthOf = [face](const std::string& s) {
     int w = 0, h = 0;
     TTF_SizeUTF8(face, s.c_str(), &w, &h);
@@ -118,7 +126,7 @@ void Font::WrapLines(_TTF_Font* face, std::string_view text, int wrapWidth, std:
     if (end == std::string_view::npos) end = text.size();
     std::string_view paragraph = text.substr(start, end - start);
     if (wrapWidth <= 0) {
-      lines.emplace_back(paragraph);
+      put(paragraph);
     } else {
       // Greedy by words; a word wider than the line stands alone on it.
       std::string line;
@@ -129,17 +137,18 @@ void Font::WrapLines(_TTF_Font* face, std::string_view text, int wrapWidth, std:
         std::string word(paragraph.substr(at, space - at));
         std::string candidate = line.empty() ? word : line + " " + word;
         if (!line.empty() && widthOf(candidate) > wrapWidth) {
-          lines.push_back(std::move(line));
+          put(line);
           line = word;
         } else {
           line = std::move(candidate);
         }
         at = space + 1;
       }
-      lines.push_back(std::move(line));
+      put(line);
     }
     start = end + 1;
   }
+  return count;
 }
 
 Image Font::Rasterize(std::string_view text, const TextLayout& layout) {
@@ -152,13 +161,13 @@ void Font::RasterizeInto(std::string_view text, const TextLayout& layout, Image&
   into.Resize(0, 0);
   if (text.empty()) return;
   _TTF_Font* face = FaceFor(std::clamp(layout.pixelSize, 1, 500), layout.style);
-  _lines.clear();
-  WrapLines(face, text, layout.wrapWidth, _lines);
+  const std::size_t lineCount = WrapLines(face, text, layout.wrapWidth, _lines);
 
   const SDL_Color white{255, 255, 255, 255};
   _rendered.clear();
   int width = 0;
-  for (const std::string& line : _lines) {
+  for (std::size_t l = 0; l < lineCount; ++l) {
+    const std::string& line = _lines[l];
     Surface converted;
     if (!line.empty()) {
       Surface raw(TTF_RenderUTF8_Blended(face, line.c_str(), white));
@@ -174,7 +183,7 @@ void Font::RasterizeInto(std::string_view text, const TextLayout& layout, Image&
     _rendered.clear();
   };
   const int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(face) * layout.lineSpacing)));
-  const int height = skip * (static_cast<int>(_lines.size()) - 1) + TTF_FontHeight(face);
+  const int height = skip * (static_cast<int>(lineCount) - 1) + TTF_FontHeight(face);
   if (width == 0 || height <= 0) {
     freeRendered();
     return;

@@ -63,7 +63,8 @@ class Font {
     _TTF_Font* font;
   };
   _TTF_Font* FaceFor(int pixelSize, FontStyle style);
-  void WrapLines(_TTF_Font* face, std::string_view text, int wrapWidth, std::vector<std::string>& lines) const;
+  // Fills the first lines of `lines`, reusing the strings already there; returns how many it filled.
+  std::size_t WrapLines(_TTF_Font* face, std::string_view text, int wrapWidth, std::vector<std::string>& lines) const;
 
   std::filesystem::path _regularFile;
   std::filesystem::path _boldFile;

@@ -27,7 +27,7 @@ TEST(CommandLine, ParsesEveryFlag) {
   auto parsed = Parse({"--scene", "Hub", "--headless", "--frames", "300", "--dt", "0.02", "--seed", "7", "--size",
                        "540x960", "--data-dir", "/tmp/d", "--assets-dir", "/tmp", "--report", "/tmp/r.json", "--locale", "de_DE",
                        "--timezone", "Europe/Berlin", "--offline-for", "2.5", "--screenshot", "/tmp/s.png",
-                       "--screenshot-at", "10"});
+                       "--screenshot-at", "10", "--trace", "/tmp/t.json"});
   ASSERT_TRUE(std::holds_alternative<app::RunOptions>(parsed));
   auto& o = std::get<app::RunOptions>(parsed);
   EXPECT_EQ(o.scene, "Hub");
@@ -42,6 +42,17 @@ TEST(CommandLine, ParsesEveryFlag) {
   EXPECT_FLOAT_EQ(*o.offlineFor, 2.5f);
   EXPECT_EQ(o.screenshotAt, 10);
   EXPECT_EQ(o.assetsDir, "/tmp");
+  EXPECT_EQ(o.trace, "/tmp/t.json");
+  EXPECT_TRUE(o.sizeAsked);
+  // A recording needs a window to record.
+  auto record = Parse({"--headless", "--record", "/tmp/rec.json"});
+  ASSERT_TRUE(std::holds_alternative<app::CommandLineExit>(record));
+  EXPECT_EQ(std::get<app::CommandLineExit>(record).status, 2);
+  EXPECT_NE(std::get<app::CommandLineExit>(record).message.find("--record"), std::string::npos);
+  auto windowed = Parse({"--record", "/tmp/rec.json"});
+  ASSERT_TRUE(std::holds_alternative<app::RunOptions>(windowed));
+  EXPECT_EQ(std::get<app::RunOptions>(windowed).record, "/tmp/rec.json");
+  EXPECT_FALSE(std::get<app::RunOptions>(windowed).sizeAsked);
 }
 
 TEST(CommandLine, BadValuesExitWithOneLineNamingTheFlag) {

@@ -18,6 +18,7 @@ class FixedLocale : public engine::DeviceLocale {
  public:
   std::string country;
   std::string timeZone;
+  std::string language;
   bool fails = false;  // every query throws, as a failing OS call would
   mutable int countryQueries = 0;
   mutable int timeZoneQueries = 0;
@@ -32,6 +33,7 @@ class FixedLocale : public engine::DeviceLocale {
     if (fails) throw std::runtime_error("device time-zone query failed");
     return timeZone;
   }
+  std::string Language() const override { return language; }
 };
 
 class SwitchNetwork : public engine::NetworkMonitor {

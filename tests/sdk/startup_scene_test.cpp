@@ -84,7 +84,8 @@ TEST(StartupScene, AGermanPlayerGetsTheGDPRDialogUntilAnsweringThenTheHub) {
     ASSERT_NE(run.Find<GDPRDialog>(), nullptr) << "the dialog is up";
     EXPECT_EQ(run.Find<CCPADialog>(), nullptr);
     EXPECT_EQ(run.Active(), "Startup") << "and stays up";
-    EXPECT_EQ(run.Object("GDPRDialog/Panel/Title").GetComponent<engine::Text>()->GetText(), "Your data, your choice");
+    // In the language of the de_DE locale.
+    EXPECT_EQ(run.Object("GDPRDialog/Panel/Title").GetComponent<engine::Text>()->GetText(), "Deine Daten, deine Wahl");
 
     run.Tap("GDPRDialog/Panel/PrivacyButton");
     EXPECT_EQ(run.app.Browser().opened.size(), 1u) << "the policy opens, the dialog stays";

@@ -38,6 +38,18 @@ TEST(DeviceLocale, TheCountryComesFromTheFirstLocaleVariableThatIsSet) {
   EXPECT_EQ(engine::DesktopDeviceLocale("de_DE").Country(), "DE") << "the command line wins";
 }
 
+TEST(DeviceLocale, TheLanguageComesFromTheSameLocaleAsTheCountry) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"de_DE.UTF-8", "de"}, {"pt_BR", "pt"}, {"sv", "sv"}, {"EN_us", "en"}, {"C", ""}, {"POSIX", ""}, {"", ""},
+      {"C.UTF-8", ""},       {"ca_ES@valencia", "ca"},
+  };
+  for (const auto& [name, language] : cases) EXPECT_EQ(engine::LanguageOfLocale(name), language) << name;
+  ScopedEnv env;
+  env.Set("LC_ALL", std::nullopt).Set("LC_MESSAGES", "nl_NL.UTF-8").Set("LANG", "fr_FR.UTF-8");
+  EXPECT_EQ(engine::DesktopDeviceLocale().Language(), "nl");
+  EXPECT_EQ(engine::DesktopDeviceLocale("pl_PL").Language(), "pl") << "the command line wins";
+}
+
 TEST(DeviceLocale, TheTimeZoneComesFromTzOrTheOverride) {
   ScopedEnv env;
   struct Case {

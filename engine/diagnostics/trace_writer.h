@@ -1,0 +1,37 @@
+#pragma once
+// Writes the measured frames to a file in the Trace Event JSON format (the
+// object form, {"traceEvents": [...]}), which the common trace viewers open:
+// one complete event ("ph": "X") per phase per frame, timed in microseconds
+// from the first frame, with the frame number and the phase's heap
+// allocations as arguments. Events go out as each frame ends, through a
+// buffered file, so a frame allocates nothing; the file is closed (and so a
+// whole JSON document) when the writer goes.
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/diagnostics/frame_profiler.h"
+
+namespace engine {
+
+class TraceWriter : public FrameSink {
+ public:
+  // Opens `file` (its folder must exist). Throws std::runtime_error naming the file when it cannot be written.
+  explicit TraceWriter(const std::filesystem::path& file);
+  ~TraceWriter() override;
+  TraceWriter(const TraceWriter&) = delete;
+  TraceWriter& operator=(const TraceWriter&) = delete;
+
+  void FrameMeasured(const FrameSample& sample) override;
+  // Ends the document and closes the file; later frames are dropped. Throws when the file cannot be finished.
+  void Close();
+  long EventsWritten() const { return _events; }
+
+ private:
+  std::filesystem::path _file;
+  std::FILE* _out = nullptr;
+  bool _haveOrigin = false;
+  double _origin = 0;
+  long _events = 0;
+};
+
+}  // namespace engine
