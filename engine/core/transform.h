@@ -1,6 +1,7 @@
 #pragma once
 // The node of a game object: local position, rotation and scale under a
 // parent, children in order, and conversions between local and world space.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -58,6 +59,15 @@ class Transform {
 
   // Cached until this node or one above it changes.
   const Matrix4x4& LocalToWorldMatrix() const;
+  // Rises whenever the world matrix can have changed (this node's local
+  // values, its parent, or any node above). Reading it brings the matrix up
+  // to date, so what was derived from the matrix together with a version
+  // stays right for as long as the version does: sprites keep their world
+  // quads and physics tells game code's moves from its own this way.
+  std::uint32_t WorldVersion() const {
+    LocalToWorldMatrix();
+    return _worldVersion;
+  }
   Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
   Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
   Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocalMatrix().MultiplyPoint(world); }
@@ -95,6 +105,7 @@ class Transform {
   void Invalidate() {
     if (!_worldValid) return;
     _worldValid = false;
+    ++_worldVersion;
     for (Transform* child : _children) child->Invalidate();
   }
 
@@ -106,6 +117,7 @@ class Transform {
   Vector3 _localScale{1, 1, 1};
   mutable Matrix4x4 _localToWorld;
   mutable bool _worldValid = false;
+  std::uint32_t _worldVersion = 0;
 };
 
 }  // namespace engine
