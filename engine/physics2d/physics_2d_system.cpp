@@ -193,10 +193,13 @@ void Physics2DSystem::WriteBack(Rigidbody2D& rb, const b2Body& body) {
 void Physics2DSystem::FixedStep(float fixedDeltaTime) {
   if (_colliders.empty() && _rigidbodies.empty()) return;
   Sync();
+  // A body that falls asleep in a step has still moved in it, so the bodies
+  // awake before the step are written back as well as those awake after it.
+  for (Rigidbody2D* rb : _rigidbodies) rb->_awakeBeforeStep = rb->_body && rb->_body->IsAwake();
   for (auto& w : _worlds) w.world->Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);
   for (Rigidbody2D* rb : _rigidbodies) {
     b2Body* body = rb->_body;
-    if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) continue;
+    if (!body || body->GetType() == b2_staticBody || !(body->IsAwake() || rb->_awakeBeforeStep)) continue;
     WriteBack(*rb, *body);
     rb->_synced.Record(rb->GetTransform());
   }

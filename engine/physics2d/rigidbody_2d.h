@@ -42,6 +42,7 @@ class Rigidbody2D : public Component {
  private:
   friend class Physics2DSystem;
   b2Body* _body = nullptr;
+  bool _awakeBeforeStep = false;
   detail::NodeSync _synced;  // the node as the last sync or write-back left it
 };
 
