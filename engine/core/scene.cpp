@@ -192,6 +192,7 @@ void Scene::RetireSubtree(GameObject& object) {
 
 void Scene::FlushDestroyed() {
   if (_objectsToDestroy.empty() && _componentsToDestroy.empty()) return;
+  GameObject::NoteHierarchyChange();
   // OnDestroy may ask for more destruction; run until nothing is left to retire.
   for (std::size_t done = 0, doneObjects = 0;
        done < _componentsToDestroy.size() || doneObjects < _objectsToDestroy.size();) {

@@ -78,6 +78,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+  GameObject::NoteHierarchyChange();
   if (!_parent) {
     _gameObject->GetScene().MoveRoot(*_gameObject, index);
     return;

@@ -36,7 +36,7 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
   Color GetColor() const { return _color; }
   void SetColor(Color color);
   bool RaycastTarget() const { return _raycastTarget; }
-  void SetRaycastTarget(bool on) { _raycastTarget = on; }
+  void SetRaycastTarget(bool on);
 
   // The material slot: null until one is set; the graphic then draws with the default UI material.
   const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
