@@ -228,6 +228,11 @@ void Canvas::UpdateCanvas(VertexHelper& scratch) {
     if (d.graphic->MaterialDirty()) d.graphic->RebuildMaterial();
 }
 
+void Canvas::RebuildOutdated(VertexHelper& scratch) {
+  for (const Drawn& d : _graphics)
+    if (d.graphic->MeshOutdated()) d.graphic->RebuildMesh(scratch, d.rect);
+}
+
 void Canvas::Gather(Transform& node, Branch branch) {
   auto* rect = dynamic_cast<RectTransform*>(&node);
   const Rect own = rect ? rect->LayOut(branch.parentRect) : Rect{};
@@ -257,7 +262,7 @@ void Canvas::Gather(Transform& node, Branch branch) {
       graphic->_warnedNoRect = true;
       continue;
     }
-    if (branch.rebuildAll || own != graphic->_builtRect) graphic->SetVerticesDirty();
+    if (branch.rebuildAll || own != graphic->_builtRect || graphic->MeshOutdated()) graphic->SetVerticesDirty();
     graphic->_inheritedAlpha = branch.alpha;
     _graphics.push_back({graphic, toWorld, own});
   }

@@ -123,6 +123,8 @@ class Canvas : public UIBehaviour, public DrawSource {
 
   // The canvas update of a root canvas.
   void UpdateCanvas(VertexHelper& scratch);
+  // Rebuilds the meshes that went stale after they were rebuilt in this update.
+  void RebuildOutdated(VertexHelper& scratch);
   void Place(RectTransform& node);
   void Gather(Transform& node, Branch branch);
   void Submit(DrawContext& context, const Drawn& drawn, float depth);

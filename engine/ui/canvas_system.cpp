@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/glyph_atlas.h"
 
 namespace engine {
 
@@ -29,7 +30,11 @@ void CanvasSystem::Remove(Canvas& canvas) { std::erase(_canvases, &canvas); }
 
 void CanvasSystem::UpdateCanvases() {
   // By index: a rebuild may enable another canvas.
+  const std::uint64_t growths = GlyphAtlas::Growths();
   for (std::size_t i = 0; i < _canvases.size(); ++i) _canvases[i]->UpdateCanvas(_scratch);
+  // A glyph atlas that grew moved the texture coordinates of texts laid out before it did.
+  if (GlyphAtlas::Growths() != growths)
+    for (std::size_t i = 0; i < _canvases.size(); ++i) _canvases[i]->RebuildOutdated(_scratch);
 }
 
 void CanvasSystem::TopmostFirst(std::vector<Canvas*>& out) {

@@ -82,6 +82,8 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
 
   // Fills the cleared vertex helper; the base draws the rectangle in the graphic's colour.
   virtual void OnPopulateMesh(VertexHelper& vh);
+  // Whether the mesh went stale by itself (a text whose glyph atlas grew); asked by every canvas update.
+  virtual bool MeshOutdated() const { return false; }
   // The node's rectangle as the canvas update measured it for this rebuild (valid in OnPopulateMesh).
   const Rect& MeshRect() const { return _builtRect; }
   // The base gives the canvas renderer one material (MaterialForRendering) and MainTexture.

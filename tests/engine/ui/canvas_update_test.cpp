@@ -198,7 +198,7 @@ TEST_F(CanvasUpdate, ASteadyFrameOfImagesAndTextsAllocatesNothing) {
   const long before = test_support::Allocations();
   app.Step(10);
   EXPECT_EQ(test_support::Allocations() - before, 0);
-  EXPECT_EQ(Get<Text>("Label").RasterCount(), 1);
+  EXPECT_EQ(Get<Text>("Label").LayoutCount(), 1);
 }
 
 }  // namespace
