@@ -124,6 +124,10 @@ class FrameStats {
     state.counters["p50_us"] = at(0.5);
     state.counters["p99_us"] = at(0.99);
     state.counters["max_us"] = sorted.back();
+    state.counters["worst_frame"] =
+        static_cast<double>(std::max_element(_micros.begin(), _micros.end()) - _micros.begin());
+    state.counters["frames_over_1ms"] =
+        static_cast<double>(std::count_if(_micros.begin(), _micros.end(), [](double us) { return us > 1000; }));
     long total = 0, worst = 0;
     for (long a : _allocations) {
       total += a;

@@ -313,7 +313,6 @@ void Font::LayOut(std::string_view text, const TextLayout& layout, GlyphRun& int
     g.uvMin = {g.uvMin.x / size.x, g.uvMin.y / size.y};
     g.uvMax = {g.uvMax.x / size.x, g.uvMax.y / size.y};
   }
-  atlas.Upload();
   into.width = width;
   into.height = height;
   into.atlas = &atlas;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -27,19 +28,11 @@ int NextPowerOfTwo(int v) {
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(_TTF_Font* face) : _face(face) {
-  // Room for printable ASCII at this size, rounded up, so most faces never grow.
+  // Room for a few rows of glyphs; it doubles when they do not fit.
   const int cell = TTF_FontHeight(face) + 2 * kPadding;
-  const int side = NextPowerOfTwo(std::max(64, static_cast<int>(cell * 10)));
-  _image = Image(side, side, {255, 255, 255, 0});
-  for (char32_t c = 32; c < 127; ++c) Get(c);
-  _texture = std::make_shared<Texture>(_image, "glyphs");
-  _changed = false;
-}
-
-void GlyphAtlas::Upload() {
-  if (!_changed) return;
-  _texture->SetPixels(_image);
-  _changed = false;
+  const int side = NextPowerOfTwo(std::max(64, cell * 4));
+  _texture = std::make_shared<Texture>(Image(side, side, {255, 255, 255, 0}), "glyphs");
+  for (char32_t c : std::u32string_view(U"0123456789:.,+-% ")) Get(c);
 }
 
 const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codePoint) {
@@ -88,26 +81,26 @@ void GlyphAtlas::Rasterize(char32_t codePoint, Glyph& glyph) {
     glyph.inkHeight = y1 - y0 + 1;
     Place(glyph, glyph.inkWidth, glyph.inkHeight);
     // Our rows run bottom up: the ink's top row goes highest.
-    auto& bytes = _image.MutableBytes();
+    Image& image = _texture->EditPixels();
+    auto& bytes = image.MutableBytes();
     for (int row = 0; row < glyph.inkHeight; ++row) {
       const int y = glyph.atlasY + glyph.inkHeight - 1 - row;
       for (int col = 0; col < glyph.inkWidth; ++col)
-        bytes[(static_cast<std::size_t>(y) * _image.Width() + glyph.atlasX + col) * 4 + 3] =
+        bytes[(static_cast<std::size_t>(y) * image.Width() + glyph.atlasX + col) * 4 + 3] =
             alphaAt(x0 + col, y0 + row);
     }
-    _changed = true;
   }
   SDL_UnlockSurface(surface.get());
 }
 
 void GlyphAtlas::Place(Glyph& glyph, int width, int height) {
   const int w = width + 2 * kPadding, h = height + 2 * kPadding;
-  if (_shelfX + w > _image.Width()) {  // next row
+  if (_shelfX + w > _texture->Width()) {  // next row
     _shelfY += _shelfHeight;
     _shelfX = 0;
     _shelfHeight = 0;
   }
-  if (_shelfY + h > _image.Height() || w > _image.Width()) Grow(w, _shelfY + h);
+  if (_shelfY + h > _texture->Height() || w > _texture->Width()) Grow(w, _shelfY + h);
   glyph.atlasX = _shelfX + kPadding;
   glyph.atlasY = _shelfY + kPadding;
   _shelfX += w;
@@ -116,15 +109,16 @@ void GlyphAtlas::Place(Glyph& glyph, int width, int height) {
 
 void GlyphAtlas::Grow(int minWidth, int minHeight) {
   // Doubling adds columns on the right and rows on top: every placed glyph keeps its texels.
-  int width = _image.Width(), height = _image.Height();
+  const Image& old = _texture->Pixels();
+  int width = old.Width(), height = old.Height();
   while (width < minWidth) width *= 2;
   while (height < minHeight) height *= 2;
   if (width > 8192 || height > 8192) throw std::runtime_error("the glyph atlas would pass 8192 pixels");
   Image grown(width, height, {255, 255, 255, 0});
-  const std::size_t oldRow = static_cast<std::size_t>(_image.Width()) * 4;
-  for (int y = 0; y < _image.Height(); ++y)
-    std::memcpy(&grown.MutableBytes()[static_cast<std::size_t>(y) * width * 4], &_image.Bytes()[y * oldRow], oldRow);
-  _image = std::move(grown);
+  const std::size_t oldRow = static_cast<std::size_t>(old.Width()) * 4;
+  for (int y = 0; y < old.Height(); ++y)
+    std::memcpy(&grown.MutableBytes()[static_cast<std::size_t>(y) * width * 4], &old.Bytes()[y * oldRow], oldRow);
+  _texture->SetPixels(std::move(grown));
   ++_generation;
   ++s_growths;
 }

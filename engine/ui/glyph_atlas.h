@@ -3,8 +3,10 @@
 // and packed into one texture of white pixels with coverage in alpha. Texts
 // are drawn as a quad per glyph out of it, so a text that changes (a timer,
 // a score) only lays its quads out again: no rasterising, no surfaces, no
-// heap allocation once its glyphs are in. Printable ASCII goes in when the
-// atlas is made; any other glyph on first use.
+// heap allocation once its glyphs are in. Digits and the signs numbers are
+// written with go in when the atlas is made, since timers and scores change
+// during play; any other glyph on first use, which costs that frame a few
+// tens of microseconds per glyph rather than every face a burst up front.
 //
 // A glyph is kept as SDL2_ttf renders it on its own (a box as wide as its
 // advance or its ink, as tall as the face, the pen at `penX` inside it)
@@ -35,16 +37,14 @@ class GlyphAtlas {
     bool known = false;
   };
 
-  // Rasterises printable ASCII. Throws std::runtime_error when SDL2_ttf cannot render it.
+  // Rasterises the digits and signs of numbers.
   explicit GlyphAtlas(_TTF_Font* face);
 
   // The glyph of a code point, rasterised into the atlas on first use.
   const Glyph& Get(char32_t codePoint);
 
-  // Hands glyphs rasterised since the last call to the texture; call it once a text is laid out.
-  void Upload();
   const std::shared_ptr<Texture>& GetTexture() const { return _texture; }
-  Vector2 TextureSize() const { return {static_cast<float>(_image.Width()), static_cast<float>(_image.Height())}; }
+  Vector2 TextureSize() const { return {static_cast<float>(_texture->Width()), static_cast<float>(_texture->Height())}; }
   // Rises when the texture grows, which moves every glyph's texture coordinates.
   std::uint64_t Generation() const { return _generation; }
   // Rises when any atlas grows, for the canvas update to know that texts laid out earlier in it need doing again.
@@ -56,8 +56,7 @@ class GlyphAtlas {
   void Grow(int minWidth, int minHeight);
 
   _TTF_Font* _face;
-  Image _image;
-  std::shared_ptr<Texture> _texture;
+  std::shared_ptr<Texture> _texture;  // its pixels are the atlas, edited in place
   std::array<Glyph, 256> _latin{};  // by code point, the usual case
   struct Other {
     char32_t codePoint;
@@ -66,7 +65,6 @@ class GlyphAtlas {
   std::vector<Other> _others;
   // Shelf packing: glyphs fill rows left to right; a row is as tall as its tallest glyph.
   int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
-  bool _changed = false;
   std::uint64_t _generation = 0;
   static inline std::uint64_t s_growths = 0;
 };
