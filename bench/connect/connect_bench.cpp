@@ -12,7 +12,10 @@
 //     build the sprite quads sorted by texture and the chain's line).
 // Every case reports the median, 99th percentile and worst frame in
 // microseconds (p50_us, p99_us, max_us) and the allocations of the measured
-// frames, counted at the malloc level so the C libraries count too.
+// frames, counted at the malloc level so the C libraries count too. The
+// short cases run five times over, each on a fresh game, and report the
+// median of those runs, so a busy machine's bursts weigh less.
+// BENCH_SLOW_FRAMES=1 lists the frames slower than three medians.
 // The two older cases with a play time no run reaches stay for comparison.
 #include <benchmark/benchmark.h>
 
@@ -23,6 +26,8 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -136,6 +141,11 @@ class FrameStats {
     state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(_allocations.size());
     state.counters["allocs_max_frame"] = static_cast<double>(worst);
     state.counters["frames"] = static_cast<double>(_micros.size());
+    state.counters["first_us"] = _micros.front();
+    state.counters["last_us"] = _micros.back();
+    if (std::getenv("BENCH_SLOW_FRAMES"))
+      for (std::size_t i = 0; i < _micros.size(); ++i)
+        if (_micros[i] > 3 * sorted[sorted.size() / 2]) std::fprintf(stderr, "frame %zu: %.1f us\n", i, _micros[i]);
   }
 
  private:
@@ -183,8 +193,9 @@ void ChainHeld(benchmark::State& state, float playTime, bool keepAwake) {
     return;
   }
   long frames = 0;
-  // Warm up: the chain line and the draw list reach their sizes.
+  // Warm up: the chain line and the draw list reach their sizes; a resting pile falls asleep.
   for (int i = 0; i < 10; ++i) play.Frame(frames++);
+  for (int i = 0; !keepAwake && AwakeBodies() > 0 && i < 500; ++i) play.Frame(frames++);
   FrameStats stats(static_cast<std::size_t>(state.max_iterations));
   long awakeSum = 0;
   for (auto _ : state) {
@@ -203,11 +214,11 @@ void ChainHeld(benchmark::State& state, float playTime, bool keepAwake) {
     state.SkipWithError("the round ended inside the measured frames");
 }
 
-// The headline: a chain held on a sleeping pile over 40 s of a 60 s round, 40 timer redraws among the frames.
+// The headline: a chain held on a sleeping pile over 30 s of a 60 s round, 30 timer redraws among the frames.
 void BM_ConnectChainHeldPileAsleep(benchmark::State& state) { ChainHeld(state, 60, false); }
-BENCHMARK(BM_ConnectChainHeldPileAsleep)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_ConnectChainHeldPileAsleep)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(5)->ReportAggregatesOnly(true);
 void BM_ConnectChainHeldPileAwake(benchmark::State& state) { ChainHeld(state, 60, true); }
-BENCHMARK(BM_ConnectChainHeldPileAwake)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_ConnectChainHeldPileAwake)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The earlier cases: a play time no run reaches, so the timer text hardly ever changes.
 void BM_ConnectPlayFrame(benchmark::State& state) { ChainHeld(state, 1e9f, false); }
@@ -235,8 +246,8 @@ void PhysicsStepAlone(benchmark::State& state, bool keepAwake) {
 }
 void BM_ConnectPhysicsStepAlone(benchmark::State& state) { PhysicsStepAlone(state, false); }
 void BM_ConnectPhysicsStepAloneAwake(benchmark::State& state) { PhysicsStepAlone(state, true); }
-BENCHMARK(BM_ConnectPhysicsStepAlone)->Unit(benchmark::kMicrosecond)->Iterations(2000);
-BENCHMARK(BM_ConnectPhysicsStepAloneAwake)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_ConnectPhysicsStepAlone)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConnectPhysicsStepAloneAwake)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The visible work of a chain-held frame, written by hand: read every body's
 // pose, build one world-space quad per sprite of the scene, sort the quads by
@@ -308,7 +319,7 @@ void BM_ConnectLeanFrame(benchmark::State& state) {
   stats.Report(state);
   state.counters["sprites"] = static_cast<double>(sprites.size());
 }
-BENCHMARK(BM_ConnectLeanFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(BM_ConnectLeanFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A whole round of 60 s at 60 frames a second, as a player plays it: after
 // the drop, every second and a half a chain of 3 to 6 pieces is drawn (one

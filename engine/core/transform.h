@@ -58,7 +58,7 @@ class Transform {
   void Translate(Vector3 delta) { SetPosition(Position() + delta); }
 
   // Cached until this node or one above it changes.
-  const Matrix4x4& LocalToWorldMatrix() const;
+  const Matrix4x4& LocalToWorldMatrix() const { return _worldValid ? _localToWorld : ComputeLocalToWorld(); }
   // Rises whenever the world matrix can have changed (this node's local
   // values, its parent, or any node above). Reading it brings the matrix up
   // to date, so what was derived from the matrix together with a version
@@ -99,6 +99,7 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
+  const Matrix4x4& ComputeLocalToWorld() const;
   // Marks the cached world matrix of this node and every node below it stale.
   // A node with a fresh cache always has fresh ancestors, so a node that is
   // already stale has a stale subtree and the walk can stop there.

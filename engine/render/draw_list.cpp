@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -56,20 +57,33 @@ void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32
   Submit(settings, AppendIndices(indices, base), static_cast<std::uint32_t>(indices.size()));
 }
 
+std::uint64_t DrawList::SortKey(int sortingOrder, float depth) {
+  // The order's bits flipped in sign so they rise with it; the depth's bits
+  // made to rise with the float, then inverted, so farther comes first.
+  const std::uint64_t order = static_cast<std::uint32_t>(sortingOrder) ^ 0x80000000u;
+  std::uint32_t bits;
+  std::memcpy(&bits, &depth, sizeof bits);
+  bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  return order << 32 | static_cast<std::uint32_t>(~bits);
+}
+
 void DrawList::Finish() {
   _batches.clear();
   _sortedIndices.clear();
   for (DrawPass& pass : _passes) {
-    auto begin = _items.begin() + pass.firstItem;
-    auto end = begin + pass.itemCount;
-    // std::sort does not allocate (std::stable_sort may); the sequence keeps it stable.
-    std::sort(begin, end, [](const Item& a, const Item& b) {
-      if (a.settings.sortingOrder != b.settings.sortingOrder) return a.settings.sortingOrder < b.settings.sortingOrder;
-      if (a.settings.depth != b.settings.depth) return a.settings.depth > b.settings.depth;
-      return a.sequence < b.sequence;
-    });
+    // Sorting order, then farther first, then submission, packed into one
+    // key per item so the sort moves and compares small plain values;
+    // std::sort does not allocate (std::stable_sort may), the sequence keeps it stable.
+    _order.clear();
+    for (std::uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
+      const Item& item = _items[i];
+      _order.push_back({SortKey(item.settings.sortingOrder, item.settings.depth), item.sequence, i});
+    }
+    if (!std::is_sorted(_order.begin(), _order.end()))
+      std::sort(_order.begin(), _order.end());
     pass.firstBatch = static_cast<std::uint32_t>(_batches.size());
-    for (auto it = begin; it != end; ++it) {
+    for (const Ordered& o : _order) {
+      const Item* it = &_items[o.item];
       const auto first = static_cast<std::uint32_t>(_sortedIndices.size());
       _sortedIndices.insert(_sortedIndices.end(), _indices.begin() + it->firstIndex,
                             _indices.begin() + it->firstIndex + it->indexCount);

@@ -83,12 +83,21 @@ class DrawList {
     std::uint32_t firstIndex;  // into _indices
     std::uint32_t indexCount;
   };
+  // A pass's drawing order: items by key, then sequence.
+  struct Ordered {
+    std::uint64_t key;
+    std::uint32_t sequence;
+    std::uint32_t item;  // into _items
+    bool operator<(const Ordered& o) const { return key != o.key ? key < o.key : sequence < o.sequence; }
+  };
+  static std::uint64_t SortKey(int sortingOrder, float depth);
   void Check(const DrawSettings& settings) const;
   std::uint32_t AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base);
   void Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count);
 
   std::vector<DrawPass> _passes;
   std::vector<Item> _items;
+  std::vector<Ordered> _order;  // scratch of Finish
   std::vector<DrawBatch> _batches;
   std::vector<Vertex> _vertices;
   std::vector<std::uint32_t> _indices;

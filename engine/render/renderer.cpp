@@ -39,7 +39,8 @@ void Renderer::OnDisable() { RenderSystem::Get().RemoveSource(*this); }
 
 const Material* Renderer::MaterialForDrawing() const {
   if (_material) return _material.get();
-  return RenderAssets::Get().DefaultMaterial(_defaultShader);
+  if (!_defaultMaterial) _defaultMaterial = RenderAssets::Get().DefaultMaterial(_defaultShader);
+  return _defaultMaterial;
 }
 
 DrawSettings Renderer::Settings(const DrawContext& context, Vector3 at, const Texture* mainTexture) const {

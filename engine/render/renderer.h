@@ -51,9 +51,7 @@ class Renderer : public Component, public DrawSource {
   std::shared_ptr<Material> _material;
   // The default material once found: it lives as long as the app's render
   // assets, so a frame need not look it up by name for every renderer.
-  // Kept with the shader name it was found for, which a subclass may change.
   mutable const Material* _defaultMaterial = nullptr;
-  mutable const char* _defaultMaterialShader = nullptr;
   bool _ownsMaterial = false;
   int _sortingOrder = 0;
 };
