@@ -23,19 +23,24 @@ class Transform {
 
   GameObject& GetGameObject() const { return *_gameObject; }
 
-  // Local values, relative to the parent.
+  // Local values, relative to the parent. Setting the value a node already
+  // has changes nothing, so layouts that place every node every frame leave
+  // the world matrices (and what is kept from them) alone.
   Vector3 LocalPosition() const { return _localPosition; }
   void SetLocalPosition(Vector3 p) {
+    if (p == _localPosition) return;
     _localPosition = p;
     Invalidate();
   }
   Quaternion LocalRotation() const { return _localRotation; }
   void SetLocalRotation(Quaternion q) {
+    if (q.x == _localRotation.x && q.y == _localRotation.y && q.z == _localRotation.z && q.w == _localRotation.w) return;
     _localRotation = q;
     Invalidate();
   }
   Vector3 LocalScale() const { return _localScale; }
   void SetLocalScale(Vector3 s) {
+    if (s == _localScale) return;
     _localScale = s;
     Invalidate();
   }
