@@ -254,21 +254,22 @@ void Scene::RunPendingStarts() {
 void Scene::RunFixedUpdate() {
   for (std::size_t i = 0; i < _behaviours.size(); ++i) {
     Component* c = _behaviours[i];
-    if (c->_started && c->IsActiveAndEnabled()) ComponentCalls::FixedUpdate(*c);
+    // IsActiveAndEnabled spelled out: these loops ask it of every woken component every frame.
+    if (c->_started && c->_enabled && c->_gameObject->ActiveInHierarchy()) ComponentCalls::FixedUpdate(*c);
   }
 }
 
 void Scene::RunUpdate() {
   for (std::size_t i = 0; i < _behaviours.size(); ++i) {
     Component* c = _behaviours[i];
-    if (c->_started && c->IsActiveAndEnabled()) ComponentCalls::Update(*c);
+    if (c->_started && c->_enabled && c->_gameObject->ActiveInHierarchy()) ComponentCalls::Update(*c);
   }
 }
 
 void Scene::RunLateUpdate() {
   for (std::size_t i = 0; i < _behaviours.size(); ++i) {
     Component* c = _behaviours[i];
-    if (c->_started && c->IsActiveAndEnabled()) ComponentCalls::LateUpdate(*c);
+    if (c->_started && c->_enabled && c->_gameObject->ActiveInHierarchy()) ComponentCalls::LateUpdate(*c);
   }
 }
 

@@ -23,7 +23,9 @@ void DrawList::BeginPass(const PassSettings& settings) {
 
 std::uint32_t DrawList::AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base) {
   const auto first = static_cast<std::uint32_t>(_indices.size());
-  for (std::uint32_t i : indices) _indices.push_back(base + i);
+  _indices.resize(first + indices.size());
+  std::uint32_t* out = _indices.data() + first;
+  for (std::size_t i = 0; i < indices.size(); ++i) out[i] = base + indices[i];
   return first;
 }
 
@@ -85,8 +87,8 @@ void DrawList::Finish() {
     for (const Ordered& o : _order) {
       const Item* it = &_items[o.item];
       const auto first = static_cast<std::uint32_t>(_sortedIndices.size());
-      _sortedIndices.insert(_sortedIndices.end(), _indices.begin() + it->firstIndex,
-                            _indices.begin() + it->firstIndex + it->indexCount);
+      _sortedIndices.resize(first + it->indexCount);
+      std::memcpy(_sortedIndices.data() + first, _indices.data() + it->firstIndex, it->indexCount * sizeof(std::uint32_t));
       bool joins = _batches.size() > pass.firstBatch && _batches.back().material == it->settings.material &&
                    _batches.back().mainTexture == it->settings.mainTexture;
       if (joins)
