@@ -86,8 +86,7 @@ void GlyphAtlas::Rasterize(char32_t codePoint, Glyph& glyph) {
     for (int row = 0; row < glyph.inkHeight; ++row) {
       const int y = glyph.atlasY + glyph.inkHeight - 1 - row;
       for (int col = 0; col < glyph.inkWidth; ++col)
-        bytes[(static_cast<std::size_t>(y) * image.Width() + glyph.atlasX + col) * 4 + 3] =
-            alphaAt(x0 + col, y0 + row);
+        bytes[(static_cast<std::size_t>(y) * image.Width() + glyph.atlasX + col) * 4 + 3] = alphaAt(x0 + col, y0 + row);
     }
   }
   SDL_UnlockSurface(surface.get());

@@ -44,7 +44,9 @@ class GlyphAtlas {
   const Glyph& Get(char32_t codePoint);
 
   const std::shared_ptr<Texture>& GetTexture() const { return _texture; }
-  Vector2 TextureSize() const { return {static_cast<float>(_texture->Width()), static_cast<float>(_texture->Height())}; }
+  Vector2 TextureSize() const {
+    return {static_cast<float>(_texture->Width()), static_cast<float>(_texture->Height())};
+  }
   // Rises when the texture grows, which moves every glyph's texture coordinates.
   std::uint64_t Generation() const { return _generation; }
   // Rises when any atlas grows, for the canvas update to know that texts laid out earlier in it need doing again.
@@ -57,7 +59,7 @@ class GlyphAtlas {
 
   _TTF_Font* _face;
   std::shared_ptr<Texture> _texture;  // its pixels are the atlas, edited in place
-  std::array<Glyph, 256> _latin{};  // by code point, the usual case
+  std::array<Glyph, 256> _latin{};    // by code point, the usual case
   struct Other {
     char32_t codePoint;
     Glyph glyph;

@@ -72,16 +72,23 @@ bool Text::MeshOutdated() const { return _run.atlas && _run.atlasGeneration != _
 
 bool Text::SameShape(const Font& font, const TextLayout& layout) const {
   const TextLayout& was = _laidOut.layout;
-  return _layoutCount > 0 && _laidOut.font == &font && _laidOut.text == _text && was.pixelSize == layout.pixelSize &&
-         was.style == layout.style && was.wrapWidth == layout.wrapWidth &&
+  return _layoutCount > 0 && _laidOut.font.get() == &font && _laidOut.text == _text &&
+         was.pixelSize == layout.pixelSize && was.style == layout.style && was.wrapWidth == layout.wrapWidth &&
          was.horizontalPlace == layout.horizontalPlace && was.lineSpacing == layout.lineSpacing;
 }
 
-void Text::LayOut(Font& font, const TextLayout& layout) {
-  if (SameShape(font, layout) && !MeshOutdated()) return;
-  font.LayOut(_text, layout, _run);
+void Text::ClearRun() {
+  _run.glyphs.clear();
+  _run.width = _run.height = 0;
+  _run.atlas = nullptr;
+  _laidOut.font.reset();
+}
+
+void Text::LayOut(const std::shared_ptr<Font>& font, const TextLayout& layout) {
+  if (SameShape(*font, layout) && !MeshOutdated()) return;
+  font->LayOut(_text, layout, _run);
   _laidOut.text = _text;  // reuses the kept string's buffer
-  _laidOut.font = &font;
+  _laidOut.font = font;
   _laidOut.layout = layout;
   ++_layoutCount;
   if (MainTexture() && MainTexture() != _atlasTexture) {
@@ -94,7 +101,10 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   _renderedSize = {};
   _renderedRect = {};
   std::shared_ptr<Font> font = _font ? _font : Font::Default();
-  if (!font || _text.empty()) return;
+  if (!font || _text.empty()) {
+    ClearRun();
+    return;
+  }
   const Rect& r = MeshRect();
   const Canvas* canvas = GetCanvas();
   float scale = canvas ? canvas->ScaleFactor() : 1.0f;
@@ -107,10 +117,11 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   layout.horizontalPlace = HorizontalPlace(_alignment);
   layout.lineSpacing = _lineSpacing;
   try {
-    LayOut(*font, layout);
+    LayOut(font, layout);
   } catch (const std::exception& e) {
     if (!_reportedError) Log::Error("'{}': Text: {}", GetGameObject().Name(), e.what());
     _reportedError = true;
+    ClearRun();
     return;
   }
   if (_run.Empty()) return;

@@ -59,12 +59,14 @@ class Text : public Graphic {
   // What the laid-out glyphs were made from; the text is compared in place, so a steady frame copies no string.
   struct Shape {
     std::string text;
-    const Font* font = nullptr;
+    std::shared_ptr<Font> font;  // kept alive while the run points into its atlas
     TextLayout layout;
   };
   bool SameShape(const Font& font, const TextLayout& layout) const;
   // Lays the text out when its shape or its atlas's texture size changed since the last time.
-  void LayOut(Font& font, const TextLayout& layout);
+  void LayOut(const std::shared_ptr<Font>& font, const TextLayout& layout);
+  // Nothing to draw: forgets the run and the font it came from.
+  void ClearRun();
   bool MeshOutdated() const override;
 
   std::string _text;

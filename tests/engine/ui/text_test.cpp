@@ -7,6 +7,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "engine/core/context.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/font.h"
 #include "engine/ui/glyph_atlas.h"
@@ -112,6 +113,25 @@ TEST_F(TextTest, TextsAreRasterisedAtTheCanvasScaleAndKeepTheirSizeInCanvasUnits
   EXPECT_NEAR(text.RenderedSize().y, atOne.y, atOne.y * 0.1f);
   EXPECT_NE(text.MainTexture(), atlasAtOne);  // the face at twice the size has an atlas of its own
   EXPECT_NEAR(glyphTexels(), 2 * texelsAtOne, texelsAtOne * 0.2f);
+}
+
+TEST_F(TextTest, ATextOutlivesTheFontItWasLaidOutWithAndDrawsNothingOnceEmpty) {
+  Text& text = MakeText("Own font", {400, 100});
+  auto own = Font::Load(engine::Context::Current().AssetsDir() / "fonts" / "DejaVuSans.font.json");
+  const Texture* before = text.MainTexture();
+  text.SetFont(own);
+  app.Step();
+  EXPECT_NE(text.MainTexture(), before);  // the other font's atlas
+  // The text holds the only reference now; dropping the font from the text frees it.
+  own.reset();
+  text.SetFont(nullptr);
+  app.Step();
+  EXPECT_EQ(text.MainTexture(), before);
+  text.SetText("");
+  app.Step();
+  EXPECT_EQ(text.MainTexture(), nullptr);
+  EXPECT_EQ(text.GetCanvasRenderer().GetMesh().DrawVertices().size(), 0u);
+  EXPECT_EQ(text.RenderedSize(), Vector2(0, 0));
 }
 
 TEST(Font, AMissingFaceFileIsAnErrorNamingIt) {
