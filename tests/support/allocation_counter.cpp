@@ -27,7 +27,13 @@ long NewAllocations() { return g_newAllocations.load(std::memory_order_relaxed);
 
 }  // namespace test_support
 
-#if defined(__SANITIZE_ADDRESS__)
+// g++ says so with __SANITIZE_ADDRESS__, clang through __has_feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PROTOTYPES_COUNT_THROUGH_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(PROTOTYPES_COUNT_THROUGH_SANITIZER)
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
                                                         void (*free_hook)(const volatile void*));
