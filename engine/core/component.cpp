@@ -31,6 +31,7 @@ bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject->Act
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  GameObject::NoteHierarchyChange();
   if (!_awoken || !_gameObject->ActiveInHierarchy()) return;
   if (enabled && !_enabledCalled) {
     _enabledCalled = true;

@@ -11,6 +11,7 @@ GameObject::~GameObject() = default;
 
 void GameObject::ReplaceNode(std::unique_ptr<Transform> node) {
   // Only right after creation, before children exist: the new node takes the old one's parent.
+  NoteHierarchyChange();
   Transform* parent = _transform->_parent;
   int index = parent ? _transform->GetSiblingIndex() : -1;
   _transform->DetachFromParent();
@@ -23,6 +24,7 @@ void GameObject::ReplaceNode(std::unique_ptr<Transform> node) {
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   component->_gameObject = this;
+  NoteHierarchyChange();
   Component& ref = *component;
   _components.push_back(std::move(component));
   _scene->OnComponentAttached(ref);
@@ -31,6 +33,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
+  NoteHierarchyChange();
   RefreshAndNotify();
 }
 
@@ -51,6 +54,7 @@ void GameObject::RefreshActiveInHierarchy() {
 }
 
 void GameObject::OnParentChanged() {
+  NoteHierarchyChange();
   _scene->SetRoot(*this, _transform->Parent() == nullptr);
   RefreshAndNotify();
 }

@@ -2,6 +2,7 @@
 // A game object: name, tag, physics layer, active flag, a node (Transform or
 // a subclass such as the UI's RectTransform), components and, through the
 // node, children. Objects are owned by their scene.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -57,6 +58,13 @@ class GameObject : public Object {
   T* GetComponentInParent() const;
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+
+  // Rises with every change to what any scene tree holds: an object
+  // re-parented, reordered, activated, deactivated or destroyed, a component
+  // added, removed, enabled or disabled. What is derived from a tree (a
+  // canvas's list of touch targets) stays right while it holds still.
+  static std::uint64_t HierarchyVersion() { return s_hierarchyVersion; }
+  static void NoteHierarchyChange() { ++s_hierarchyVersion; }
   // The child's game object; throws std::out_of_range when there is none.
   GameObject& GetChildObject(int index) const { return _transform->GetChild(index).GetGameObject(); }
 
@@ -69,6 +77,8 @@ class GameObject : public Object {
   // Refreshes the active-in-hierarchy flags and wakes or disables what changed.
   void RefreshAndNotify();
   void ReplaceNode(std::unique_ptr<Transform> node);
+
+  static inline std::uint64_t s_hierarchyVersion = 0;
 
   Scene* _scene;
   std::unique_ptr<Transform> _transform;

@@ -192,6 +192,7 @@ void Scene::RetireSubtree(GameObject& object) {
 
 void Scene::FlushDestroyed() {
   if (_objectsToDestroy.empty() && _componentsToDestroy.empty()) return;
+  GameObject::NoteHierarchyChange();
   // OnDestroy may ask for more destruction; run until nothing is left to retire.
   for (std::size_t done = 0, doneObjects = 0;
        done < _componentsToDestroy.size() || doneObjects < _objectsToDestroy.size();) {
@@ -253,21 +254,22 @@ void Scene::RunPendingStarts() {
 void Scene::RunFixedUpdate() {
   for (std::size_t i = 0; i < _behaviours.size(); ++i) {
     Component* c = _behaviours[i];
-    if (c->_started && c->IsActiveAndEnabled()) ComponentCalls::FixedUpdate(*c);
+    // IsActiveAndEnabled spelled out: these loops ask it of every woken component every frame.
+    if (c->_started && c->_enabled && c->_gameObject->ActiveInHierarchy()) ComponentCalls::FixedUpdate(*c);
   }
 }
 
 void Scene::RunUpdate() {
   for (std::size_t i = 0; i < _behaviours.size(); ++i) {
     Component* c = _behaviours[i];
-    if (c->_started && c->IsActiveAndEnabled()) ComponentCalls::Update(*c);
+    if (c->_started && c->_enabled && c->_gameObject->ActiveInHierarchy()) ComponentCalls::Update(*c);
   }
 }
 
 void Scene::RunLateUpdate() {
   for (std::size_t i = 0; i < _behaviours.size(); ++i) {
     Component* c = _behaviours[i];
-    if (c->_started && c->IsActiveAndEnabled()) ComponentCalls::LateUpdate(*c);
+    if (c->_started && c->_enabled && c->_gameObject->ActiveInHierarchy()) ComponentCalls::LateUpdate(*c);
   }
 }
 

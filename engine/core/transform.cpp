@@ -9,12 +9,10 @@
 
 namespace engine {
 
-const Matrix4x4& Transform::LocalToWorldMatrix() const {
-  if (!_worldValid) {
-    Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-    _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
-    _worldValid = true;
-  }
+const Matrix4x4& Transform::ComputeLocalToWorld() const {
+  Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
+  _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+  _worldValid = true;
   return _localToWorld;
 }
 
@@ -78,6 +76,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+  GameObject::NoteHierarchyChange();
   if (!_parent) {
     _gameObject->GetScene().MoveRoot(*_gameObject, index);
     return;

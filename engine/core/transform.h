@@ -1,6 +1,7 @@
 #pragma once
 // The node of a game object: local position, rotation and scale under a
 // parent, children in order, and conversions between local and world space.
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -22,19 +23,24 @@ class Transform {
 
   GameObject& GetGameObject() const { return *_gameObject; }
 
-  // Local values, relative to the parent.
+  // Local values, relative to the parent. Setting the value a node already
+  // has changes nothing, so layouts that place every node every frame leave
+  // the world matrices (and what is kept from them) alone.
   Vector3 LocalPosition() const { return _localPosition; }
   void SetLocalPosition(Vector3 p) {
+    if (p == _localPosition) return;
     _localPosition = p;
     Invalidate();
   }
   Quaternion LocalRotation() const { return _localRotation; }
   void SetLocalRotation(Quaternion q) {
+    if (q.x == _localRotation.x && q.y == _localRotation.y && q.z == _localRotation.z && q.w == _localRotation.w) return;
     _localRotation = q;
     Invalidate();
   }
   Vector3 LocalScale() const { return _localScale; }
   void SetLocalScale(Vector3 s) {
+    if (s == _localScale) return;
     _localScale = s;
     Invalidate();
   }
@@ -57,7 +63,16 @@ class Transform {
   void Translate(Vector3 delta) { SetPosition(Position() + delta); }
 
   // Cached until this node or one above it changes.
-  const Matrix4x4& LocalToWorldMatrix() const;
+  const Matrix4x4& LocalToWorldMatrix() const { return _worldValid ? _localToWorld : ComputeLocalToWorld(); }
+  // Rises whenever the world matrix can have changed (this node's local
+  // values, its parent, or any node above). Reading it brings the matrix up
+  // to date, so what was derived from the matrix together with a version
+  // stays right for as long as the version does: sprites keep their world
+  // quads and physics tells game code's moves from its own this way.
+  std::uint32_t WorldVersion() const {
+    LocalToWorldMatrix();
+    return _worldVersion;
+  }
   Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
   Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
   Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocalMatrix().MultiplyPoint(world); }
@@ -89,12 +104,14 @@ class Transform {
   friend class GameObject;
   friend class Scene;
   void DetachFromParent();
+  const Matrix4x4& ComputeLocalToWorld() const;
   // Marks the cached world matrix of this node and every node below it stale.
   // A node with a fresh cache always has fresh ancestors, so a node that is
   // already stale has a stale subtree and the walk can stop there.
   void Invalidate() {
     if (!_worldValid) return;
     _worldValid = false;
+    ++_worldVersion;
     for (Transform* child : _children) child->Invalidate();
   }
 
@@ -106,6 +123,7 @@ class Transform {
   Vector3 _localScale{1, 1, 1};
   mutable Matrix4x4 _localToWorld;
   mutable bool _worldValid = false;
+  std::uint32_t _worldVersion = 0;
 };
 
 }  // namespace engine

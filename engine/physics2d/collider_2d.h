@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math/vector2.h"
+#include "engine/physics2d/detail/node_sync.h"
 
 namespace engine {
 
@@ -52,6 +53,7 @@ class Collider2D : public Component {
   Vector2 _builtScale{-1, -1};
   bool _dirty = true;
   bool _failed = false;  // its shape was refused; it waits for MarkDirty
+  detail::NodeSync _synced;  // the node as the last sync or write-back left it
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
@@ -111,10 +112,20 @@ void Physics2DSystem::Rebuild(Collider2D& c, Rigidbody2D* rigidbody, Vector2 sca
 }
 
 void Physics2DSystem::Sync() {
-  for (Rigidbody2D* rb : _rigidbodies)
-    if (rb->_body && PoseDiffers(*rb->_body, rb->GetTransform())) Teleport(*rb->_body, rb->GetTransform());
+  // Only what moved since the last sync is looked at: a node's world version
+  // stays put while neither game code nor the write-back below touches it,
+  // so a resting pile costs one comparison per body and collider.
+  for (Rigidbody2D* rb : _rigidbodies) {
+    if (!rb->_body) continue;
+    const Transform& t = rb->GetTransform();
+    if (rb->_synced.Matches(t)) continue;
+    if (PoseDiffers(*rb->_body, t)) Teleport(*rb->_body, t);
+    rb->_synced.Record(t);
+  }
   for (Collider2D* c : _colliders) {
     if (c->_failed) continue;
+    const Transform& t = c->GetTransform();
+    if (!c->_dirty && c->_fixture && c->_synced.Matches(t)) continue;
     // Which body a collider belongs to changes only when a body comes or goes,
     // and both mark the colliders concerned dirty; otherwise the search is skipped.
     Rigidbody2D* rb = c->_attached;
@@ -122,7 +133,7 @@ void Physics2DSystem::Sync() {
       rb = c->GetGameObject().GetComponentInParent<Rigidbody2D>();
       if (rb && !rb->_body) rb = nullptr;
     }
-    Vector2 scale = AbsScale(c->GetTransform());
+    Vector2 scale = AbsScale(t);
     if (c->_dirty || !c->_fixture || scale != c->_builtScale) {
       try {
         Rebuild(*c, rb, scale);
@@ -132,22 +143,65 @@ void Physics2DSystem::Sync() {
         continue;
       }
     }
-    if (c->_ownBody && PoseDiffers(*c->_ownBody, c->GetTransform())) Teleport(*c->_ownBody, c->GetTransform());
+    if (c->_ownBody && PoseDiffers(*c->_ownBody, t)) Teleport(*c->_ownBody, t);
+    c->_synced.Record(t);
   }
+}
+
+void Physics2DSystem::WriteBack(Rigidbody2D& rb, const b2Body& body) {
+  Transform& t = rb.GetTransform();
+  const b2Vec2 p = body.GetPosition();
+  const Quaternion rotation = t.Rotation();
+  // A body in the plane turns about z only; the rest of the node's rotation is kept.
+  const Quaternion turned = rotation.x == 0 && rotation.y == 0
+                                ? Quaternion::AngleAxis(body.GetAngle() * Mathf::Rad2Deg, Vector3::Forward())
+                                : [&] {
+                                    const Vector3 e = rotation.EulerAngles();
+                                    return Quaternion::Euler(e.x, e.y, body.GetAngle() * Mathf::Rad2Deg);
+                                  }();
+  const Transform* parent = t.Parent();
+  if (!parent) {
+    t.SetLocalPosition({p.x, p.y, t.LocalPosition().z});
+    t.SetLocalRotation(turned);
+    return;
+  }
+  const Matrix4x4& toWorld = parent->LocalToWorldMatrix();
+  bool plain = true;  // the parent neither turns nor scales: local is world minus its origin
+  for (int row = 0; row < 3 && plain; ++row)
+    for (int col = 0; col < 3; ++col)
+      if (toWorld.At(row, col) != (row == col ? 1.0f : 0.0f)) {
+        plain = false;
+        break;
+      }
+  if (plain) {
+    t.SetLocalPosition({p.x - toWorld.At(0, 3), p.y - toWorld.At(1, 3), t.LocalPosition().z});
+    t.SetLocalRotation(turned);
+    return;
+  }
+  // Bodies usually share a parent (the pieces of a field), so one inverse serves them all.
+  if (!_parentInverse.valid || std::memcmp(_parentInverse.toWorld.m, toWorld.m, sizeof toWorld.m) != 0) {
+    _parentInverse.valid = true;
+    _parentInverse.toWorld = toWorld;
+    _parentInverse.inverse = toWorld.Inverse();
+    _parentInverse.rotation = parent->Rotation().Inverse();
+  }
+  const float z = t.Position().z;
+  t.SetLocalPosition(_parentInverse.inverse.MultiplyPoint({p.x, p.y, z}));
+  t.SetLocalRotation((_parentInverse.rotation * turned).Normalized());
 }
 
 void Physics2DSystem::FixedStep(float fixedDeltaTime) {
   if (_colliders.empty() && _rigidbodies.empty()) return;
   Sync();
+  // A body that falls asleep in a step has still moved in it, so the bodies
+  // awake before the step are written back as well as those awake after it.
+  for (Rigidbody2D* rb : _rigidbodies) rb->_awakeBeforeStep = rb->_body && rb->_body->IsAwake();
   for (auto& w : _worlds) w.world->Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);
   for (Rigidbody2D* rb : _rigidbodies) {
     b2Body* body = rb->_body;
-    if (!body || body->GetType() == b2_staticBody || !body->IsAwake()) continue;
-    Transform& t = rb->GetTransform();
-    Vector3 p = t.Position();
-    t.SetPosition({body->GetPosition().x, body->GetPosition().y, p.z});
-    Vector3 e = t.EulerAngles();
-    t.SetRotation(Quaternion::Euler(e.x, e.y, body->GetAngle() * Mathf::Rad2Deg));
+    if (!body || body->GetType() == b2_staticBody || !(body->IsAwake() || rb->_awakeBeforeStep)) continue;
+    WriteBack(*rb, *body);
+    rb->_synced.Record(rb->GetTransform());
   }
 }
 

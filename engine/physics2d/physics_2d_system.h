@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/math/matrix4x4.h"
+#include "engine/core/math/quaternion.h"
 #include "engine/core/math/vector2.h"
 #include "engine/core/subsystem.h"
 #include "engine/core/world_raycaster.h"
@@ -52,11 +54,20 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
   };
   World& WorldFor(Scene& scene);
   void Rebuild(Collider2D& collider, Rigidbody2D* rigidbody, Vector2 scale);
+  // Sets the node's local pose from the body's after a step.
+  void WriteBack(Rigidbody2D& rb, const b2Body& body);
 
   Vector2 _gravity{0, -9.81f};
   std::vector<World> _worlds;
   std::vector<Rigidbody2D*> _rigidbodies;
   std::vector<Collider2D*> _colliders;
+  // The inverse of the last parent matrix a write-back needed one for.
+  struct ParentInverse {
+    bool valid = false;
+    Matrix4x4 toWorld;
+    Matrix4x4 inverse;
+    Quaternion rotation;
+  } _parentInverse;
 };
 
 }  // namespace engine

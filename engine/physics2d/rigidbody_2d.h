@@ -5,6 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math/vector2.h"
+#include "engine/physics2d/detail/node_sync.h"
 
 namespace engine {
 
@@ -41,6 +42,8 @@ class Rigidbody2D : public Component {
  private:
   friend class Physics2DSystem;
   b2Body* _body = nullptr;
+  bool _awakeBeforeStep = false;
+  detail::NodeSync _synced;  // the node as the last sync or write-back left it
 };
 
 }  // namespace engine

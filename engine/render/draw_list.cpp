@@ -1,6 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -24,8 +25,7 @@ void DrawList::BeginPass(const PassSettings& settings) {
 
 std::uint32_t DrawList::AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base) {
   const auto first = static_cast<std::uint32_t>(_indices.size());
-  // Sized once and written through a pointer: a push_back per index costs more than the offset itself.
-  _indices.resize(_indices.size() + indices.size());
+  _indices.resize(first + indices.size());
   std::uint32_t* out = _indices.data() + first;
   for (std::size_t i = 0; i < indices.size(); ++i) out[i] = base + indices[i];
   return first;
@@ -90,23 +90,36 @@ void DrawList::AddLit(std::span<const Vertex> vertices, std::span<const Vector3>
   Submit(settings, AppendIndices(indices, base), static_cast<std::uint32_t>(indices.size()), true);
 }
 
+std::uint64_t DrawList::SortKey(int sortingOrder, float depth) {
+  // The order's bits flipped in sign so they rise with it; the depth's bits
+  // made to rise with the float, then inverted, so farther comes first.
+  const std::uint64_t order = static_cast<std::uint32_t>(sortingOrder) ^ 0x80000000u;
+  std::uint32_t bits;
+  std::memcpy(&bits, &depth, sizeof bits);
+  bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  return order << 32 | static_cast<std::uint32_t>(~bits);
+}
+
 void DrawList::Finish() {
   _batches.clear();
   _sortedIndices.clear();
   for (DrawPass& pass : _passes) {
-    auto begin = _items.begin() + pass.firstItem;
-    auto end = begin + pass.itemCount;
-    // std::sort does not allocate (std::stable_sort may); the sequence keeps it stable.
-    std::sort(begin, end, [](const Item& a, const Item& b) {
-      if (a.settings.sortingOrder != b.settings.sortingOrder) return a.settings.sortingOrder < b.settings.sortingOrder;
-      if (a.settings.depth != b.settings.depth) return a.settings.depth > b.settings.depth;
-      return a.sequence < b.sequence;
-    });
+    // Sorting order, then farther first, then submission, packed into one
+    // key per item so the sort moves and compares small plain values;
+    // std::sort does not allocate (std::stable_sort may), the sequence keeps it stable.
+    _order.clear();
+    for (std::uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
+      const Item& item = _items[i];
+      _order.push_back({SortKey(item.settings.sortingOrder, item.settings.depth), item.sequence, i});
+    }
+    if (!std::is_sorted(_order.begin(), _order.end()))
+      std::sort(_order.begin(), _order.end());
     pass.firstBatch = static_cast<std::uint32_t>(_batches.size());
-    for (auto it = begin; it != end; ++it) {
+    for (const Ordered& o : _order) {
+      const Item* it = &_items[o.item];
       const auto first = static_cast<std::uint32_t>(_sortedIndices.size());
-      _sortedIndices.insert(_sortedIndices.end(), _indices.begin() + it->firstIndex,
-                            _indices.begin() + it->firstIndex + it->indexCount);
+      _sortedIndices.resize(first + it->indexCount);
+      std::memcpy(_sortedIndices.data() + first, _indices.data() + it->firstIndex, it->indexCount * sizeof(std::uint32_t));
       bool joins = _batches.size() > pass.firstBatch && _batches.back().material == it->settings.material &&
                    _batches.back().mainTexture == it->settings.mainTexture && _batches.back().lit == it->lit;
       if (joins)

@@ -101,12 +101,21 @@ class DrawList {
     std::uint32_t indexCount;
     bool lit;
   };
+  // A pass's drawing order: items by key, then sequence.
+  struct Ordered {
+    std::uint64_t key;
+    std::uint32_t sequence;
+    std::uint32_t item;  // into _items
+    bool operator<(const Ordered& o) const { return key != o.key ? key < o.key : sequence < o.sequence; }
+  };
+  static std::uint64_t SortKey(int sortingOrder, float depth);
   void Check(const DrawSettings& settings) const;
   std::uint32_t AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base);
   void Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count, bool lit = false);
 
   std::vector<DrawPass> _passes;
   std::vector<Item> _items;
+  std::vector<Ordered> _order;  // scratch of Finish
   std::vector<DrawBatch> _batches;
   std::vector<Vertex> _vertices;
   std::vector<LitVertex> _litVertices;

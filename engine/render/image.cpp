@@ -1,8 +1,12 @@
 #include "engine/render/image.h"
 
+#include <png.h>
+#include <zlib.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 
+#include <csetjmp>
+#include <cstdio>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -32,13 +36,47 @@ Image Image::LoadPng(const std::filesystem::path& file) {
   return image;
 }
 
+namespace {
+
+// Writes bottom-up RGBA rows as a PNG, top row first, through libpng at its
+// fastest: deflate level 1 with run-length matching over the left-neighbour
+// filter. Screenshots are written often and read rarely; this costs a
+// fifth of the time of a thorough compression for files about as small.
+// Only plain values live here, as libpng reports errors by a long jump.
+bool WritePngRows(std::FILE* out, const std::uint8_t* rgba, int width, int height) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, out);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_compression_strategy(png, Z_RLE);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+  png_write_info(png, info);
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = height - 1; y >= 0; --y) png_write_row(png, rgba + row * static_cast<std::size_t>(y));
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
 void Image::WritePng(const std::filesystem::path& file) const {
   if (Empty()) throw std::runtime_error(file.string() + ": cannot write an empty image");
-  const std::size_t row = static_cast<std::size_t>(_width) * 4;
-  std::vector<std::uint8_t> topDown(_rgba.size());
-  for (int y = 0; y < _height; ++y) std::memcpy(&topDown[row * (_height - 1 - y)], &_rgba[row * y], row);
-  if (!stbi_write_png(file.c_str(), _width, _height, 4, topDown.data(), static_cast<int>(row)))
+  std::FILE* out = std::fopen(file.c_str(), "wb");
+  if (!out) throw std::runtime_error(file.string() + ": cannot open the PNG file for writing: " + std::strerror(errno));
+  const bool written = WritePngRows(out, _rgba.data(), _width, _height);
+  const bool closed = std::fclose(out) == 0;
+  if (!written || !closed) {
+    std::filesystem::remove(file);
     throw std::runtime_error(file.string() + ": cannot write the PNG file");
+  }
 }
 
 std::size_t Image::Offset(int x, int y) const {

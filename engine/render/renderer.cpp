@@ -39,7 +39,13 @@ void Renderer::OnDisable() { RenderSystem::Get().RemoveSource(*this); }
 
 const Material* Renderer::MaterialForDrawing() const {
   if (_material) return _material.get();
-  return RenderAssets::Get().DefaultMaterial(DefaultShader());
+  // Looked up again only when the shader a renderer defaults to changes (a mesh gaining normals turns lit).
+  const std::string_view shader = DefaultShader();
+  if (!_defaultMaterial || shader != _defaultMaterialShader) {
+    _defaultMaterial = RenderAssets::Get().DefaultMaterial(shader);
+    _defaultMaterialShader = shader;
+  }
+  return _defaultMaterial;
 }
 
 DrawSettings Renderer::Settings(const DrawContext& context, Vector3 at, const Texture* mainTexture) const {

@@ -51,6 +51,10 @@ class Renderer : public Component, public DrawSource {
  private:
   std::string_view _defaultShader;
   std::shared_ptr<Material> _material;
+  // The default material once found: it lives as long as the app's render
+  // assets, so a frame need not look it up by name for every renderer.
+  mutable const Material* _defaultMaterial = nullptr;
+  mutable std::string_view _defaultMaterialShader;  // the shader name _defaultMaterial was found for
   bool _ownsMaterial = false;
   int _sortingOrder = 0;
 };

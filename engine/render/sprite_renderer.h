@@ -2,6 +2,12 @@
 // Draws a sprite (component) at its node: the sprite's visible pixels as one
 // quad around its pivot, one world unit per `pixelsPerUnit` pixels, tinted by
 // the renderer's colour, with the default shader "Sprites/Default".
+//
+// The renderer keeps its quad in world space and builds it again only when
+// its node, sprite, colour or flips changed, so collecting a frame of
+// resting sprites copies ready vertices.
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/math/color.h"
@@ -36,10 +42,29 @@ class SpriteRenderer : public Renderer {
   void Collect(DrawContext& context) override;
 
  private:
+  // The world-space quad and what it was built from. A copy starts without
+  // one: it sits on another node.
+  struct WorldQuad {
+    WorldQuad() = default;
+    WorldQuad(const WorldQuad&) {}
+    WorldQuad& operator=(const WorldQuad&) { valid = false; return *this; }
+
+    std::array<Vertex, 4> vertices;
+    Vector3 position;  // the node's, for the sorting depth
+    const Transform* node = nullptr;
+    std::uint32_t nodeVersion = 0;
+    const Sprite* sprite = nullptr;
+    Color color;
+    bool flipX = false, flipY = false;
+    bool valid = false;
+  };
+  void BuildQuad(const Transform& node, std::uint32_t version);
+
   std::shared_ptr<Sprite> _sprite;
   Color _color = Color::White();
   bool _flipX = false;
   bool _flipY = false;
+  WorldQuad _quad;
 };
 
 }  // namespace engine

@@ -36,6 +36,11 @@ class Texture : public std::enable_shared_from_this<Texture> {
   // Takes `pixels` and hands back the previous picture, whose buffer the
   // caller can reuse for the next one (texts that change during play).
   void SwapPixels(Image& pixels);
+  // The pixels to change in place (a glyph atlas adding glyphs); the next draw uploads them.
+  Image& EditPixels() {
+    ++_version;
+    return _pixels;
+  }
 
   FilterMode Filter() const { return _filter; }
   void SetFilter(FilterMode mode);

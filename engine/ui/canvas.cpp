@@ -5,6 +5,7 @@
 #include "engine/content/type_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/math/ray.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas_group.h"
@@ -46,6 +47,101 @@ Camera* Canvas::EventCamera() const {
 }
 
 void Canvas::ForceUpdateCanvases() { CanvasSystem::Get().UpdateCanvases(); }
+
+// ---- what a screen point hits ----
+
+bool Canvas::GroupsBlock(const GameObject& object, bool blocked) {
+  // Seen from a graphic below, groups count from the bottom up to the first
+  // that ignores its parent groups; walking down, such a group starts afresh.
+  // On one object the components count in order, so walking down they come in reverse.
+  const auto& components = object.Components();
+  for (std::size_t i = components.size(); i-- > 0;) {
+    auto* group = dynamic_cast<CanvasGroup*>(components[i].get());
+    if (!group || !group->Enabled()) continue;
+    blocked = (group->IgnoreParentGroups() ? false : blocked) || !group->BlocksRaycasts();
+  }
+  return blocked;
+}
+
+void Canvas::CollectRaycastTargets(Transform& node, bool blocked) {
+  const GameObject& object = node.GetGameObject();
+  blocked = GroupsBlock(object, blocked);
+  const std::size_t pathSize = _filterPath.size();
+  for (const auto& c : object.Components()) {
+    auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
+    if (filter && c->Enabled() && !dynamic_cast<CanvasGroup*>(c.get())) _filterPath.push_back(filter);
+  }
+  // Topmost first: drawing runs parents before children and siblings in order, so this runs it backwards.
+  const auto& children = node.Children();
+  for (std::size_t i = children.size(); i-- > 0;)
+    if (children[i]->GetGameObject().ActiveSelf()) CollectRaycastTargets(*children[i], blocked);
+  auto* rect = dynamic_cast<RectTransform*>(&node);
+  if (rect && !blocked) {
+    for (const auto& c : object.Components()) {
+      auto* graphic = dynamic_cast<Graphic*>(c.get());
+      if (!graphic || !graphic->Enabled() || !graphic->RaycastTarget()) continue;
+      RaycastTarget& target = _raycastTargets.emplace_back();
+      target.graphic = graphic;
+      target.rect = rect;
+      target.firstFilter = static_cast<std::uint32_t>(_raycastFilters.size());
+      target.filterCount = static_cast<std::uint32_t>(_filterPath.size());
+      _raycastFilters.insert(_raycastFilters.end(), _filterPath.begin(), _filterPath.end());
+    }
+  }
+  _filterPath.resize(pathSize);
+}
+
+void Canvas::RebuildRaycastTargets() {
+  _raycastTargets.clear();
+  _raycastFilters.clear();
+  _filterPath.clear();
+  // What stands above the canvas filters its graphics too.
+  bool blocked = false;
+  std::vector<const Transform*>& above = _abovePath;
+  above.clear();
+  for (const Transform* t = GetTransform().Parent(); t; t = t->Parent()) above.push_back(t);
+  for (std::size_t i = above.size(); i-- > 0;) {
+    const GameObject& object = above[i]->GetGameObject();
+    blocked = GroupsBlock(object, blocked);
+    for (const auto& c : object.Components()) {
+      auto* filter = dynamic_cast<ICanvasRaycastFilter*>(c.get());
+      if (filter && c->Enabled() && !dynamic_cast<CanvasGroup*>(c.get())) _filterPath.push_back(filter);
+    }
+  }
+  CollectRaycastTargets(GetTransform(), blocked);
+  _targetsHierarchyVersion = GameObject::HierarchyVersion();
+  _targetsFlagsVersion = s_raycastFlagsVersion;
+  _targetsBuilt = true;
+}
+
+Graphic* Canvas::RaycastTopmost(Vector2 screenPoint, const Camera* camera) {
+  if (!_targetsBuilt || _targetsHierarchyVersion != GameObject::HierarchyVersion() ||
+      _targetsFlagsVersion != s_raycastFlagsVersion)
+    RebuildRaycastTargets();
+  // Overlays: world units are pixels and the view runs along +z.
+  const Ray ray =
+      camera ? camera->ScreenPointToRay(screenPoint) : Ray({screenPoint.x, screenPoint.y, 0}, Vector3::Forward());
+  for (RaycastTarget& target : _raycastTargets) {
+    const RectTransform& rect = *target.rect;
+    const std::uint32_t version = rect.WorldVersion();
+    if (!target.placed || target.nodeVersion != version) {
+      target.origin = rect.Position();
+      target.normal = rect.Rotation() * Vector3::Forward();
+      target.worldToLocal = rect.WorldToLocalMatrix();
+      target.nodeVersion = version;
+      target.placed = true;
+    }
+    const float facing = Vector3::Dot(ray.direction, target.normal);
+    if (std::fabs(facing) < 1e-6f) continue;
+    const Vector3 world = ray.GetPoint(Vector3::Dot(target.origin - ray.origin, target.normal) / facing);
+    if (!rect.GetRect().Contains(target.worldToLocal.MultiplyPoint(world).XY())) continue;
+    bool accepted = true;
+    for (std::uint32_t i = 0; i < target.filterCount && accepted; ++i)
+      accepted = _raycastFilters[target.firstFilter + i]->IsRaycastLocationValid(screenPoint, camera);
+    if (accepted) return target.graphic;
+  }
+  return nullptr;
+}
 
 void Canvas::OnEnable() {
   // A canvas is what people touch: make sure fingers reach it.
@@ -132,6 +228,11 @@ void Canvas::UpdateCanvas(VertexHelper& scratch) {
     if (d.graphic->MaterialDirty()) d.graphic->RebuildMaterial();
 }
 
+void Canvas::RebuildOutdated(VertexHelper& scratch) {
+  for (const Drawn& d : _graphics)
+    if (d.graphic->MeshOutdated()) d.graphic->RebuildMesh(scratch, d.rect);
+}
+
 void Canvas::Gather(Transform& node, Branch branch) {
   auto* rect = dynamic_cast<RectTransform*>(&node);
   const Rect own = rect ? rect->LayOut(branch.parentRect) : Rect{};
@@ -161,7 +262,7 @@ void Canvas::Gather(Transform& node, Branch branch) {
       graphic->_warnedNoRect = true;
       continue;
     }
-    if (branch.rebuildAll || own != graphic->_builtRect) graphic->SetVerticesDirty();
+    if (branch.rebuildAll || own != graphic->_builtRect || graphic->MeshOutdated()) graphic->SetVerticesDirty();
     graphic->_inheritedAlpha = branch.alpha;
     _graphics.push_back({graphic, toWorld, own});
   }

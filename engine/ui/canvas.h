@@ -16,6 +16,7 @@
 //
 // A canvas below another canvas is part of its root's tree and takes every
 // setting (mode, camera, scale, sorting) from the root.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -25,10 +26,12 @@
 #include "engine/render/draw_source.h"
 #include "engine/render/vertex.h"
 #include "engine/render/vertex_helper.h"
+#include "engine/ui/raycast_filter.h"
 #include "engine/ui/ui_behaviour.h"
 
 namespace engine {
 
+class GameObject;
 class Graphic;
 class RectTransform;
 class Transform;
@@ -66,6 +69,16 @@ class Canvas : public UIBehaviour, public DrawSource {
   // Runs the canvas update of every canvas now, e.g. to read laid-out corners before the next frame.
   static void ForceUpdateCanvases();
 
+  // The topmost graphic of this canvas's tree that takes the screen point
+  // (a raycast target whose rectangle holds it and whose raycast filters all
+  // accept it), or null; `camera` is the event camera. The candidates are
+  // kept in a list, topmost first, that is made again only after the scene
+  // trees or a target's flags changed, so a finger move tests rectangles
+  // and asks filters without walking the tree.
+  Graphic* RaycastTopmost(Vector2 screenPoint, const Camera* camera);
+  // Tells every canvas that a graphic's raycastTarget or a group's raycast flags changed.
+  static void NoteRaycastFlagsChanged() { ++s_raycastFlagsVersion; }
+
   void Collect(DrawContext& context) override;
   int DrawLayer() const override;
 
@@ -90,8 +103,28 @@ class Canvas : public UIBehaviour, public DrawSource {
     Rect rect;
   };
 
+  // A graphic that may take touches, with the filters it must pass and its
+  // rectangle's plane, kept while its node's world version holds.
+  struct RaycastTarget {
+    Graphic* graphic;
+    RectTransform* rect;
+    std::uint32_t firstFilter;  // into _raycastFilters
+    std::uint32_t filterCount;
+    bool placed = false;
+    std::uint32_t nodeVersion = 0;
+    Vector3 origin;
+    Vector3 normal;
+    Matrix4x4 worldToLocal;
+  };
+  void RebuildRaycastTargets();
+  void CollectRaycastTargets(Transform& node, bool blocked);
+  // Folds the canvas groups of one object into `blocked`, as seen from below it.
+  static bool GroupsBlock(const GameObject& object, bool blocked);
+
   // The canvas update of a root canvas.
   void UpdateCanvas(VertexHelper& scratch);
+  // Rebuilds the meshes that went stale after they were rebuilt in this update.
+  void RebuildOutdated(VertexHelper& scratch);
   void Place(RectTransform& node);
   void Gather(Transform& node, Branch branch);
   void Submit(DrawContext& context, const Drawn& drawn, float depth);
@@ -111,6 +144,15 @@ class Canvas : public UIBehaviour, public DrawSource {
   std::vector<Vertex> _tinted;
   float _builtScale = 0;
   bool _isSource = false;
+
+  std::vector<RaycastTarget> _raycastTargets;  // topmost first
+  std::vector<ICanvasRaycastFilter*> _raycastFilters;
+  std::vector<ICanvasRaycastFilter*> _filterPath;  // scratches of the rebuild
+  std::vector<const Transform*> _abovePath;
+  std::uint64_t _targetsHierarchyVersion = 0;
+  std::uint64_t _targetsFlagsVersion = 0;
+  bool _targetsBuilt = false;
+  static inline std::uint64_t s_raycastFlagsVersion = 0;
   DrawSpace _space = DrawSpace::Overlay;
 };
 

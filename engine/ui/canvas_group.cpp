@@ -4,6 +4,7 @@
 
 #include "engine/content/type_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/selectable.h"
 
 namespace engine {
@@ -14,9 +15,16 @@ void CanvasGroup::SetInteractable(bool on) {
   NotifySelectables();
 }
 
+void CanvasGroup::SetBlocksRaycasts(bool on) {
+  if (_blocksRaycasts == on) return;
+  _blocksRaycasts = on;
+  Canvas::NoteRaycastFlagsChanged();
+}
+
 void CanvasGroup::SetIgnoreParentGroups(bool on) {
   if (_ignoreParentGroups == on) return;
   _ignoreParentGroups = on;
+  Canvas::NoteRaycastFlagsChanged();
   NotifySelectables();
 }
 

@@ -22,7 +22,7 @@ class CanvasGroup : public UIBehaviour, public ICanvasRaycastFilter {
   // Tells the selectables below that their state may have changed.
   void SetInteractable(bool on);
   bool BlocksRaycasts() const { return _blocksRaycasts; }
-  void SetBlocksRaycasts(bool on) { _blocksRaycasts = on; }
+  void SetBlocksRaycasts(bool on);
   bool IgnoreParentGroups() const { return _ignoreParentGroups; }
   void SetIgnoreParentGroups(bool on);
 

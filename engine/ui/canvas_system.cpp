@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/glyph_atlas.h"
 
 namespace engine {
 
@@ -29,25 +30,37 @@ void CanvasSystem::Remove(Canvas& canvas) { std::erase(_canvases, &canvas); }
 
 void CanvasSystem::UpdateCanvases() {
   // By index: a rebuild may enable another canvas.
+  const std::uint64_t growths = GlyphAtlas::Growths();
   for (std::size_t i = 0; i < _canvases.size(); ++i) _canvases[i]->UpdateCanvas(_scratch);
+  // A glyph atlas that grew moved the texture coordinates of texts laid out before it did.
+  if (GlyphAtlas::Growths() != growths)
+    for (std::size_t i = 0; i < _canvases.size(); ++i) _canvases[i]->RebuildOutdated(_scratch);
 }
 
 void CanvasSystem::TopmostFirst(std::vector<Canvas*>& out) {
   // Keys first: a canvas's camera is looked up once, not at every comparison.
-  _ranks.clear();
+  // Sorted again only when a key changed since the last time: canvases come
+  // and go and change their settings rarely, and fingers ask on every move.
+  _keys.clear();
   for (std::size_t i = 0; i < _canvases.size(); ++i) {
     Canvas* c = _canvases[i];
     if (!c->IsRootCanvas()) continue;
     const Camera* camera = c->EventCamera();
-    _ranks.push_back({c, camera == nullptr, camera ? camera->Depth() : 0.0f, c->SortingOrder(), i});
+    _keys.push_back({c, camera == nullptr, camera ? camera->Depth() : 0.0f, c->SortingOrder(), i});
   }
+  out.clear();
+  if (_keys == _sortedKeys) {
+    for (const Rank& r : _ranks) out.push_back(r.canvas);
+    return;
+  }
+  _sortedKeys = _keys;
+  _ranks = _keys;
   std::sort(_ranks.begin(), _ranks.end(), [](const Rank& a, const Rank& b) {
     if (a.overlay != b.overlay) return a.overlay;
     if (a.cameraDepth != b.cameraDepth) return a.cameraDepth > b.cameraDepth;
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder > b.sortingOrder;
     return a.enabled > b.enabled;
   });
-  out.clear();
   for (const Rank& r : _ranks) out.push_back(r.canvas);
 }
 

@@ -40,10 +40,13 @@ class CanvasSystem : public Subsystem {
     float cameraDepth;
     int sortingOrder;
     std::size_t enabled;  // position in _canvases
+    bool operator==(const Rank&) const = default;
   };
 
   std::vector<Canvas*> _canvases;
-  std::vector<Rank> _ranks;  // scratch of TopmostFirst, kept for its capacity
+  std::vector<Rank> _keys;        // this call's, in the order of _canvases
+  std::vector<Rank> _sortedKeys;  // the keys _ranks was sorted from
+  std::vector<Rank> _ranks;       // topmost first
   Subscription _willRender;
   VertexHelper _scratch;  // shared by every rebuild, so rebuilding allocates only while meshes grow
 };

@@ -55,26 +55,6 @@ PointerEventData* EventSystem::Find(int pointerId) {
 
 // ---- what a point hits ----
 
-Graphic* EventSystem::TopmostIn(Transform& node, Vector2 screenPoint, Camera* camera) {
-  // Drawing order is parents before children, siblings in order: walk it backwards.
-  const auto& children = node.Children();
-  for (std::size_t i = children.size(); i-- > 0;) {
-    Transform* child = children[i];
-    if (!child->GetGameObject().ActiveSelf()) continue;
-    if (Graphic* hit = TopmostIn(*child, screenPoint, camera)) return hit;
-  }
-  auto* rect = dynamic_cast<RectTransform*>(&node);
-  if (!rect) return nullptr;
-  for (const auto& c : node.GetGameObject().Components()) {
-    auto* graphic = dynamic_cast<Graphic*>(c.get());
-    if (!graphic || !graphic->Enabled() || !graphic->RaycastTarget()) continue;
-    if (RectTransformUtility::RectangleContainsScreenPoint(*rect, screenPoint, camera) &&
-        graphic->Raycast(screenPoint, camera))
-      return graphic;
-  }
-  return nullptr;
-}
-
 bool EventSystem::RaycastUi(Vector2 screenPoint, RaycastResult& result) {
   auto* canvases = Context::Current().Find<CanvasSystem>();
   if (!canvases) return false;
@@ -82,7 +62,7 @@ bool EventSystem::RaycastUi(Vector2 screenPoint, RaycastResult& result) {
   for (Canvas* canvas : _canvases) {
     Camera* camera = canvas->EventCamera();
     if (!camera && canvas->GetRenderMode() == RenderMode::WorldSpace) continue;  // no camera to see it through
-    Graphic* hit = TopmostIn(canvas->GetTransform(), screenPoint, camera);
+    Graphic* hit = canvas->RaycastTopmost(screenPoint, camera);
     if (!hit) continue;
     result.gameObject = &hit->GetGameObject();
     result.screenPosition = screenPoint;

@@ -75,7 +75,6 @@ class EventSystem : public Subsystem {
 
   bool RaycastUi(Vector2 screenPoint, RaycastResult& result);
   bool RaycastWorld(Vector2 screenPoint, RaycastResult& result);
-  Graphic* TopmostIn(Transform& node, Vector2 screenPoint, Camera* camera);
 
   PointerEventData* Find(int pointerId);
   void HandleEnterExit(PointerEventData& data, GameObject* target);

@@ -13,6 +13,7 @@
 #include "engine/core/context.h"
 #include "engine/core/log.h"
 #include "engine/platform/desktop_environment.h"
+#include "engine/ui/glyph_atlas.h"
 
 namespace engine {
 
@@ -60,7 +61,10 @@ Font::Font(std::filesystem::path regularFile, std::filesystem::path boldFile, st
 }
 
 Font::~Font() {
-  for (Face& f : _faces) TTF_CloseFont(f.font);
+  for (Face& f : _faces) {
+    f.atlas.reset();
+    TTF_CloseFont(f.font);
+  }
   TTF_Quit();
 }
 
@@ -92,16 +96,16 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& descriptor) {
 
 std::shared_ptr<Font> Font::Default() { return FontLibrary::Get().Default(); }
 
-_TTF_Font* Font::FaceFor(int pixelSize, FontStyle style) {
-  for (const Face& f : _faces)
-    if (f.pixelSize == pixelSize && f.style == style) return f.font;
+Font::Face& Font::FaceFor(int pixelSize, FontStyle style) {
+  for (Face& f : _faces)
+    if (f.pixelSize == pixelSize && f.style == style) return f;
   const bool ownBold = style == FontStyle::Bold && !_boldFile.empty();
   const std::filesystem::path& file = ownBold ? _boldFile : _regularFile;
   TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
   if (!font) throw std::runtime_error(file.string() + ": cannot open at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
   if (style == FontStyle::Bold && !ownBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  _faces.push_back({pixelSize, style, font});
-  return font;
+  _faces.push_back({pixelSize, style, font, nullptr});
+  return _faces.back();
 }
 
 std::size_t Font::WrapLines(_TTF_Font* face, std::string_view text, int wrapWidth,
@@ -160,7 +164,7 @@ Image Font::Rasterize(std::string_view text, const TextLayout& layout) {
 void Font::RasterizeInto(std::string_view text, const TextLayout& layout, Image& into) {
   into.Resize(0, 0);
   if (text.empty()) return;
-  _TTF_Font* face = FaceFor(std::clamp(layout.pixelSize, 1, 500), layout.style);
+  _TTF_Font* face = FaceFor(std::clamp(layout.pixelSize, 1, 500), layout.style).font;
   const std::size_t lineCount = WrapLines(face, text, layout.wrapWidth, _lines);
 
   const SDL_Color white{255, 255, 255, 255};
@@ -204,6 +208,124 @@ void Font::RasterizeInto(std::string_view text, const TextLayout& layout, Image&
     SDL_UnlockSurface(line);
   }
   freeRendered();
+}
+
+namespace {
+
+// Decodes UTF-8; a broken sequence counts as U+FFFD, as SDL2_ttf reads it.
+void DecodeUtf8(std::string_view text, std::vector<char32_t>& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    int length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    char32_t cp = length == 1 ? b : length == 2 ? (b & 0x1f) : length == 3 ? (b & 0x0f) : (b & 0x07);
+    bool valid = length > 0 && i + length <= text.size();
+    for (int k = 1; valid && k < length; ++k) {
+      const auto c = static_cast<unsigned char>(text[i + k]);
+      valid = (c >> 6) == 2;
+      cp = (cp << 6) | (c & 0x3f);
+    }
+    out.push_back(valid ? cp : 0xFFFD);
+    i += valid ? length : 1;
+  }
+}
+
+}  // namespace
+
+Font::LineExtent Font::Measure(GlyphAtlas& atlas, std::size_t begin, std::size_t end) {
+  // As SDL2_ttf measures a line: from the leftmost to the rightmost pixel of
+  // the glyphs' boxes, the pen's start counting as a pixel.
+  int pen = 0, minX = 0, maxX = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    const GlyphAtlas::Glyph& g = atlas.Get(_codePoints[i]);
+    minX = std::min(minX, pen - g.penX);
+    maxX = std::max(maxX, pen - g.penX + g.boxWidth);
+    pen += g.advance;
+  }
+  return {maxX - minX, minX};
+}
+
+void Font::LayOut(std::string_view text, const TextLayout& layout, GlyphRun& into) {
+  into.glyphs.clear();
+  into.width = into.height = 0;
+  into.atlas = nullptr;
+  if (text.empty()) return;
+  Face& face = FaceFor(std::clamp(layout.pixelSize, 1, 500), layout.style);
+  if (!face.atlas) face.atlas = std::make_unique<GlyphAtlas>(face.font);
+  GlyphAtlas& atlas = *face.atlas;
+  // The pens advance glyph by glyph with no pair kerning: SDL2_ttf's own
+  // line rendering of our faces applies none either (its measured widths are
+  // the sums of the advances), and the two must draw the same.
+  DecodeUtf8(text, _codePoints);
+
+  // Lines as RasterizeInto makes them: paragraphs at '\n', each wrapped
+  // greedily by words (a word wider than the line stands alone on it).
+  _lineRanges.clear();
+  const std::size_t count = _codePoints.size();
+  for (std::size_t start = 0; start <= count;) {
+    std::size_t end = start;
+    while (end < count && _codePoints[end] != U'\n') ++end;
+    if (layout.wrapWidth <= 0) {
+      _lineRanges.push_back({start, end, {}});
+    } else {
+      std::size_t lineBegin = start, lineEnd = start;  // empty
+      for (std::size_t at = start; at <= end;) {
+        std::size_t space = at;
+        while (space < end && _codePoints[space] != U' ') ++space;
+        if (lineBegin == lineEnd) {
+          lineBegin = at;
+          lineEnd = space;
+        } else if (Measure(atlas, lineBegin, space).width > layout.wrapWidth) {
+          _lineRanges.push_back({lineBegin, lineEnd, {}});
+          lineBegin = at;
+          lineEnd = space;
+        } else {
+          lineEnd = space;
+        }
+        at = space + 1;
+      }
+      _lineRanges.push_back({lineBegin, lineEnd, {}});
+    }
+    start = end + 1;
+  }
+
+  int width = 0;
+  for (LineRange& line : _lineRanges) {
+    if (line.begin == line.end) continue;
+    line.extent = Measure(atlas, line.begin, line.end);
+    width = std::max(width, line.extent.width);
+  }
+  const int skip = std::max(1, static_cast<int>(std::lround(TTF_FontLineSkip(face.font) * layout.lineSpacing)));
+  const int height = skip * (static_cast<int>(_lineRanges.size()) - 1) + TTF_FontHeight(face.font);
+  if (width == 0 || height <= 0) return;
+
+  for (std::size_t l = 0; l < _lineRanges.size(); ++l) {
+    const LineRange& line = _lineRanges[l];
+    if (line.begin == line.end) continue;
+    const int left = static_cast<int>(std::lround((width - line.extent.width) * layout.horizontalPlace));
+    const int top = static_cast<int>(l) * skip;
+    int pen = left - line.extent.minX;
+    for (std::size_t i = line.begin; i < line.end; ++i) {
+      const GlyphAtlas::Glyph& g = atlas.Get(_codePoints[i]);
+      if (g.inkWidth > 0) {
+        const int x = pen - g.penX + g.inkX;
+        into.glyphs.push_back({x, top + g.inkY, g.inkWidth, g.inkHeight,
+                               {static_cast<float>(g.atlasX), static_cast<float>(g.atlasY)},
+                               {static_cast<float>(g.atlasX + g.inkWidth), static_cast<float>(g.atlasY + g.inkHeight)}});
+      }
+      pen += g.advance;
+    }
+  }
+  // Texels to texture coordinates once every glyph is in: a new one may have grown the atlas.
+  const Vector2 size = atlas.TextureSize();
+  for (PlacedGlyph& g : into.glyphs) {
+    g.uvMin = {g.uvMin.x / size.x, g.uvMin.y / size.y};
+    g.uvMax = {g.uvMax.x / size.x, g.uvMax.y / size.y};
+  }
+  into.width = width;
+  into.height = height;
+  into.atlas = &atlas;
+  into.atlasGeneration = atlas.Generation();
 }
 
 FontLibrary& FontLibrary::Get() {

@@ -18,6 +18,12 @@ void Graphic::SetColor(Color color) {
   SetVerticesDirty();
 }
 
+void Graphic::SetRaycastTarget(bool on) {
+  if (_raycastTarget == on) return;
+  _raycastTarget = on;
+  Canvas::NoteRaycastFlagsChanged();
+}
+
 void Graphic::SetMaterial(std::shared_ptr<Material> material) {
   _material = std::move(material);
   SetMaterialDirty();

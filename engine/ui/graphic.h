@@ -37,7 +37,7 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
   Color GetColor() const { return _color; }
   void SetColor(Color color);
   bool RaycastTarget() const { return _raycastTarget; }
-  void SetRaycastTarget(bool on) { _raycastTarget = on; }
+  void SetRaycastTarget(bool on);
 
   // The material slot: null until one is set; the graphic then draws with the default UI material.
   const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
@@ -85,6 +85,8 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
 
   // Fills the cleared vertex helper; the base draws the rectangle in the graphic's colour.
   virtual void OnPopulateMesh(VertexHelper& vh);
+  // Whether the mesh went stale by itself (a text whose glyph atlas grew); asked by every canvas update.
+  virtual bool MeshOutdated() const { return false; }
   // The node's rectangle as the canvas update measured it for this rebuild (valid in OnPopulateMesh).
   const Rect& MeshRect() const { return _builtRect; }
   // The base gives the canvas renderer one material (MaterialForRendering) and MainTexture.

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/glyph_atlas.h"
 
 namespace engine {
 
@@ -65,55 +66,82 @@ void Text::SetHorizontalOverflow(HorizontalWrapMode mode) {
   SetVerticesDirty();
 }
 
-void Text::Rasterize(Font& font, const Shape& shape) {
-  if (_texture && shape == _rastered) return;
-  font.RasterizeInto(shape.text, shape.layout, _picture);
-  _rastered = shape;
-  ++_rasterCount;
-  _pixels = {static_cast<float>(_picture.Width()), static_cast<float>(_picture.Height())};
-  if (_picture.Empty()) return;
-  if (_texture) {
-    _texture->SwapPixels(_picture);  // _picture now holds the old buffer, for the next change
-  } else {
-    _texture = std::make_shared<Texture>(std::move(_picture), "text");
-    SetMaterialDirty();  // the material update runs after this rebuild and picks the texture up
+const Texture* Text::MainTexture() const { return _run.atlas ? _run.atlas->GetTexture().get() : nullptr; }
+
+bool Text::MeshOutdated() const { return _run.atlas && _run.atlasGeneration != _run.atlas->Generation(); }
+
+bool Text::SameShape(const Font& font, const TextLayout& layout) const {
+  const TextLayout& was = _laidOut.layout;
+  return _layoutCount > 0 && _laidOut.font.get() == &font && _laidOut.text == _text &&
+         was.pixelSize == layout.pixelSize && was.style == layout.style && was.wrapWidth == layout.wrapWidth &&
+         was.horizontalPlace == layout.horizontalPlace && was.lineSpacing == layout.lineSpacing;
+}
+
+void Text::ClearRun() {
+  _run.glyphs.clear();
+  _run.width = _run.height = 0;
+  _run.atlas = nullptr;
+  _laidOut.font.reset();
+}
+
+void Text::LayOut(const std::shared_ptr<Font>& font, const TextLayout& layout) {
+  if (SameShape(*font, layout) && !MeshOutdated()) return;
+  font->LayOut(_text, layout, _run);
+  _laidOut.text = _text;  // reuses the kept string's buffer
+  _laidOut.font = font;
+  _laidOut.layout = layout;
+  ++_layoutCount;
+  if (MainTexture() && MainTexture() != _atlasTexture) {
+    _atlasTexture = MainTexture();
+    SetMaterialDirty();  // the material update runs after this rebuild and picks the atlas up
   }
 }
 
 void Text::OnPopulateMesh(VertexHelper& vh) {
   _renderedSize = {};
+  _renderedRect = {};
   std::shared_ptr<Font> font = _font ? _font : Font::Default();
-  if (!font || _text.empty()) return;
+  if (!font || _text.empty()) {
+    ClearRun();
+    return;
+  }
   const Rect& r = MeshRect();
   const Canvas* canvas = GetCanvas();
   float scale = canvas ? canvas->ScaleFactor() : 1.0f;
   if (!(scale > 0)) scale = 1;
 
-  Shape shape{_text, font.get(), {}};
-  shape.layout.pixelSize = static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale));
-  shape.layout.style = _fontStyle;
-  shape.layout.wrapWidth =
-      _horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(std::floor(r.width * scale)) : 0;
-  shape.layout.horizontalPlace = HorizontalPlace(_alignment);
-  shape.layout.lineSpacing = _lineSpacing;
+  TextLayout layout;
+  layout.pixelSize = static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale));
+  layout.style = _fontStyle;
+  layout.wrapWidth = _horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(std::floor(r.width * scale)) : 0;
+  layout.horizontalPlace = HorizontalPlace(_alignment);
+  layout.lineSpacing = _lineSpacing;
   try {
-    Rasterize(*font, shape);
+    LayOut(font, layout);
   } catch (const std::exception& e) {
     if (!_reportedError) Log::Error("'{}': Text: {}", GetGameObject().Name(), e.what());
     _reportedError = true;
+    ClearRun();
     return;
   }
-  if (_pixels.x <= 0 || _pixels.y <= 0) return;
+  if (_run.Empty()) return;
 
-  const Vector2 size = _pixels / scale;
+  const Vector2 size = Vector2{static_cast<float>(_run.width), static_cast<float>(_run.height)} / scale;
   _renderedSize = size;
   const float x0 = r.x + (r.width - size.x) * HorizontalPlace(_alignment);
   const float y0 = r.YMax() - size.y - (r.height - size.y) * VerticalPlace(_alignment);
+  _renderedRect = {x0, y0, size.x, size.y};
+  const float top = y0 + size.y;
+  const float unit = 1 / scale;
   const Color32 c = Color32::From(GetColor());
-  vh.AddUIVertexQuad({{{{x0, y0, 0}, c, {0, 0, 0, 0}},
-                       {{x0, y0 + size.y, 0}, c, {0, 1, 0, 0}},
-                       {{x0 + size.x, y0 + size.y, 0}, c, {1, 1, 0, 0}},
-                       {{x0 + size.x, y0, 0}, c, {1, 0, 0, 0}}}});
+  for (const PlacedGlyph& g : _run.glyphs) {
+    const float left = x0 + static_cast<float>(g.x) * unit, right = left + static_cast<float>(g.width) * unit;
+    const float high = top - static_cast<float>(g.y) * unit, low = high - static_cast<float>(g.height) * unit;
+    vh.AddUIVertexQuad({{{{left, low, 0}, c, {g.uvMin.x, g.uvMin.y, 0, 0}},
+                         {{left, high, 0}, c, {g.uvMin.x, g.uvMax.y, 0, 0}},
+                         {{right, high, 0}, c, {g.uvMax.x, g.uvMax.y, 0, 0}},
+                         {{right, low, 0}, c, {g.uvMax.x, g.uvMin.y, 0, 0}}}});
+  }
 }
 
 void Text::Register(TypeRegistry& types) {

@@ -1,11 +1,11 @@
 #pragma once
 // A UI text: a string drawn in a font at a size, a style and an alignment
 // inside its rectangle, wrapped at the rectangle's width unless told to
-// overflow. The string is rasterised (at the canvas's scale, so it is crisp
-// on screen) into a texture of its own only when something that shapes it
-// changes; a frame that changes nothing redraws the same texture. The
-// colour tints the white glyphs, so colour changes and fades never
-// rasterise again.
+// overflow. It is drawn as a quad per glyph out of its face's glyph atlas,
+// at the canvas's scale so it is crisp on screen, and laid out again only
+// when something that shapes it changes; a frame that changes nothing
+// draws the same quads. The colour tints the white glyphs, so colour
+// changes and fades never lay it out again.
 #include <memory>
 #include <string>
 
@@ -42,10 +42,13 @@ class Text : public Graphic {
 
   // The drawn text's size in canvas units, as of the last rebuild.
   Vector2 RenderedSize() const { return _renderedSize; }
-  // How many times the text was rasterised (a steady text stays put).
-  int RasterCount() const { return _rasterCount; }
+  // How many times the text was laid out (a steady text stays put).
+  int LayoutCount() const { return _layoutCount; }
+  // Where the laid-out text stands in the node's space: the whole block its lines fill.
+  Rect RenderedRect() const { return _renderedRect; }
 
-  const Texture* MainTexture() const override { return _texture.get(); }
+  // The glyph atlas of the text's face and size.
+  const Texture* MainTexture() const override;
 
   static void Register(TypeRegistry& types);
 
@@ -53,18 +56,18 @@ class Text : public Graphic {
   void OnPopulateMesh(VertexHelper& vh) override;
 
  private:
+  // What the laid-out glyphs were made from; the text is compared in place, so a steady frame copies no string.
   struct Shape {
     std::string text;
-    const Font* font = nullptr;
+    std::shared_ptr<Font> font;  // kept alive while the run points into its atlas
     TextLayout layout;
-    bool operator==(const Shape& o) const {
-      return text == o.text && font == o.font && layout.pixelSize == o.layout.pixelSize &&
-             layout.style == o.layout.style && layout.wrapWidth == o.layout.wrapWidth &&
-             layout.horizontalPlace == o.layout.horizontalPlace && layout.lineSpacing == o.layout.lineSpacing;
-    }
   };
-  // Rasterises when the shape differs from the texture's; returns the pixel scale used.
-  void Rasterize(Font& font, const Shape& shape);
+  bool SameShape(const Font& font, const TextLayout& layout) const;
+  // Lays the text out when its shape or its atlas's texture size changed since the last time.
+  void LayOut(const std::shared_ptr<Font>& font, const TextLayout& layout);
+  // Nothing to draw: forgets the run and the font it came from.
+  void ClearRun();
+  bool MeshOutdated() const override;
 
   std::string _text;
   std::shared_ptr<Font> _font;
@@ -74,12 +77,12 @@ class Text : public Graphic {
   float _lineSpacing = 1;
   HorizontalWrapMode _horizontalOverflow = HorizontalWrapMode::Wrap;
 
-  std::shared_ptr<Texture> _texture;
-  Shape _rastered;
-  Vector2 _pixels;  // size of the rasterised picture
-  Image _picture;   // the buffer the next rasterisation fills
+  Shape _laidOut;
+  GlyphRun _run;
+  const Texture* _atlasTexture = nullptr;  // the one the material was last given
   Vector2 _renderedSize;
-  int _rasterCount = 0;
+  Rect _renderedRect;
+  int _layoutCount = 0;
   bool _reportedError = false;
 };
 

@@ -1,6 +1,8 @@
 // Node hierarchy and conversions between local and world space.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/scene.h"
 #include "tests/support/test_app.h"
 
@@ -35,6 +37,41 @@ TEST_F(TransformTest, WorldPositionComposesParentTranslationRotationAndScale) {
   ExpectNear(child.LocalPosition(), {0, 0, 0});
   ExpectNear(child.LossyScale(), {2, 2, 2});
   EXPECT_NEAR(child.EulerAngles().z, 90, 1e-3f);
+}
+
+TEST_F(TransformTest, TheWorldVersionRisesWithEveryChangeAboveOrAtANodeAndOnlyThen) {
+  auto& root = scene->CreateObject("Root").GetTransform();
+  auto& parent = scene->CreateObject("Parent", &root).GetTransform();
+  auto& child = scene->CreateObject("Child", &parent).GetTransform();
+  auto& other = scene->CreateObject("Other").GetTransform();
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    bool moves;
+  };
+  const Change changes[] = {
+      {"nothing", [] {}, false},
+      {"the same position again", [&] { child.SetLocalPosition(child.LocalPosition()); }, false},
+      {"the same rotation and scale again", [&] {
+         parent.SetLocalRotation(parent.LocalRotation());
+         root.SetLocalScale(root.LocalScale());
+       }, false},
+      {"another tree moves", [&] { other.SetLocalPosition({5, 0, 0}); }, false},
+      {"the node moves", [&] { child.SetLocalPosition({1, 0, 0}); }, true},
+      {"its parent turns", [&] { parent.SetLocalEulerAngles({0, 0, 30}); }, true},
+      {"the root scales", [&] { root.SetLocalScale({2, 2, 2}); }, true},
+      {"it changes parents", [&] { child.SetParent(&other); }, true},
+      {"two changes in a row, read once", [&] {
+         other.SetLocalPosition({6, 0, 0});
+         other.SetLocalPosition({7, 0, 0});
+       }, true},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const std::uint32_t before = child.WorldVersion();
+    c.make();
+    EXPECT_EQ(child.WorldVersion() != before, c.moves);
+  }
 }
 
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {

@@ -1,7 +1,13 @@
 // 2D physics on Box2D: bodies fall and rest on static colliders, transforms
 // moved by game code teleport their bodies, and the ray test reports every
-// collider on the segment, including the one it starts inside.
+// collider on the segment, including the one it starts inside. The sync
+// after each step keeps a node's world pose on its body's under any parent,
+// and a sleeping body still follows a node that game code moved.
 #include <gtest/gtest.h>
+
+#include <box2d/b2_body.h>
+
+#include <cmath>
 
 #include "engine/core/scene.h"
 #include "engine/physics2d/box_collider_2d.h"
@@ -13,6 +19,7 @@
 
 namespace {
 
+using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 
@@ -55,6 +62,63 @@ TEST(Physics2D, MovingTheTransformTeleportsTheBody) {
   app.Step();
   EXPECT_NEAR(ball.GetTransform().Position().x, 4, 1e-3f);
   EXPECT_GT(ball.GetTransform().Position().y, 2.9f);
+}
+
+TEST(Physics2D, ANodeUnderAnyParentKeepsTheWorldPoseOfItsBodyAsleepOrAwake) {
+  struct Case {
+    const char* parent;
+    Vector3 position;
+    float degrees;
+    float scale;
+  };
+  const Case cases[] = {
+      {"none", {}, 0, 1},
+      {"moved", {3, 1, 0}, 0, 1},
+      {"turned and scaled", {-2, 0.5f, 0}, 30, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parent);
+    test_support::TestApp app;
+    app.Load([&](engine::Scene& s) {
+      Floor(s);
+      auto& ball = Disc(s, "Ball", {0.3f, 3}, true);
+      if (std::string(c.parent) == "none") return;
+      auto& parent = s.CreateObject("Parent");
+      parent.GetTransform().SetPosition(c.position);
+      parent.GetTransform().SetLocalEulerAngles({0, 0, c.degrees});
+      parent.GetTransform().SetLocalScale({c.scale, c.scale, 1});
+      ball.GetTransform().SetParent(&parent.GetTransform(), false);
+    });
+    auto& ball = app.Scene().Find("Ball")->GetTransform();
+    b2Body& body = *ball.GetGameObject().GetComponent<engine::Rigidbody2D>()->Body();
+    auto expectOnBody = [&] {
+      EXPECT_NEAR(ball.Position().x, body.GetPosition().x, 1e-4f);
+      EXPECT_NEAR(ball.Position().y, body.GetPosition().y, 1e-4f);
+      const engine::Quaternion q = ball.Rotation();
+      EXPECT_NEAR(std::remainder(2 * std::atan2(q.z, q.w) - body.GetAngle(), 2 * engine::Mathf::PI), 0, 1e-4f);
+    };
+    body.SetAngularVelocity(3);  // so the angle is written back too
+    body.SetAngularDamping(5);   // and the ball still comes to rest
+    app.StepSeconds(0.5f);
+    EXPECT_TRUE(body.IsAwake());
+    expectOnBody();
+    app.StepSeconds(4);
+    EXPECT_FALSE(body.IsAwake());
+    EXPECT_NEAR(ball.Position().y, 0.5f * c.scale, 0.05f);
+    expectOnBody();
+    // Game code moves the sleeping body's node, directly or through its parent.
+    ball.SetPosition({1, 4, 0});
+    app.Step(2);  // two frames of 1/60 s hold one physics step
+    EXPECT_NEAR(body.GetPosition().y, 4, 0.05f);
+    expectOnBody();
+    if (Transform* parent = ball.Parent()) {
+      app.StepSeconds(4);
+      parent->SetPosition(parent->Position() + Vector3{0, 5, 0});
+      app.Step(2);
+      EXPECT_GT(body.GetPosition().y, 4.5f);
+      expectOnBody();
+    }
+  }
 }
 
 TEST(Physics2D, TheRayTestReportsTheColliderItStartsInsideAndEveryOtherOnTheWay) {

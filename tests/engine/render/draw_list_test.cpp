@@ -2,6 +2,8 @@
 // the render system's passes, cameras, culling and registration.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <array>
 #include <cmath>
 #include <span>
@@ -250,6 +252,57 @@ TEST_F(RenderSystemTest, SpriteQuadsSitAroundThePivotInUnitsAndFollowFlips) {
   EXPECT_EQ(flipped.Vertices()[0].position, engine::Vector3(9, 0, 0));
   EXPECT_EQ(flipped.Vertices()[0].uv, engine::Vector2(3.0f / 8, 0));
   EXPECT_EQ(flipped.Vertices()[2].position, engine::Vector3(10.5f, 1, 0));
+}
+
+TEST_F(RenderSystemTest, AKeptSpriteQuadFollowsEveryChangeOfNodeParentSpriteAndColour) {
+  MakeCamera("Camera", 0);
+  auto& parent = scene.CreateObject("Parent");
+  auto& r = MakeSprite("Sprite");
+  engine::SpriteSettings unit;
+  unit.rect = {0, 0, 1, 1};
+  unit.pixelsPerUnit = 1;
+  r.SetSprite(std::make_shared<engine::Sprite>(texture, unit));
+  r.GetTransform().SetParent(&parent.GetTransform());
+  r.GetTransform().SetLocalPosition({1, 0, 0});
+  auto lowerLeft = [&] { return Frame().Vertices().at(0); };
+  EXPECT_EQ(lowerLeft().position, engine::Vector3(0.5f, -0.5f, 0));
+  EXPECT_EQ(lowerLeft().position, engine::Vector3(0.5f, -0.5f, 0));  // kept, and still right
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    engine::Vector3 position;
+    engine::Color32 color;
+    engine::Vector2 uv{0, 0};
+  };
+  engine::SpriteSettings wide;
+  wide.rect = {0, 0, 4, 1};
+  wide.pixelsPerUnit = 1;
+  auto wideTexture = std::make_shared<engine::Texture>(engine::Image(4, 1));
+  const Change changes[] = {
+      {"the node moves", [&] { r.GetTransform().SetLocalPosition({2, 0, 0}); }, {1.5f, -0.5f, 0}, {255, 255, 255, 255}},
+      {"the parent moves", [&] { parent.GetTransform().SetPosition({0, 3, 0}); }, {1.5f, 2.5f, 0}, {255, 255, 255, 255}},
+      {"the parent scales", [&] { parent.GetTransform().SetLocalScale({2, 2, 1}); }, {3, 2, 0}, {255, 255, 255, 255}},
+      {"the colour changes", [&] { r.SetColor({1, 0, 0, 1}); }, {3, 2, 0}, {255, 0, 0, 255}},
+      {"the sprite changes", [&] { r.SetSprite(std::make_shared<engine::Sprite>(wideTexture, wide)); }, {0, 2, 0},
+       {255, 0, 0, 255}},
+      {"it flips", [&] { r.SetFlipY(true); }, {0, 2, 0}, {255, 0, 0, 255}, {0, 1}},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    const engine::Vertex v = lowerLeft();
+    EXPECT_EQ(v.position, c.position);
+    EXPECT_EQ(v.color, c.color);
+    EXPECT_EQ(v.uv, c.uv);
+  }
+  // A copy sits on a node of its own.
+  auto& copy = scene.Instantiate(r.GetGameObject(), nullptr);
+  copy.GetTransform().SetLocalPosition({-10, 0, 0});
+  copy.GetTransform().SetLocalScale({1, 1, 1});
+  const DrawList& both = Frame();
+  ASSERT_EQ(both.Vertices().size(), 8u);
+  EXPECT_EQ(both.Vertices()[4].position, engine::Vector3(-12, -0.5f, 0));
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // A steady frame allocates nothing: renderers reuse their scratch, the draw
 // list and the render system keep their capacity, the GL backend reuses its
-// buffers, programs and textures. Counted through this program's global
-// operator new (the shared counter) while frames run.
+// buffers, programs and textures. Counted at the malloc level (the shared
+// counter) while frames run; on the GL backend only what goes through
+// operator new counts, since Mesa's software rasteriser allocates inside the
+// driver for every draw call and upload, which no backend code can avoid.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -81,17 +83,17 @@ class SteadyFrame : public render_test::HeadlessGl {
     auto& tube = scene.CreateObject("Tube").AddComponent<RebuiltTube>();
     tube.SetMesh(std::make_shared<engine::Mesh>());
   }
-  long AllocationsOver(int frames) {
+  long AllocationsOver(int frames, long (*counter)() = test_support::Allocations) {
     app.Step(3);  // warm up: buffers, programs and textures reach their working size
-    const long before = test_support::Allocations();
+    const long before = counter();
     app.Step(frames);
-    return test_support::Allocations() - before;
+    return counter() - before;
   }
 };
 
 TEST_F(SteadyFrame, OnTheGlBackendNothingIsAllocated) {
   Populate();
-  EXPECT_EQ(AllocationsOver(20), 0);
+  EXPECT_EQ(AllocationsOver(20, test_support::NewAllocations), 0);
   EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), 56u);
   EXPECT_FALSE(engine::RenderSystem::Get().LastFrame().LitVertices().empty());
 }

@@ -4,12 +4,14 @@
 // screen pixels, vertex alpha from canvas groups, tints, canvas order.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "engine/render/camera.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -210,7 +212,59 @@ TEST_F(CanvasUpdate, ASteadyFrameOfImagesAndTextsAllocatesNothing) {
   const long before = test_support::Allocations();
   app.Step(10);
   EXPECT_EQ(test_support::Allocations() - before, 0);
-  EXPECT_EQ(Get<Text>("Label").RasterCount(), 1);
+  EXPECT_EQ(Get<Text>("Label").LayoutCount(), 1);
+}
+
+TEST_F(CanvasUpdate, ATimerTextChangingEveryFrameAllocatesNothing) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    auto& timer = Node(scene, "Timer", &canvas, {540, 1500}, {600, 100});
+    timer.GetGameObject().AddComponent<Text>().SetText("01:00");
+  });
+  app.Step(3);
+  Text& timer = Get<Text>("Timer");
+  const int laidOut = timer.LayoutCount();
+  const long allocations = test_support::AllocationsDuring([&] {
+    for (int seconds = 59; seconds >= 0; --seconds) {
+      char text[8];
+      std::snprintf(text, sizeof text, "00:%02d", seconds);
+      timer.SetText(text);
+      app.Step();
+    }
+  });
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(timer.LayoutCount(), laidOut + 60);
+}
+
+TEST_F(CanvasUpdate, TextsLaidOutBeforeTheirGlyphAtlasGrewAreLaidOutAgainInTheSameFrame) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    auto& first = Node(scene, "First", &canvas, {540, 1500}, {600, 100}).GetGameObject().AddComponent<Text>();
+    first.SetText("0123");
+    first.SetFontSize(40);
+    Node(scene, "Second", &canvas, {540, 1000}, {1000, 800}).GetGameObject().AddComponent<Text>().SetFontSize(40);
+  });
+  app.Step();
+  Text& first = Get<Text>("First");
+  const Texture* atlas = first.MainTexture();
+  ASSERT_NE(atlas, nullptr);
+  const int atlasHeight = atlas->Height();
+  // Enough new glyphs of the same face to outgrow the atlas, drawn after the first text.
+  std::string many;
+  for (char c = 'A'; c <= 'Z'; ++c) many += std::string(1, c) + static_cast<char>(c + 32) + " ";
+  many += "\u00c4\u00d6\u00dc\u00e4\u00f6\u00fc\u00df\u00e9\u00e8\u00ea\u00e0\u00e7\u00f1\u03b1\u03b2\u03b3";
+  Get<Text>("Second").SetText(many);
+  app.Step();
+  ASSERT_EQ(Get<Text>("Second").MainTexture(), atlas);
+  ASSERT_GT(atlas->Height(), atlasHeight);
+  // The first text's quads point at its glyphs in the grown atlas, as a fresh layout would.
+  GlyphRun fresh;
+  Font::Default()->LayOut("0123", {.pixelSize = 40, .wrapWidth = 600}, fresh);
+  auto v = first.GetCanvasRenderer().GetMesh().DrawVertices();
+  ASSERT_EQ(v.size(), 4 * fresh.glyphs.size());
+  for (std::size_t i = 0; i < fresh.glyphs.size(); ++i) {
+    EXPECT_NEAR(v[4 * i].uv.x, fresh.glyphs[i].uvMin.x, 1e-6f);
+    EXPECT_NEAR(v[4 * i].uv.y, fresh.glyphs[i].uvMin.y, 1e-6f);
+    EXPECT_NEAR(v[4 * i + 2].uv.y, fresh.glyphs[i].uvMax.y, 1e-6f);
+  }
 }
 
 }  // namespace

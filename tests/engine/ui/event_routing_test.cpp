@@ -3,6 +3,7 @@
 // enter, down, move, drag, up, click and exit it gets.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -310,6 +311,61 @@ TEST_F(Routing, TwoFingersPressTwoButtonsIndependently) {
   app.Up(0, {200, 400});
   app.Step();
   EXPECT_EQ(g_events, (std::vector<std::string>{"Right:clicked", "Left:clicked"}));
+}
+
+TEST_F(Routing, WhatAPointHitsFollowsEveryChangeOfTheTreeAndOfTouchFlagsAtOnce) {
+  // Two overlapping images, "Top" drawn over "Below", inside a group; each
+  // change is made between two raycasts with no frame in between.
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    auto& group = Node(scene, "Group", &canvas, {540, 960}, {1080, 1920});
+    group.GetGameObject().AddComponent<CanvasGroup>();
+    Node(scene, "Below", &group, {500, 500}, {400, 400}).GetGameObject().AddComponent<UIImage>();
+    Node(scene, "Top", &group, {500, 500}, {200, 200}).GetGameObject().AddComponent<UIImage>();
+  });
+  app.Step();
+  EventSystem& events = EventSystem::Current();
+  auto hitAt = [&](Vector2 at) {
+    GameObject* hit = events.Raycast(at).gameObject.Get();
+    return hit ? hit->Name() : std::string("nothing");
+  };
+  auto& top = Get("Top");
+  auto& below = Get("Below");
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+    const char* hit;
+  };
+  const Change changes[] = {
+      {"as built", [] {}, "Top"},
+      {"the top image stops taking touches", [&] { top.GetComponent<UIImage>()->SetRaycastTarget(false); }, "Below"},
+      {"it takes them again", [&] { top.GetComponent<UIImage>()->SetRaycastTarget(true); }, "Top"},
+      {"the top object goes inactive", [&] { top.SetActive(false); }, "Below"},
+      {"and comes back", [&] { top.SetActive(true); }, "Top"},
+      {"the top image is disabled", [&] { top.GetComponent<UIImage>()->SetEnabled(false); }, "Below"},
+      {"and enabled", [&] { top.GetComponent<UIImage>()->SetEnabled(true); }, "Top"},
+      {"the lower image moves last in drawing order", [&] { below.GetTransform().SetAsLastSibling(); }, "Below"},
+      {"and back", [&] { below.GetTransform().SetAsFirstSibling(); }, "Top"},
+      {"the top image moves away", [&] { RectOf("Top").SetAnchoredPosition({900, 1500}); }, "Below"},
+      {"and back", [&] { RectOf("Top").SetAnchoredPosition({500, 500}); }, "Top"},
+      {"a filter on the top image turns the point down",
+       [&] { top.AddComponent<HoledImage>().hole = {400, 400, 200, 200}; }, "Below"},
+      {"the group stops blocking touches", [&] { Get<CanvasGroup>("Group").SetBlocksRaycasts(false); }, "nothing"},
+      {"a group below it that ignores its parents takes them again",
+       [&] {
+         auto& inner = below.AddComponent<CanvasGroup>();
+         inner.SetIgnoreParentGroups(true);
+       },
+       "Below"},
+      {"an image added to a new object over it", [&] {
+         auto& cover = Node(Scene(), "Cover", &below.GetTransform(), {200, 200}, {100, 100});
+         cover.GetGameObject().AddComponent<UIImage>();
+       }, "Cover"},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    EXPECT_EQ(hitAt({500, 500}), c.hit);
+  }
 }
 
 }  // namespace
