@@ -79,11 +79,13 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   // Whether the file is one to read (a regular file, not too large) is checked when it is read.
   cli.add_option("--input", o.inputScript, "Scripted fingers and keys (JSON)")->check(CLI::ExistingFile);
   cli.add_option("--screenshot", o.screenshot, "Write a PNG screenshot to FILE");
-  auto* atOpt = cli.add_option("--screenshot-at", shotAt, "Take the screenshot at frame N")->check(WholeNumber(1, kMaxFrames));
-  auto* everyOpt =
-      cli.add_option("--screenshot-every", shotEvery, "Take a screenshot every N frames")->check(WholeNumber(1, kMaxFrames));
+  auto* atOpt =
+      cli.add_option("--screenshot-at", shotAt, "Take the screenshot at frame N")->check(WholeNumber(1, kMaxFrames));
+  auto* everyOpt = cli.add_option("--screenshot-every", shotEvery, "Take a screenshot every N frames")
+                       ->check(WholeNumber(1, kMaxFrames));
   cli.add_option("--data-dir", o.dataDir, "Where preferences and saves live");
-  cli.add_option("--assets-dir", o.assetsDir, "Read scenes, sprites and resources from DIR instead of the built-in assets")
+  cli.add_option("--assets-dir", o.assetsDir,
+                 "Read scenes, sprites and resources from DIR instead of the built-in assets")
       ->check(CLI::ExistingDirectory);
   cli.add_option("--locale", o.locale, "Device locale, xx_YY (e.g. de_DE)");
   cli.add_option("--timezone", o.timezone, "Device time zone, an IANA ID (e.g. Europe/Berlin, GB, UTC)");
@@ -94,8 +96,9 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   cli.add_option("--trace", o.trace, "Write every frame's phases to FILE as Trace Event JSON");
   cli.add_flag("--overlay", o.overlay, "Show the debug overlay (F1 toggles it in a window)");
   bool watch = false;
-  auto* watchOpt = cli.add_flag("--watch,!--no-watch", watch,
-                                "Reload the scene when one of its files changes (default: on in a window, off headless)");
+  auto* watchOpt =
+      cli.add_flag("--watch,!--no-watch", watch,
+                   "Reload the scene when one of its files changes (default: on in a window, off headless)");
 
   try {
     cli.parse(argc, argv);
@@ -137,8 +140,8 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
     const std::optional<bool> known = engine::IsKnownTimeZone(o.timezone);
     const bool ok = known ? *known : engine::IsTimeZoneShaped(o.timezone);
     if (!ok)
-      return CommandLineExit{2, "prototypes: --timezone: expected a time-zone ID such as Europe/Berlin, got '" +
-                                    o.timezone + "'"};
+      return CommandLineExit{
+          2, "prototypes: --timezone: expected a time-zone ID such as Europe/Berlin, got '" + o.timezone + "'"};
   }
   return o;
 }

@@ -1,7 +1,7 @@
 #include "app/demo_game.h"
 
-#include "engine/core/log.h"
 #include "engine/core/frame_clock.h"
+#include "engine/core/log.h"
 #include "engine/input/keyboard.h"
 
 namespace app {
@@ -30,7 +30,8 @@ void DemoGame::Start() {
   });
   playing.OnDrag.Subscribe([this](const engine::Finger& f) {
     _draggedPixels += f.ScreenDelta().Magnitude();
-    if (auto* marker = Marker.Get()) marker->GetTransform().SetPosition(engine::Vector3(f.ScreenPosition / PixelsPerUnit));
+    if (auto* marker = Marker.Get())
+      marker->GetTransform().SetPosition(engine::Vector3(f.ScreenPosition / PixelsPerUnit));
   });
   playing.OnReleased.Subscribe([this](const engine::Finger&) { Change(GenericGameState::End); });
 

@@ -11,9 +11,14 @@ namespace app {
 
 const std::vector<Prototype>& Prototypes() {
   static const std::vector<Prototype> list = {
-      {"ConnectBattle", "Connect battle"}, {"Backpack", "Backpack board"}, {"Snake", "Rope snake"},
-      {"Ball", "Ball"},                    {"Ragdoll", "Ragdoll"},         {"Ship", "Ship"},
-      {"CameraFit", "Camera fitter"},      {"Tutorial", "Tutorial layer"},
+      {"ConnectBattle", "Connect battle"},
+      {"Backpack", "Backpack board"},
+      {"Snake", "Rope snake"},
+      {"Ball", "Ball"},
+      {"Ragdoll", "Ragdoll"},
+      {"Ship", "Ship"},
+      {"CameraFit", "Camera fitter"},
+      {"Tutorial", "Tutorial layer"},
   };
   return list;
 }
@@ -57,8 +62,7 @@ void HubMenu::Start() {
 void HubLink::Awake() {
   if (auto* button = GetGameObject().GetComponent<engine::Button>())
     button->OnClick().AddListener([] { engine::SceneManager::LoadScene(BackToHub::kHubScene); });
-  else
-    engine::Log::Warning("'{}': HubLink needs a Button on its object", GetGameObject().Name());
+  else engine::Log::Warning("'{}': HubLink needs a Button on its object", GetGameObject().Name());
 }
 
 void BackToHub::Update() {

@@ -101,14 +101,10 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
     if (!e.contains("phase") || !e["phase"].is_string()) fail("phase: expected \"down\", \"move\" or \"up\"");
     Event ev{*frame, false, 0, engine::TouchPhase::Down, {}, {}};
     const std::string phase = e["phase"];
-    if (phase == "down")
-      ev.phase = engine::TouchPhase::Down;
-    else if (phase == "up")
-      ev.phase = engine::TouchPhase::Up;
-    else if (phase == "move")
-      ev.phase = engine::TouchPhase::Move;
-    else
-      fail("phase: expected \"down\", \"move\" or \"up\", got \"" + phase + "\"");
+    if (phase == "down") ev.phase = engine::TouchPhase::Down;
+    else if (phase == "up") ev.phase = engine::TouchPhase::Up;
+    else if (phase == "move") ev.phase = engine::TouchPhase::Move;
+    else fail("phase: expected \"down\", \"move\" or \"up\", got \"" + phase + "\"");
     if (e.contains("key")) {
       if (!e["key"].is_string() || e["key"].get<std::string>().empty()) fail("key: expected a key name");
       if (ev.phase == engine::TouchPhase::Move) fail("phase: a key goes \"down\" or \"up\"");
@@ -140,10 +136,8 @@ std::optional<float> InputScript::FrameTime(long frame) const {
 void InputScript::Feed(long frame, engine::App& app) {
   while (_next < _events.size() && _events[_next].frame <= frame) {
     const Event& e = _events[_next++];
-    if (e.isKey)
-      app.GetKeyboard().SetKey(e.key, e.phase == engine::TouchPhase::Down);
-    else
-      app.GetFingers().Queue({e.finger, e.phase, e.position});
+    if (e.isKey) app.GetKeyboard().SetKey(e.key, e.phase == engine::TouchPhase::Down);
+    else app.GetFingers().Queue({e.finger, e.phase, e.position});
   }
 }
 

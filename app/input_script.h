@@ -53,7 +53,7 @@ class InputScript {
     engine::Vector2 position;
     std::string key;
   };
-  std::vector<Event> _events;  // sorted by frame, file order within a frame
+  std::vector<Event> _events;      // sorted by frame, file order within a frame
   std::vector<float> _frameTimes;  // index frame - 1; 0 where a frame has none
   std::optional<Session> _session;
   std::size_t _next = 0;

@@ -16,8 +16,8 @@ struct RunOptions {
   std::string scene;  // a scene name or build index; empty: build index 0
   bool listScenes = false;
   bool headless = false;
-  std::optional<long> frames;  // stop after this many frames
-  std::optional<float> frameTime;  // fixed frame time; headless default 1/60
+  std::optional<long> frames;         // stop after this many frames
+  std::optional<float> frameTime;     // fixed frame time; headless default 1/60
   std::optional<std::uint32_t> seed;  // none: fixed in headless runs, from the clock in a window
   int width = 1080;
   int height = 1920;

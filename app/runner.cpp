@@ -12,8 +12,8 @@
 #include "app/registration.h"
 #include "app/run_report.h"
 #include "app/screenshot_plan.h"
-#include "engine/core/log.h"
 #include "app/session_recorder.h"
+#include "engine/core/log.h"
 #include "engine/diagnostics/debug_overlay.h"
 #include "engine/diagnostics/frame_profiler.h"
 #include "engine/diagnostics/live_reload.h"
@@ -246,8 +246,8 @@ int Run(const RunOptions& asked) {
   }
 
   engine::AppOptions appOptions;
-  appOptions.seed =
-      RunSeed(options.seed, headless, static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  appOptions.seed = RunSeed(options.seed, headless,
+                            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
   appOptions.dataDir = options.dataDir.empty() ? engine::DefaultDataDir() : options.dataDir;
   appOptions.assetsDir = options.assetsDir;
   std::optional<engine::App> app;

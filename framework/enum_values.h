@@ -20,7 +20,7 @@ template <class T>
 struct EnumValues;
 
 template <auto First, decltype(First)... Rest>
-  requires std::is_enum_v<decltype(First)>
+requires std::is_enum_v<decltype(First)>
 struct EnumValueList {
   using Enum = decltype(First);
   static constexpr std::array<Enum, 1 + sizeof...(Rest)> Values = [] {
@@ -35,7 +35,7 @@ struct EnumValueList {
 // An enumeration that a state machine can be built over: its values are listed.
 template <class T>
 concept StateEnum = std::is_enum_v<T> && requires {
-  { EnumValues<T>::Values.size() };
+  {EnumValues<T>::Values.size()};
   { EnumValues<T>::Values[0] } -> std::convertible_to<T>;
 };
 

@@ -20,14 +20,13 @@ std::string ReadableName(const std::type_info& type) {
 }  // namespace
 
 void ThrowMissingState(const std::type_info& enumType, std::int64_t value) {
-  throw std::out_of_range(
-      fmt::format("StateMachine<{}>: missing key {}: no state was added for this value", ReadableName(enumType), value));
+  throw std::out_of_range(fmt::format("StateMachine<{}>: missing key {}: no state was added for this value",
+                                      ReadableName(enumType), value));
 }
 
 void ThrowDuplicateState(const std::type_info& enumType, std::int64_t value) {
-  throw std::invalid_argument(
-      fmt::format("StateMachine<{}>: duplicate key {}: a state was already added for this value", ReadableName(enumType),
-                  value));
+  throw std::invalid_argument(fmt::format(
+      "StateMachine<{}>: duplicate key {}: a state was already added for this value", ReadableName(enumType), value));
 }
 
 }  // namespace GameSystem::detail

@@ -24,7 +24,7 @@ namespace detail {
 }  // namespace detail
 
 template <class T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 class StateMachine {
  public:
   StateMachine() = default;
@@ -99,7 +99,9 @@ class StateMachine {
   }
 
  private:
-  static std::int64_t Number(T value) { return static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value)); }
+  static std::int64_t Number(T value) {
+    return static_cast<std::int64_t>(static_cast<std::underlying_type_t<T>>(value));
+  }
 
   State& Find(T state) {
     auto it = _gameStates.find(state);

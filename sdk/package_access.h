@@ -24,8 +24,12 @@ class PackageAccess {
   static engine::Task<void> InitializeAdapter(std::shared_ptr<SDKInitializer> target) {
     return SDKInitialize::InitializeAdapter(std::move(target));
   }
-  static void SetAction(std::shared_ptr<AnalyticsSDKAdapter> adapter) { AnalyticsManager::SetAction(std::move(adapter)); }
-  static void SetAction(std::shared_ptr<MobileAdsSDKAdapter> adapter) { MobileAdsManager::SetAction(std::move(adapter)); }
+  static void SetAction(std::shared_ptr<AnalyticsSDKAdapter> adapter) {
+    AnalyticsManager::SetAction(std::move(adapter));
+  }
+  static void SetAction(std::shared_ptr<MobileAdsSDKAdapter> adapter) {
+    MobileAdsManager::SetAction(std::move(adapter));
+  }
 };
 
 }  // namespace Tavrin::SDKManagement::Runtime

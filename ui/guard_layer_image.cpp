@@ -88,10 +88,8 @@ void GuardLayerImage::OnPopulateMesh(engine::VertexHelper& vh) {
     return;
   }
   targetImage = target->GetComponent<engine::UIImage>();
-  if (targetImage)
-    OnPopulateMeshImage(vh);
-  else
-    OnPopulateMeshRect(vh);
+  if (targetImage) OnPopulateMeshImage(vh);
+  else OnPopulateMeshRect(vh);
 }
 
 bool GuardLayerImage::ComputeHole(bool preserveAspect) {
@@ -120,10 +118,8 @@ bool GuardLayerImage::ComputeHole(bool preserveAspect) {
   if (preserveAspect) {
     const engine::Sprite* sprite = targetImage->ActiveSprite();
     const float a = sprite->GetRect().width / sprite->GetRect().height;
-    if (a > size.x / size.y)
-      h = g / a;
-    else
-      g = h * a;
+    if (a > size.x / size.y) h = g / a;
+    else g = h * a;
   }
   const Vector2 pivot = rect->Pivot();
   centerL = screen.x / cx - g * pivot.x - _margin.x;
@@ -208,7 +204,9 @@ void GuardLayerImage::AddFrame(engine::VertexHelper& vh, float xl, float xr, flo
 void GuardLayerImage::OnPopulateMeshImage(engine::VertexHelper& vh) {
   if (!targetImage) return;
   engine::Sprite* shown = targetImage->ActiveSprite();
-  targetSprite = !shown ? nullptr : targetImage->OverrideSprite() ? targetImage->OverrideSprite() : targetImage->GetSprite();
+  targetSprite = !shown                          ? nullptr
+                 : targetImage->OverrideSprite() ? targetImage->OverrideSprite()
+                                                 : targetImage->GetSprite();
   if (!targetSprite) return;
   const engine::ImageType type = targetImage->GetType();
   const bool preserveAspect = type == engine::ImageType::Simple && targetImage->PreserveAspect() &&
@@ -226,18 +224,12 @@ void GuardLayerImage::OnPopulateMeshImage(engine::VertexHelper& vh) {
 
   switch (type) {
     case engine::ImageType::Simple:
-    case engine::ImageType::Filled:
-      GenerateSimpleSpriteArea(vh);
-      break;
+    case engine::ImageType::Filled: GenerateSimpleSpriteArea(vh); break;
     case engine::ImageType::Sliced:
-      if (targetSprite->HasBorder())
-        GenerateSlicedSpriteArea(vh);
-      else
-        GenerateSimpleSpriteArea(vh);
+      if (targetSprite->HasBorder()) GenerateSlicedSpriteArea(vh);
+      else GenerateSimpleSpriteArea(vh);
       break;
-    case engine::ImageType::Tiled:
-      GenerateTiledSpriteArea(vh);
-      break;
+    case engine::ImageType::Tiled: GenerateTiledSpriteArea(vh); break;
   }
 }
 

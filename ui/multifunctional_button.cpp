@@ -85,9 +85,10 @@ void MultifunctionalButton::SetLoadingState(bool isLoading) {
   float z = std::fmod(spinner.LocalEulerAngles().z, 360.0f);
   if (z < 0) z += 360.0f;
   // A whole turn backwards from where it stands, not the shortest way (which would be no turn at all).
-  _loadingImageRotTween = Tweens::RotateLocal(spinner, {0, 0, z - 360.0f}, LoadRotDuration, engine::RotateMode::FullTurn)
-                              .SetEase(Ease::Linear)
-                              .SetLoops(-1, engine::LoopType::Restart);
+  _loadingImageRotTween =
+      Tweens::RotateLocal(spinner, {0, 0, z - 360.0f}, LoadRotDuration, engine::RotateMode::FullTurn)
+          .SetEase(Ease::Linear)
+          .SetLoops(-1, engine::LoopType::Restart);
 }
 
 void MultifunctionalButton::ScaleTo(float multiplier) {

@@ -68,9 +68,9 @@ void BM_SnakeLevelRopeStep(benchmark::State& state) {
     solver.Step(kStep);
     ++steps;
   }
-  state.counters["ns_per_particle_substep"] = benchmark::Counter(
-      static_cast<double>(particles) * solver.Substeps * static_cast<double>(steps),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_particle_substep"] =
+      benchmark::Counter(static_cast<double>(particles) * solver.Substeps * static_cast<double>(steps),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocs_per_step"] = static_cast<double>(allocations) / kCounted;
   state.counters["contacts"] = static_cast<double>(solver.Contacts().size() + solver.ParticleContacts().size());
 }

@@ -9,11 +9,11 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "tests/support/allocation_counter.h"
 #include "bench/support/steady_frames.h"
 #include "engine/ui/rect_transform.h"
 #include "games/backpack/game_manager.h"
 #include "tests/games/backpack/backpack_test_support.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 

@@ -234,9 +234,17 @@ void ChainHeld(benchmark::State& state, float playTime, bool keepAwake, Tools to
 
 // The headline: a chain held on a sleeping pile over 30 s of a 60 s round, 30 timer redraws among the frames.
 void BM_ConnectChainHeldPileAsleep(benchmark::State& state) { ChainHeld(state, 60, false); }
-BENCHMARK(BM_ConnectChainHeldPileAsleep)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConnectChainHeldPileAsleep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1500)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 void BM_ConnectChainHeldPileAwake(benchmark::State& state) { ChainHeld(state, 60, true); }
-BENCHMARK(BM_ConnectChainHeldPileAwake)->Unit(benchmark::kMicrosecond)->Iterations(1500)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConnectChainHeldPileAwake)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(1500)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The earlier cases: a play time no run reaches, so the timer text hardly ever changes.
 void BM_ConnectPlayFrame(benchmark::State& state) { ChainHeld(state, 1e9f, false); }
@@ -257,17 +265,24 @@ void PhysicsStepAlone(benchmark::State& state, bool keepAwake) {
   FrameStats stats(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
     if (keepAwake) WakeEveryBody();
-    stats.Measure([] {
-      engine::Physics2DSystem::Current().ForEachWorld([](b2World& world) { world.Step(kStep, 8, 3); });
-    });
+    stats.Measure(
+        [] { engine::Physics2DSystem::Current().ForEachWorld([](b2World& world) { world.Step(kStep, 8, 3); }); });
   }
   stats.Report(state);
   state.counters["awake_bodies"] = AwakeBodies();
 }
 void BM_ConnectPhysicsStepAlone(benchmark::State& state) { PhysicsStepAlone(state, false); }
 void BM_ConnectPhysicsStepAloneAwake(benchmark::State& state) { PhysicsStepAlone(state, true); }
-BENCHMARK(BM_ConnectPhysicsStepAlone)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ConnectPhysicsStepAloneAwake)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConnectPhysicsStepAlone)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConnectPhysicsStepAloneAwake)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The visible work of a chain-held frame, written by hand: read every body's
 // pose, build one world-space quad per sprite of the scene, sort the quads by
@@ -291,8 +306,8 @@ void BM_ConnectLeanFrame(benchmark::State& state) {
     b2Body* body = nullptr;
     if (auto* piece = r->GetGameObject().GetComponentInParent<engine::Rigidbody2D>()) body = piece->Body();
     const engine::Vector2 lo = r->LocalMin(), hi = r->LocalMax();
-    sprites.push_back({r->GetSprite()->GetTexture().get(), body, r->GetTransform().Position().XY(), (hi - lo) * 0.5f,
-                       0});
+    sprites.push_back(
+        {r->GetSprite()->GetTexture().get(), body, r->GetTransform().Position().XY(), (hi - lo) * 0.5f, 0});
   }
   struct Quad {
     const engine::Texture* texture;
@@ -323,7 +338,8 @@ void BM_ConnectLeanFrame(benchmark::State& state) {
         order[i] = &q;
       }
       std::sort(order.begin(), order.end(), [](const Quad* a, const Quad* b) { return a->texture < b->texture; });
-      for (int i = 0; i < kChain; ++i) points[static_cast<std::size_t>(i)] = play.chain[static_cast<std::size_t>(i)]->GetTransform().Position();
+      for (int i = 0; i < kChain; ++i)
+        points[static_cast<std::size_t>(i)] = play.chain[static_cast<std::size_t>(i)]->GetTransform().Position();
       points[kChain] = points[kChain - 1] + engine::Vector3{0.1f, 0, 0};
       for (std::size_t i = 0; i < points.size(); ++i) {
         const engine::Vector3 a = points[i > 0 ? i - 1 : 0], b = points[std::min(i + 1, points.size() - 1)];
@@ -339,7 +355,11 @@ void BM_ConnectLeanFrame(benchmark::State& state) {
   stats.Report(state);
   state.counters["sprites"] = static_cast<double>(sprites.size());
 }
-BENCHMARK(BM_ConnectLeanFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConnectLeanFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A whole round of 60 s at 60 frames a second, as a player plays it: after
 // the drop, every second and a half a chain of 3 to 6 pieces is drawn (one

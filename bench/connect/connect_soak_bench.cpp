@@ -26,10 +26,10 @@
 namespace {
 
 constexpr float kFrameTime = 1.0f / 60.0f;
-constexpr double kWarmUpSeconds = 300;    // pools, caches and the log reach their sizes
-constexpr long kMaxGrowthKiB = 1024;      // what the rest of the hour may add
-constexpr float kNeighbourReach = 1.6f;   // how far the player looks for the next number
-constexpr int kAfterNewGame = 20;         // frames: the old field shrinks away in 0.2 s
+constexpr double kWarmUpSeconds = 300;   // pools, caches and the log reach their sizes
+constexpr long kMaxGrowthKiB = 1024;     // what the rest of the hour may add
+constexpr float kNeighbourReach = 1.6f;  // how far the player looks for the next number
+constexpr int kAfterNewGame = 20;        // frames: the old field shrinks away in 0.2 s
 
 long ResidentKiB() {
   std::ifstream statm("/proc/self/statm");
@@ -188,9 +188,10 @@ void BM_ConnectSoakOneHour(benchmark::State& state) {
     state.counters["errors"] = app.Log().ErrorCount();
     state.counters["rss_warm_kib"] = static_cast<double>(rssAfterWarmUp);
     state.counters["rss_growth_kib"] = static_cast<double>(growth);
-    std::printf("soak: %.0f s simulated in %.1f s: %ld rounds, %ld chains, %d errors, resident %ld KiB after warm-up, "
-                "%+ld KiB at most since\n",
-                seconds, wall, player.rounds, player.chains, app.Log().ErrorCount(), rssAfterWarmUp, growth);
+    std::printf(
+        "soak: %.0f s simulated in %.1f s: %ld rounds, %ld chains, %d errors, resident %ld KiB after warm-up, "
+        "%+ld KiB at most since\n",
+        seconds, wall, player.rounds, player.chains, app.Log().ErrorCount(), rssAfterWarmUp, growth);
     if (app.Log().ErrorCount() != 0) state.SkipWithError("the session logged errors");
     else if (growth > kMaxGrowthKiB) state.SkipWithError("resident memory grew beyond the bound");
   }

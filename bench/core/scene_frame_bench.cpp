@@ -29,7 +29,7 @@ void BM_SceneFrame1000(benchmark::State& state) {
   app.Load([](engine::Scene& s) { BuildScene(s, 1000); });
   long frames = bench_support::StepSteadyFrames(state, app);
   state.counters["ns_per_object"] = benchmark::Counter(1000.0 * static_cast<double>(frames),
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SceneFrame1000);
 

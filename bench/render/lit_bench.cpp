@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "tests/support/allocation_counter.h"
 #include "bench/support/steady_frames.h"
 #include "engine/core/scene.h"
 #include "engine/platform/window.h"
@@ -20,6 +19,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {

@@ -18,7 +18,8 @@ inline long StepSteadyFrames(benchmark::State& state, test_support::TestApp& app
     app.Step();
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
   return frames;
 }
 

@@ -8,13 +8,13 @@
 
 #include "app/build_list.h"
 #include "app/registration.h"
-#include "tests/support/allocation_counter.h"
 #include "bench/support/steady_frames.h"
 #include "engine/core/scene.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
 #include "ui/guard_layer_image.h"
 

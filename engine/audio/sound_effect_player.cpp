@@ -131,10 +131,8 @@ void SoundEffectPlayer::AfterUpdate() {
     if (v.stopped || clipDestroyed || timeUp) {
       // A sound that ran its time is left to finish on the device: the frame
       // clock may run a little ahead of the mixer, and cutting it would clip its tail.
-      if (clipDestroyed)
-        Silence(v);
-      else if (v.channel >= 0)
-        _pool.Release(v.channel);
+      if (clipDestroyed) Silence(v);
+      else if (v.channel >= 0) _pool.Release(v.channel);
       if (v.callback) _due.push_back(std::move(v.callback));
       continue;
     }

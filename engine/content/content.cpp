@@ -97,9 +97,9 @@ LoadedAsset Content::Load(std::string_view path) {
   if (!std::filesystem::is_regular_file(_root / file, ec)) throw AssetPathError("missing asset '" + file + "'");
   // Loaders of other kinds (images, sounds) read by path; hold them to the same limit as text files.
   if (std::filesystem::file_size(_root / file, ec) > ReadContext::kMaxFileBytes)
-    throw ContentError(file, ContentError::kWholeFile, ContentError::kWholeFile,
-                       "is larger than the limit of " + std::to_string(ReadContext::kMaxFileBytes / (1024 * 1024)) +
-                           " MiB");
+    throw ContentError(
+        file, ContentError::kWholeFile, ContentError::kWholeFile,
+        "is larger than the limit of " + std::to_string(ReadContext::kMaxFileBytes / (1024 * 1024)) + " MiB");
 
   LoadingMark mark(_loading, file);
   ReadContext ctx(*this, file);

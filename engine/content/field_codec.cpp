@@ -115,7 +115,8 @@ void ReadInts(const nlohmann::json& value, ReadContext& ctx, int* out, std::size
     ctx.Fail(std::string("expected ") + shape + ", got " + DescribeJson(value));
   for (std::size_t i = 0; i < count; ++i) {
     ReadContext::Scope scope(ctx, "[" + std::to_string(i) + "]");
-    out[i] = static_cast<int>(ReadSigned(value[i], ctx, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    out[i] =
+        static_cast<int>(ReadSigned(value[i], ctx, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
   }
 }
 
@@ -159,7 +160,8 @@ ReferenceForm ReadReference(const nlohmann::json& value, ReadContext& ctx, bool 
   if ((ref == value.end()) == (asset == value.end())) ctx.Fail(std::string(expected) + ": name one of them");
   form.kind = ref != value.end() ? ReferenceForm::Kind::Object : ReferenceForm::Kind::Asset;
   form.path = (ref != value.end() ? ref : asset)->get<std::string>();
-  if (auto component = value.find("component"); component != value.end()) form.component = component->get<std::string>();
+  if (auto component = value.find("component"); component != value.end())
+    form.component = component->get<std::string>();
   return form;
 }
 

@@ -74,8 +74,7 @@ struct ReferenceForm {
   std::string path;
   std::string component;
 };
-ReferenceForm ReadReference(const nlohmann::json& value, ReadContext& ctx, bool objectsAllowed,
-                            bool componentAllowed);
+ReferenceForm ReadReference(const nlohmann::json& value, ReadContext& ctx, bool objectsAllowed, bool componentAllowed);
 GameObject& LoadPrefabRoot(ReadContext& ctx, const std::string& path);
 // The first component of `target` of the registered type `typeName` (or derived).
 Component& FindComponentNamed(GameObject& target, const std::string& targetPath, const std::string& typeName,
@@ -137,10 +136,9 @@ template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> : content_detail::ValueCodec {
   static void Read(const nlohmann::json& value, F& field, ReadContext& ctx) {
     if constexpr (std::is_signed_v<F>)
-      field = static_cast<F>(content_detail::ReadSigned(value, ctx, std::numeric_limits<F>::min(),
-                                                        std::numeric_limits<F>::max()));
-    else
-      field = static_cast<F>(content_detail::ReadUnsigned(value, ctx, std::numeric_limits<F>::max()));
+      field = static_cast<F>(
+          content_detail::ReadSigned(value, ctx, std::numeric_limits<F>::min(), std::numeric_limits<F>::max()));
+    else field = static_cast<F>(content_detail::ReadUnsigned(value, ctx, std::numeric_limits<F>::max()));
   }
 };
 

@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kObjectKeys{"name",       "tag",      "layer",  "active",
-                                                      "node",       "components", "children", "prefab"};
+constexpr std::array<std::string_view, 8> kObjectKeys{"name", "tag",        "layer",    "active",
+                                                      "node", "components", "children", "prefab"};
 constexpr int kLayerCount = 32;
 
 using content_detail::DescribeJson;
@@ -38,7 +38,7 @@ GameObject& ObjectBuilder::Build(const nlohmann::json& entry, Transform* parent,
     }
   }
   _ctx.SetObjectPath(parentPath.empty() ? (hasName ? name : listField)
-                                         : parentPath + "/" + (hasName ? name : listField));
+                                        : parentPath + "/" + (hasName ? name : listField));
   GameObject& object = Create(entry, parent, name, hasName);
   std::string path = parentPath.empty() ? object.Name() : parentPath + "/" + object.Name();
   _ctx.SetObjectPath(path);
@@ -47,7 +47,8 @@ GameObject& ObjectBuilder::Build(const nlohmann::json& entry, Transform* parent,
   for (auto it = entry.begin(); it != entry.end(); ++it)
     if (std::find(kObjectKeys.begin(), kObjectKeys.end(), it.key()) == kObjectKeys.end()) {
       ReadContext::Scope scope(_ctx, it.key());
-      _ctx.Fail("unknown key '" + it.key() + "' (an object has name, tag, layer, active, node, components, children, prefab)");
+      _ctx.Fail("unknown key '" + it.key() +
+                "' (an object has name, tag, layer, active, node, components, children, prefab)");
     }
   if (auto it = entry.find("tag"); it != entry.end()) {
     ReadContext::Scope scope(_ctx, "tag");

@@ -1,10 +1,9 @@
 #include "engine/content/read_context.h"
 
-
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
-#include "engine/core/game_object.h"
 #include "engine/core/bounded_file.h"
+#include "engine/core/game_object.h"
 
 namespace engine {
 
@@ -67,7 +66,8 @@ LoadedAsset ReadContext::LoadAsset(std::string_view path) {
 }
 
 void ReadContext::DeferReference(std::string objectPath, AssignReference assign) {
-  if (!_objectReferencesAllowed) Fail("an asset file holds no objects to refer to; refer to assets with {\"asset\": ...}");
+  if (!_objectReferencesAllowed)
+    Fail("an asset file holds no objects to refer to; refer to assets with {\"asset\": ...}");
   _pending.push_back({_objectPath, FieldPath(), std::move(objectPath), std::move(assign)});
 }
 

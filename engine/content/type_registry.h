@@ -151,12 +151,15 @@ class TypeBuilder {
     static_assert(!std::is_function_v<F>, "Field takes a data member; use Setter for a member function");
     static_assert(std::is_base_of_v<C, T>, "the member belongs to another type");
     FieldCodec<F>::Check(_registry, _info.Name() + "." + name);
-    FieldInfo field{std::move(name), [member](const nlohmann::json& value, void* object, ReadContext& ctx) {
+    FieldInfo field{std::move(name),
+                    [member](const nlohmann::json& value, void* object, ReadContext& ctx) {
                       FieldCodec<F>::Read(value, Self(object)->*member, ctx);
                     },
                     {}};
     if constexpr (FieldCodec<F>::kMayReference)
-      field.remap = [member](void* object, const CopyMap& copies) { FieldCodec<F>::Remap(Self(object)->*member, copies); };
+      field.remap = [member](void* object, const CopyMap& copies) {
+        FieldCodec<F>::Remap(Self(object)->*member, copies);
+      };
     if constexpr (content_detail::IsReference<F>::value)
       field.isSet = [member](void* object) { return static_cast<bool>(Self(object)->*member); };
     MarkNumeric<F>(field);
@@ -195,7 +198,8 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>, "the setter belongs to another type");
     static_assert(!FieldCodec<Value>::kMayReference, "a reference field needs a data member, not a setter");
     FieldCodec<Value>::Check(_registry, _info.Name() + "." + name);
-    FieldInfo field{std::move(name), [set](const nlohmann::json& value, void* object, ReadContext& ctx) {
+    FieldInfo field{std::move(name),
+                    [set](const nlohmann::json& value, void* object, ReadContext& ctx) {
                       Value v{};
                       FieldCodec<Value>::Read(value, v, ctx);
                       (Self(object)->*set)(std::move(v));
@@ -217,10 +221,10 @@ class TypeBuilder {
     return _info._fields.back();
   }
 
-  using Root = std::conditional_t<
-      std::is_base_of_v<engine::Component, T>, engine::Component,
-      std::conditional_t<std::is_base_of_v<engine::Asset, T>, engine::Asset,
-                         std::conditional_t<std::is_base_of_v<Transform, T>, Transform, T>>>;
+  using Root =
+      std::conditional_t<std::is_base_of_v<engine::Component, T>, engine::Component,
+                         std::conditional_t<std::is_base_of_v<engine::Asset, T>, engine::Asset,
+                                            std::conditional_t<std::is_base_of_v<Transform, T>, Transform, T>>>;
   static T* Self(void* object) { return static_cast<T*>(static_cast<Root*>(object)); }
 
   TypeRegistry& _registry;

@@ -5,9 +5,9 @@
 namespace engine {
 
 struct FrameClock {
-  float deltaTime = 0;            // seconds of game time in the current frame (or fixed step)
-  float fixedDeltaTime = 0.02f;   // one physics step
-  double time = 0;                // game time since the app started
+  float deltaTime = 0;           // seconds of game time in the current frame (or fixed step)
+  float fixedDeltaTime = 0.02f;  // one physics step
+  double time = 0;               // game time since the app started
   long frameCount = 0;
   float fixedAccumulator = 0;
 };

@@ -41,10 +41,8 @@ void GameObject::RefreshAndNotify() {
   bool wasActive = _activeInHierarchy;
   RefreshActiveInHierarchy();
   if (wasActive == _activeInHierarchy) return;
-  if (_activeInHierarchy)
-    _scene->OnObjectActivated(*this);
-  else
-    _scene->OnObjectDeactivated(*this);
+  if (_activeInHierarchy) _scene->OnObjectActivated(*this);
+  else _scene->OnObjectDeactivated(*this);
 }
 
 void GameObject::RefreshActiveInHierarchy() {

@@ -23,7 +23,9 @@ class GameObject : public Object {
   Scene& GetScene() const { return *_scene; }
   Transform& GetTransform() const { return *_transform; }
   template <class NodeT>
-  NodeT* GetNode() const { return dynamic_cast<NodeT*>(_transform.get()); }
+  NodeT* GetNode() const {
+    return dynamic_cast<NodeT*>(_transform.get());
+  }
 
   const std::string& Tag() const { return _tag; }
   void SetTag(std::string tag) { _tag = std::move(tag); }

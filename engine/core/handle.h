@@ -12,12 +12,11 @@ template <class T>
 class Handle {
  public:
   Handle() = default;
-  Handle(std::nullptr_t) {}  // NOLINT: reads like a null pointer
-  Handle(T* target) { Reset(target); }  // NOLINT: taking a pointer is the point
+  Handle(std::nullptr_t) {}              // NOLINT: reads like a null pointer
+  Handle(T* target) { Reset(target); }   // NOLINT: taking a pointer is the point
   Handle(T& target) { Reset(&target); }  // NOLINT
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Handle(const Handle<U>& other) {  // NOLINT: upcast like pointers do
+  requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) {  // NOLINT: upcast like pointers do
     Reset(other.Get());
   }
   Handle(const Handle& other) { Reset(other.Get()); }

@@ -316,8 +316,7 @@ void Scene::CollectSubtree(GameObject& object, std::vector<GameObject*>& out) {
 
 void Scene::TransferRoot(GameObject& root, Scene& destination) {
   if (&destination == this) return;
-  if (root.GetTransform().Parent())
-    throw std::logic_error("TransferRoot: '" + root.Name() + "' is not a root object");
+  if (root.GetTransform().Parent()) throw std::logic_error("TransferRoot: '" + root.Name() + "' is not a root object");
   std::vector<GameObject*> moving;
   CollectSubtree(root, moving);
   auto isMoving = [&](const GameObject* go) { return std::find(moving.begin(), moving.end(), go) != moving.end(); };

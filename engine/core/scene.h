@@ -104,7 +104,7 @@ class Scene {
   std::string _name;
   int _buildIndex;
   bool _loading = true;
-  int _deferDepth = 0;  // > 0 while Instantiate copies a hierarchy
+  int _deferDepth = 0;                                // > 0 while Instantiate copies a hierarchy
   std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
   std::vector<GameObject*> _roots;
   std::vector<Component*> _behaviours;  // woken components, in waking order

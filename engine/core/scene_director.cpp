@@ -26,8 +26,8 @@ int SceneDirector::IndexOf(std::string_view name) const {
 
 int SceneDirector::CheckIndex(int buildIndex) const {
   if (buildIndex < 0 || buildIndex >= static_cast<int>(_buildList.size()))
-    throw SceneLoadError(fmt::format("no scene with build index {} (the build list has {})", buildIndex,
-                                     _buildList.size()));
+    throw SceneLoadError(
+        fmt::format("no scene with build index {} (the build list has {})", buildIndex, _buildList.size()));
   return buildIndex;
 }
 

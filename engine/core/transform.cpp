@@ -16,15 +16,11 @@ const Matrix4x4& Transform::ComputeLocalToWorld() const {
   return _localToWorld;
 }
 
-Vector3 Transform::Position() const {
-  return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
-}
+Vector3 Transform::Position() const { return _parent ? _parent->TransformPoint(_localPosition) : _localPosition; }
 
 void Transform::SetPosition(Vector3 p) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(p) : p); }
 
-Quaternion Transform::Rotation() const {
-  return _parent ? _parent->Rotation() * _localRotation : _localRotation;
-}
+Quaternion Transform::Rotation() const { return _parent ? _parent->Rotation() * _localRotation : _localRotation; }
 
 void Transform::SetRotation(Quaternion q) {
   SetLocalRotation(_parent ? (_parent->Rotation().Inverse() * q).Normalized() : q);
@@ -44,7 +40,8 @@ void Transform::DetachFromParent() {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == _parent) return;
   for (Transform* p = parent; p; p = p->_parent)
-    if (p == this) throw std::invalid_argument("SetParent: '" + _gameObject->Name() + "' cannot become its own descendant");
+    if (p == this)
+      throw std::invalid_argument("SetParent: '" + _gameObject->Name() + "' cannot become its own descendant");
   Vector3 worldPos = Position();
   Quaternion worldRot = Rotation();
   Vector3 worldScale = LossyScale();
@@ -64,8 +61,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 Transform& Transform::GetChild(int index) const {
   if (index < 0 || index >= ChildCount())
-    throw std::out_of_range("GetChild: '" + _gameObject->Name() + "' has no child " + std::to_string(index) + " (it has " +
-                            std::to_string(ChildCount()) + ")");
+    throw std::out_of_range("GetChild: '" + _gameObject->Name() + "' has no child " + std::to_string(index) +
+                            " (it has " + std::to_string(ChildCount()) + ")");
   return *_children[static_cast<size_t>(index)];
 }
 

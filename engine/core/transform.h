@@ -34,7 +34,8 @@ class Transform {
   }
   Quaternion LocalRotation() const { return _localRotation; }
   void SetLocalRotation(Quaternion q) {
-    if (q.x == _localRotation.x && q.y == _localRotation.y && q.z == _localRotation.z && q.w == _localRotation.w) return;
+    if (q.x == _localRotation.x && q.y == _localRotation.y && q.z == _localRotation.z && q.w == _localRotation.w)
+      return;
     _localRotation = q;
     Invalidate();
   }

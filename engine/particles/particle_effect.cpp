@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
 #include <cmath>
+#include <span>
 
 #include "engine/core/frame_clock.h"
 #include "engine/core/game_object.h"
@@ -29,7 +29,8 @@ std::shared_ptr<Texture> SoftSpot() {
   Image image(kSize, kSize);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
-      const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
+      const float dx = (static_cast<float>(x) + 0.5f) / kSize * 2 - 1,
+                  dy = (static_cast<float>(y) + 0.5f) / kSize * 2 - 1;
       const float t = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
       image.SetPixel(x, y, {255, 255, 255, static_cast<std::uint8_t>(std::lround(255 * t * t * (3 - 2 * t)))});
     }
@@ -61,7 +62,8 @@ void ParticleEffect::Play() {
   if (_indices.size() < n * 6) {
     _indices.resize(n * 6);
     for (std::uint32_t q = 0; q < n; ++q)
-      for (std::uint32_t k = 0; k < 6; ++k) _indices[q * 6 + k] = q * 4 + std::array<std::uint32_t, 6>{0, 1, 2, 0, 2, 3}[k];
+      for (std::uint32_t k = 0; k < 6; ++k)
+        _indices[q * 6 + k] = q * 4 + std::array<std::uint32_t, 6>{0, 1, 2, 0, 2, 3}[k];
   }
   const Vector3 origin = GetTransform().Position();
   const float minLife = std::max(0.0f, std::min(_burst.MinLifetime, _burst.MaxLifetime));

@@ -52,7 +52,7 @@ class Collider2D : public Component {
   Rigidbody2D* _attached = nullptr;
   Vector2 _builtScale{-1, -1};
   bool _dirty = true;
-  bool _failed = false;  // its shape was refused; it waits for MarkDirty
+  bool _failed = false;      // its shape was refused; it waits for MarkDirty
   detail::NodeSync _synced;  // the node as the last sync or write-back left it
 };
 

@@ -23,7 +23,8 @@ bool AlreadyHit(const std::vector<RaycastHit2D>& hits, const Collider2D* c) {
 
 class RayCollector : public b2RayCastCallback {
  public:
-  RayCollector(std::vector<RaycastHit2D>& hits, unsigned mask, float length) : _hits(hits), _mask(mask), _length(length) {}
+  RayCollector(std::vector<RaycastHit2D>& hits, unsigned mask, float length)
+      : _hits(hits), _mask(mask), _length(length) {}
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
     Collider2D* c = ColliderOf(fixture);
     if (c && InMask(c, _mask) && !AlreadyHit(_hits, c))
@@ -40,7 +41,8 @@ class RayCollector : public b2RayCastCallback {
 // Colliders containing the point, added to the ray's hits (each once) at distance 0.
 class PointCollector : public b2QueryCallback {
  public:
-  PointCollector(b2Vec2 point, unsigned mask, std::vector<RaycastHit2D>& hits) : _point(point), _mask(mask), _hits(hits) {}
+  PointCollector(b2Vec2 point, unsigned mask, std::vector<RaycastHit2D>& hits)
+      : _point(point), _mask(mask), _hits(hits) {}
   bool ReportFixture(b2Fixture* fixture) override {
     Collider2D* c = ColliderOf(fixture);
     if (c && InMask(c, _mask) && fixture->TestPoint(_point) && !AlreadyHit(_hits, c))
@@ -61,7 +63,8 @@ class FirstAtPoint : public b2QueryCallback {
   FirstAtPoint(b2Vec2 point, unsigned mask) : _point(point), _mask(mask) {}
   bool ReportFixture(b2Fixture* fixture) override {
     Collider2D* c = ColliderOf(fixture);
-    if (c && InMask(c, _mask) && fixture->TestPoint(_point) && (!first || c->InstanceId() < first->InstanceId())) first = c;
+    if (c && InMask(c, _mask) && fixture->TestPoint(_point) && (!first || c->InstanceId() < first->InstanceId()))
+      first = c;
     return true;
   }
   Collider2D* first = nullptr;

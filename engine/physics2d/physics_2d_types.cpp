@@ -25,7 +25,9 @@ void RegisterPhysics2DTypes(TypeRegistry& types) {
       .Field("bounciness", &Collider2D::Bounciness);
   types.Component<CircleCollider2D>("CircleCollider2D").Base<Collider2D>().Field("radius", &CircleCollider2D::Radius);
   types.Component<BoxCollider2D>("BoxCollider2D").Base<Collider2D>().Field("size", &BoxCollider2D::Size);
-  types.Component<PolygonCollider2D>("PolygonCollider2D").Base<Collider2D>().Field("points", &PolygonCollider2D::Points);
+  types.Component<PolygonCollider2D>("PolygonCollider2D")
+      .Base<Collider2D>()
+      .Field("points", &PolygonCollider2D::Points);
 }
 
 }  // namespace engine

@@ -8,7 +8,7 @@ class Collider2D;
 
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
-  Vector2 point;      // where the ray enters it (the origin when it starts inside)
+  Vector2 point;  // where the ray enters it (the origin when it starts inside)
   Vector2 normal;
   float distance = 0;  // from the origin
 };

@@ -72,10 +72,8 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
   if (!_body) return;
   Physics2DSystem::Current().Sync();  // fixtures give the body its mass
-  if (mode == ForceMode2D::Force)
-    _body->ApplyForceToCenter({force.x, force.y}, true);
-  else
-    _body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+  if (mode == ForceMode2D::Force) _body->ApplyForceToCenter({force.x, force.y}, true);
+  else _body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
 }
 
 float Rigidbody2D::Mass() const {

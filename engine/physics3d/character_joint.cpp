@@ -10,7 +10,8 @@
 namespace engine {
 
 std::unique_ptr<btTypedConstraint> CharacterJoint::MakeConstraint(btRigidBody& a, btRigidBody* b,
-                                                                  const btTransform& frameA, const btTransform& frameB) {
+                                                                  const btTransform& frameA,
+                                                                  const btTransform& frameB) {
   for (float limit : {TwistLimit, Swing1Limit, Swing2Limit})
     if (limit < 0 || limit > 180)
       throw std::invalid_argument("a character joint's limits lie between 0 and 180 degrees, got " +

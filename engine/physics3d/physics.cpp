@@ -37,7 +37,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const btCollisionObject* object = r.m_collisionObject;
-    int child = r.m_localShapeInfo && object->getCollisionShape()->isCompound() ? r.m_localShapeInfo->m_triangleIndex : -1;
+    int child =
+        r.m_localShapeInfo && object->getCollisionShape()->isCompound() ? r.m_localShapeInfo->m_triangleIndex : -1;
     RaycastHit hit;
     hit.collider = Physics3DSystem::ColliderOf(*object, child);
     if (!hit.collider) return all ? m_closestHitFraction : r.m_hitFraction;

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/core/context.h"
 #include "engine/core/component_calls.h"
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/physics3d/collider.h"
@@ -75,10 +75,10 @@ bool PoseDiffers(const btTransform& a, const btTransform& b) {
   if (!Near(a.getOrigin(), b.getOrigin(), kPoseTolerance)) return true;
   btQuaternion qa = a.getRotation(), qb = b.getRotation();
   // q and -q are the same rotation.
-  float same = std::max({std::fabs(qa.x() - qb.x()), std::fabs(qa.y() - qb.y()), std::fabs(qa.z() - qb.z()),
-                         std::fabs(qa.w() - qb.w())});
-  float flipped = std::max({std::fabs(qa.x() + qb.x()), std::fabs(qa.y() + qb.y()), std::fabs(qa.z() + qb.z()),
-                            std::fabs(qa.w() + qb.w())});
+  float same = std::max(
+      {std::fabs(qa.x() - qb.x()), std::fabs(qa.y() - qb.y()), std::fabs(qa.z() - qb.z()), std::fabs(qa.w() - qb.w())});
+  float flipped = std::max(
+      {std::fabs(qa.x() + qb.x()), std::fabs(qa.y() + qb.y()), std::fabs(qa.z() + qb.z()), std::fabs(qa.w() + qb.w())});
   return std::min(same, flipped) > kPoseTolerance;
 }
 
@@ -171,7 +171,9 @@ Physics3DSystem& Physics3DSystem::Current() {
   return app.Add(std::make_unique<Physics3DSystem>(settings));
 }
 
-Physics3DSystem* Physics3DSystem::Find() { return Context::HasCurrent() ? Context::Current().Find<Physics3DSystem>() : nullptr; }
+Physics3DSystem* Physics3DSystem::Find() {
+  return Context::HasCurrent() ? Context::Current().Find<Physics3DSystem>() : nullptr;
+}
 
 Physics3DSystem::World& Physics3DSystem::WorldFor(Scene& scene) {
   for (auto& w : _worlds)
@@ -390,7 +392,8 @@ void Physics3DSystem::DestroyShape(Collider& c) {
   if (Rigidbody* rb = c._attached; rb && rb->_compound) {
     int index = ChildIndexOf(*rb->_compound, c._shape.get());
     if (index >= 0) rb->_compound->removeChildShapeByIndex(index);
-    if (rb->_compound->getNumChildShapes() == 0) rb->_compound->addChildShape(btTransform::getIdentity(), &Placeholder());
+    if (rb->_compound->getNumChildShapes() == 0)
+      rb->_compound->addChildShape(btTransform::getIdentity(), &Placeholder());
     rb->_massDirty = true;
   }
   c._shape.reset();

@@ -22,10 +22,8 @@ btVector3 CompoundInertia(btCompoundShape& compound, float mass) {
     float unitCube = mass / 6.0f;
     return {unitCube, unitCube, unitCube};
   }
-  if (n == 1)
-    compound.getChildShape(0)->calculateLocalInertia(mass, inertia);
-  else
-    compound.calculateLocalInertia(mass, inertia);
+  if (n == 1) compound.getChildShape(0)->calculateLocalInertia(mass, inertia);
+  else compound.calculateLocalInertia(mass, inertia);
   return inertia;
 }
 
@@ -125,15 +123,9 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     case ForceMode::Force:
       _body->applyCentralForce(f);  // Bullet applies it over the next step, then clears it
       break;
-    case ForceMode::Acceleration:
-      _body->applyCentralForce(f * _mass);
-      break;
-    case ForceMode::Impulse:
-      _body->applyCentralImpulse(f);
-      break;
-    case ForceMode::VelocityChange:
-      _body->setLinearVelocity(_body->getLinearVelocity() + f);
-      break;
+    case ForceMode::Acceleration: _body->applyCentralForce(f * _mass); break;
+    case ForceMode::Impulse: _body->applyCentralImpulse(f); break;
+    case ForceMode::VelocityChange: _body->setLinearVelocity(_body->getLinearVelocity() + f); break;
   }
   _body->activate(true);
 }
@@ -143,18 +135,10 @@ void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
   Physics3DSystem::Current().Sync();
   btVector3 t = ToBt(torque);
   switch (mode) {
-    case ForceMode::Force:
-      _body->applyTorque(t);
-      break;
-    case ForceMode::Acceleration:
-      _body->applyTorque(_body->getInvInertiaTensorWorld().inverse() * t);
-      break;
-    case ForceMode::Impulse:
-      _body->applyTorqueImpulse(t);
-      break;
-    case ForceMode::VelocityChange:
-      _body->setAngularVelocity(_body->getAngularVelocity() + t);
-      break;
+    case ForceMode::Force: _body->applyTorque(t); break;
+    case ForceMode::Acceleration: _body->applyTorque(_body->getInvInertiaTensorWorld().inverse() * t); break;
+    case ForceMode::Impulse: _body->applyTorqueImpulse(t); break;
+    case ForceMode::VelocityChange: _body->setAngularVelocity(_body->getAngularVelocity() + t); break;
   }
   _body->activate(true);
 }

@@ -72,7 +72,7 @@ class Rigidbody : public Component {
   std::unique_ptr<btCompoundShape> _compound;
   std::unique_ptr<btRigidBody> _body;
   btDiscreteDynamicsWorld* _world = nullptr;
-  int _depth = 0;         // in the hierarchy, for parent-first write-back
+  int _depth = 0;  // in the hierarchy, for parent-first write-back
   int _builtLayer = -1;
   bool _massDirty = true;  // the compound changed: mass properties and the first collider
 };

@@ -36,7 +36,7 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::MakeShape(Vector3 scale) {
   if (Direction < 0 || Direction > 2)
     throw std::invalid_argument("a capsule's direction is 0 (x), 1 (y) or 2 (z), got " + std::to_string(Direction));
   float along = Direction == 0 ? scale.x : Direction == 1 ? scale.y : scale.z;
-  float across = Direction == 0 ? std::max(scale.y, scale.z)
+  float across = Direction == 0   ? std::max(scale.y, scale.z)
                  : Direction == 1 ? std::max(scale.x, scale.z)
                                   : std::max(scale.x, scale.y);
   float r = Radius * across;
@@ -66,10 +66,9 @@ std::unique_ptr<btCollisionShape> MeshCollider::MakeShape(Vector3 scale) {
     _scaled.insert(_scaled.end(), {s.x, s.y, s.z});
   }
   _indices = Triangles;
-  _mesh = std::make_unique<btTriangleIndexVertexArray>(static_cast<int>(_indices.size() / 3), _indices.data(),
-                                                       static_cast<int>(3 * sizeof(int)),
-                                                       static_cast<int>(Vertices.size()), _scaled.data(),
-                                                       static_cast<int>(3 * sizeof(float)));
+  _mesh = std::make_unique<btTriangleIndexVertexArray>(
+      static_cast<int>(_indices.size() / 3), _indices.data(), static_cast<int>(3 * sizeof(int)),
+      static_cast<int>(Vertices.size()), _scaled.data(), static_cast<int>(3 * sizeof(float)));
   return std::make_unique<btBvhTriangleMeshShape>(_mesh.get(), true);
 }
 

@@ -23,8 +23,8 @@ const char* EventPump::KeyName(SDL_Keycode key) {
 
 int EventPump::LowestFreeIndex() const {
   for (int index = 0;; ++index) {
-    bool used = index == _mouseFinger ||
-                std::any_of(_touches.begin(), _touches.end(), [index](const TouchFinger& t) { return t.index == index; });
+    bool used = index == _mouseFinger || std::any_of(_touches.begin(), _touches.end(),
+                                                     [index](const TouchFinger& t) { return t.index == index; });
     if (!used) return index;
   }
 }

@@ -45,9 +45,9 @@ class PlatformServices : public Subsystem {
 
 // What the command line says about the device; empty strings and zero leave the machine's own values.
 struct DesktopPlatformOptions {
-  std::string locale;          // "de_DE": the country comes from it
-  std::string timeZone;        // "Europe/Berlin"
-  float offlineForSeconds = 0; // report no network for this much game time
+  std::string locale;           // "de_DE": the country comes from it
+  std::string timeZone;         // "Europe/Berlin"
+  float offlineForSeconds = 0;  // report no network for this much game time
 };
 
 // Sets every service of `app` to its desktop form with these overrides.

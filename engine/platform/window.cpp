@@ -22,8 +22,10 @@ Vector2Int FitToDisplay(Vector2Int size) {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return size;
   // Leave room for the window's frame.
   const float room = 0.9f;
-  float scale = std::min({1.0f, room * usable.w / static_cast<float>(size.x), room * usable.h / static_cast<float>(size.y)});
-  return {std::max(1, static_cast<int>(std::lround(size.x * scale))), std::max(1, static_cast<int>(std::lround(size.y * scale)))};
+  float scale =
+      std::min({1.0f, room * usable.w / static_cast<float>(size.x), room * usable.h / static_cast<float>(size.y)});
+  return {std::max(1, static_cast<int>(std::lround(size.x * scale))),
+          std::max(1, static_cast<int>(std::lround(size.y * scale)))};
 }
 
 // SDL's video and its GL library start with the first window and stay up for
@@ -86,7 +88,8 @@ Window::Window(WindowOptions options) : _headless(options.headless), _headlessSi
   // Headless frames go to an offscreen framebuffer; the window itself only carries the context.
   Vector2Int size = _headless ? Vector2Int{16, 16} : FitToDisplay(options.size);
   Uint32 flags = SDL_WINDOW_OPENGL | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  _window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+  _window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!_window) throw SdlError("cannot open a window");
   _context = SDL_GL_CreateContext(_window);
   if (!_context) {

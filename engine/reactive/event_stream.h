@@ -43,8 +43,7 @@ class EventStream {
   // Takes any callable (a lambda is stored as it is, without a
   // std::function around it). Throws std::invalid_argument for an empty one.
   template <class F>
-    requires std::invocable<F&, const Args&...>
-  Subscription Subscribe(F&& handler) {
+  requires std::invocable<F&, const Args&...> Subscription Subscribe(F&& handler) {
     detail::RequireCallable(handler, "Subscribe");
     auto& list = List();
     return {list, list->Add(std::forward<F>(handler))};

@@ -32,7 +32,7 @@ struct ValueCell : HandlerList<T> {
 }  // namespace detail
 
 template <class T>
-  requires std::equality_comparable<T> && std::copy_constructible<T>
+requires std::equality_comparable<T> && std::copy_constructible<T>
 class ObservableValue {
  public:
   using Handler = std::function<void(const T&)>;
@@ -61,15 +61,13 @@ class ObservableValue {
   // The current value at once, then every change. Takes any callable;
   // throws std::invalid_argument for an empty one.
   template <class F>
-    requires std::invocable<F&, const T&>
-  Subscription Subscribe(F&& handler) {
+  requires std::invocable<F&, const T&> Subscription Subscribe(F&& handler) {
     return SubscribeWithValue(_cell, std::forward<F>(handler));
   }
 
   // Every change from now on, without the current value.
   template <class F>
-    requires std::invocable<F&, const T&>
-  Subscription SubscribeChanges(F&& handler) {
+  requires std::invocable<F&, const T&> Subscription SubscribeChanges(F&& handler) {
     detail::RequireCallable(handler, "SubscribeChanges");
     return {_cell, _cell->Add(std::forward<F>(handler))};
   }

@@ -19,7 +19,8 @@ nlohmann::json ReadFile(const std::filesystem::path& file) {
 void ExpectType(const nlohmann::json& doc, const char* type) {
   if (!doc.is_object()) throw AssetFieldError("(file)", "expected a JSON object");
   if (!doc.contains("type") || doc["type"] != type)
-    throw AssetFieldError("type", fmt::format("expected \"{}\", got {}", type, doc.contains("type") ? doc["type"].dump() : "nothing"));
+    throw AssetFieldError(
+        "type", fmt::format("expected \"{}\", got {}", type, doc.contains("type") ? doc["type"].dump() : "nothing"));
 }
 
 const std::string& String(const nlohmann::json& doc, const char* field) {
@@ -48,7 +49,8 @@ std::array<float, N> Floats(const nlohmann::json& doc, const char* field, bool r
     return out;
   }
   const auto& v = doc[field];
-  if (!v.is_array() || v.size() != N) throw AssetFieldError(field, fmt::format("expected an array of {} numbers, got {}", N, v.dump()));
+  if (!v.is_array() || v.size() != N)
+    throw AssetFieldError(field, fmt::format("expected an array of {} numbers, got {}", N, v.dump()));
   for (std::size_t i = 0; i < N; ++i) {
     if (!v[i].is_number()) throw AssetFieldError(field, fmt::format("element {} is not a number", i));
     out[i] = v[i].get<float>();

@@ -41,7 +41,8 @@ void DrawList::Submit(const DrawSettings& settings, std::uint32_t firstIndex, st
   _passes.back().itemCount += 1;
 }
 
-void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const DrawSettings& settings) {
+void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
+                   const DrawSettings& settings) {
   Check(settings);
   if (indices.empty()) return;
   const auto base = static_cast<std::uint32_t>(_vertices.size());
@@ -83,9 +84,9 @@ void DrawList::AddLit(std::span<const Vertex> vertices, std::span<const Vector3>
     out->position = toWorld.MultiplyPoint(v.position);
     out->color = v.color;
     out->uv = v.uv;
-    out->normal = Vector3{n00 * n.x + n01 * n.y + n02 * n.z, n10 * n.x + n11 * n.y + n12 * n.z,
-                          n20 * n.x + n21 * n.y + n22 * n.z}
-                      .Normalized();
+    out->normal =
+        Vector3{n00 * n.x + n01 * n.y + n02 * n.z, n10 * n.x + n11 * n.y + n12 * n.z, n20 * n.x + n21 * n.y + n22 * n.z}
+            .Normalized();
   }
   Submit(settings, AppendIndices(indices, base), static_cast<std::uint32_t>(indices.size()), true);
 }
@@ -112,20 +113,18 @@ void DrawList::Finish() {
       const Item& item = _items[i];
       _order.push_back({SortKey(item.settings.sortingOrder, item.settings.depth), item.sequence, i});
     }
-    if (!std::is_sorted(_order.begin(), _order.end()))
-      std::sort(_order.begin(), _order.end());
+    if (!std::is_sorted(_order.begin(), _order.end())) std::sort(_order.begin(), _order.end());
     pass.firstBatch = static_cast<std::uint32_t>(_batches.size());
     for (const Ordered& o : _order) {
       const Item* it = &_items[o.item];
       const auto first = static_cast<std::uint32_t>(_sortedIndices.size());
       _sortedIndices.resize(first + it->indexCount);
-      std::memcpy(_sortedIndices.data() + first, _indices.data() + it->firstIndex, it->indexCount * sizeof(std::uint32_t));
+      std::memcpy(_sortedIndices.data() + first, _indices.data() + it->firstIndex,
+                  it->indexCount * sizeof(std::uint32_t));
       bool joins = _batches.size() > pass.firstBatch && _batches.back().material == it->settings.material &&
                    _batches.back().mainTexture == it->settings.mainTexture && _batches.back().lit == it->lit;
-      if (joins)
-        _batches.back().indexCount += it->indexCount;
-      else
-        _batches.push_back({it->settings.material, it->settings.mainTexture, first, it->indexCount, it->lit});
+      if (joins) _batches.back().indexCount += it->indexCount;
+      else _batches.push_back({it->settings.material, it->settings.mainTexture, first, it->indexCount, it->lit});
     }
     pass.batchCount = static_cast<std::uint32_t>(_batches.size()) - pass.firstBatch;
   }

@@ -27,7 +27,7 @@ struct PixelRect {
 // The lighting of a pass: one directional light plus ambient. Lit shaders
 // read them as _LightDirection, _LightColor and _AmbientColor.
 struct PassLighting {
-  Vector3 direction{0, -1, 0};  // the way the light travels, normalised (world)
+  Vector3 direction{0, -1, 0};   // the way the light travels, normalised (world)
   Color color = Color::Black();  // times its intensity; black when there is no light
   Color ambient{0.35f, 0.35f, 0.4f, 1};
 };
@@ -42,8 +42,8 @@ struct PassSettings {
 };
 
 struct DrawSettings {
-  const Material* material = nullptr;     // required; must outlive the frame's drawing
-  const Texture* mainTexture = nullptr;   // in place of the material's "_MainTex" when set
+  const Material* material = nullptr;    // required; must outlive the frame's drawing
+  const Texture* mainTexture = nullptr;  // in place of the material's "_MainTex" when set
   int sortingOrder = 0;
   float depth = 0;  // distance along the view; within one sorting order farther draws first
 };

@@ -27,7 +27,8 @@ GlBackend::GlBackend(Window& window) : _window(window) {
   _window.MakeCurrent();
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version || std::string(version).rfind("OpenGL ES 3", 0) != 0)
-    throw std::runtime_error(std::string("the GL backend needs a GL ES 3 context, not ") + (version ? version : "none"));
+    throw std::runtime_error(std::string("the GL backend needs a GL ES 3 context, not ") +
+                             (version ? version : "none"));
 
   glGenVertexArrays(1, &_vao);
   glGenVertexArrays(1, &_litVao);
@@ -41,7 +42,8 @@ GlBackend::GlBackend(Window& window) : _window(window) {
   glEnableVertexAttribArray(1);
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, position)));
-  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, color)));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                        reinterpret_cast<void*>(offsetof(Vertex, color)));
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
   // Flat vertices have no normal: a lit shader drawing them reads (0, 0, 0) and shows ambient light only.
   glVertexAttrib4f(3, 0, 0, 0, 1);
@@ -50,10 +52,13 @@ GlBackend::GlBackend(Window& window) : _window(window) {
   glBindBuffer(GL_ARRAY_BUFFER, _litVertexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
   for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, position)));
-  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, color)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex),
+                        reinterpret_cast<void*>(offsetof(LitVertex, position)));
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(LitVertex),
+                        reinterpret_cast<void*>(offsetof(LitVertex, color)));
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, uv)));
-  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex), reinterpret_cast<void*>(offsetof(LitVertex, normal)));
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(LitVertex),
+                        reinterpret_cast<void*>(offsetof(LitVertex, normal)));
   glBindVertexArray(0);
 }
 
@@ -115,8 +120,7 @@ void GlBackend::ApplyState(const RenderState& state) {
     glEnable(GL_BLEND);
     if (state.blend == BlendMode::Alpha)
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    else
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
   }
   if (state.cull == CullMode::Off) {
     glDisable(GL_CULL_FACE);
@@ -179,7 +183,8 @@ void GlBackend::DrawBatch(const engine::DrawBatch& batch, const PassSettings& pa
   const PassLighting& light = pass.lighting;
   if (program.lightDirection >= 0)
     glUniform3f(program.lightDirection, light.direction.x, light.direction.y, light.direction.z);
-  if (program.lightColor >= 0) glUniform4f(program.lightColor, light.color.r, light.color.g, light.color.b, light.color.a);
+  if (program.lightColor >= 0)
+    glUniform4f(program.lightColor, light.color.r, light.color.g, light.color.b, light.color.a);
   if (program.ambientColor >= 0)
     glUniform4f(program.ambientColor, light.ambient.r, light.ambient.g, light.ambient.b, light.ambient.a);
   ApplyProperties(program, *batch.material, batch.mainTexture);
@@ -210,8 +215,7 @@ void GlBackend::Draw(const DrawList& list) {
       clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     if (clear) glClear(clear);
-    for (std::uint32_t b = 0; b < pass.batchCount; ++b)
-      DrawBatch(list.Batches()[pass.firstBatch + b], pass.settings);
+    for (std::uint32_t b = 0; b < pass.batchCount; ++b) DrawBatch(list.Batches()[pass.firstBatch + b], pass.settings);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
@@ -223,8 +227,7 @@ void GlBackend::Draw(const DrawList& list) {
 void GlBackend::ReportErrors() {
   GLenum error = glGetError();
   if (error == GL_NO_ERROR) return;
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  while (glGetError() != GL_NO_ERROR) {}
   // Once: a broken draw repeats every frame and would flood the log.
   if (!_reportedError) Log::Error("GL error 0x{:x} while drawing a frame", error);
   _reportedError = true;

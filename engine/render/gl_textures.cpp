@@ -21,7 +21,8 @@ void GlTextures::Upload(const Texture& texture, Entry& entry) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const Image& pixels = texture.Pixels();
   if (entry.size == texture.Size()) {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.Width(), pixels.Height(), GL_RGBA, GL_UNSIGNED_BYTE, pixels.Bytes().data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, pixels.Width(), pixels.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                    pixels.Bytes().data());
   } else {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pixels.Width(), pixels.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels.Bytes().data());

@@ -1,12 +1,12 @@
 #include "engine/render/image.h"
 
 #include <png.h>
-#include <zlib.h>
 #include <stb_image.h>
+#include <zlib.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 #include <string>

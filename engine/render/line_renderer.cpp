@@ -23,7 +23,8 @@ void LineRenderer::SetPositionCount(int count) {
 
 void LineRenderer::Check(int index) const {
   if (index < 0 || index >= PositionCount())
-    throw std::out_of_range("line renderer: no point " + std::to_string(index) + " of " + std::to_string(PositionCount()));
+    throw std::out_of_range("line renderer: no point " + std::to_string(index) + " of " +
+                            std::to_string(PositionCount()));
 }
 
 Vector3 LineRenderer::GetPosition(int index) const {
@@ -36,7 +37,9 @@ void LineRenderer::SetPosition(int index, Vector3 position) {
   _positions[static_cast<std::size_t>(index)] = position;
 }
 
-void LineRenderer::SetPositions(std::span<const Vector3> positions) { _positions.assign(positions.begin(), positions.end()); }
+void LineRenderer::SetPositions(std::span<const Vector3> positions) {
+  _positions.assign(positions.begin(), positions.end());
+}
 
 void LineRenderer::Collect(DrawContext& context) {
   if (_positions.size() < 2) return;

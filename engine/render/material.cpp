@@ -49,7 +49,8 @@ std::shared_ptr<Material> Material::Parse(const nlohmann::json& doc, const Shade
     const std::string field = "properties." + name;
     if (v.is_number()) {
       material->SetFloat(name, v.get<float>());
-    } else if (v.is_array() && v.size() == 4 && std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); })) {
+    } else if (v.is_array() && v.size() == 4 &&
+               std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); })) {
       material->SetVector(name, {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()});
     } else if (v.is_object() && v.size() == 1 && v.contains("asset") && v["asset"].is_string()) {
       try {
@@ -58,7 +59,8 @@ std::shared_ptr<Material> Material::Parse(const nlohmann::json& doc, const Shade
         throw AssetFieldError(field, e.what());
       }
     } else {
-      throw AssetFieldError(field, "expected a number, an array of 4 numbers or {\"asset\": \"path\"}, got " + v.dump());
+      throw AssetFieldError(field,
+                            "expected a number, an array of 4 numbers or {\"asset\": \"path\"}, got " + v.dump());
     }
   }
   return material;
@@ -91,14 +93,17 @@ MaterialProperty& Material::FindOrAdd(std::string_view name, PropertyKind kind) 
 
 const MaterialProperty& Material::Expect(std::string_view name, PropertyKind kind) const {
   const MaterialProperty* p = Find(name);
-  if (!p) throw std::out_of_range("material of shader '" + _shader->Name() + "' has no property '" + std::string(name) + "'");
+  if (!p)
+    throw std::out_of_range("material of shader '" + _shader->Name() + "' has no property '" + std::string(name) + "'");
   if (p->kind != kind)
     throw std::out_of_range("material property '" + std::string(name) + "' is a " + KindName(p->kind) + ", not a " +
                             KindName(kind));
   return *p;
 }
 
-void Material::SetColor(std::string_view name, Color c) { FindOrAdd(name, PropertyKind::Vector).value = {c.r, c.g, c.b, c.a}; }
+void Material::SetColor(std::string_view name, Color c) {
+  FindOrAdd(name, PropertyKind::Vector).value = {c.r, c.g, c.b, c.a};
+}
 void Material::SetFloat(std::string_view name, float v) { FindOrAdd(name, PropertyKind::Float).value = {v, 0, 0, 0}; }
 void Material::SetVector(std::string_view name, Vector4 v) { FindOrAdd(name, PropertyKind::Vector).value = v; }
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {

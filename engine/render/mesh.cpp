@@ -13,7 +13,8 @@ void Mesh::Clear() {
 
 void Mesh::CheckIndices(std::span<const std::uint32_t> indices, std::size_t vertexCount) const {
   if (indices.size() % 3 != 0)
-    throw std::invalid_argument("mesh triangles: " + std::to_string(indices.size()) + " indices are not a multiple of 3");
+    throw std::invalid_argument("mesh triangles: " + std::to_string(indices.size()) +
+                                " indices are not a multiple of 3");
   for (std::size_t i = 0; i < indices.size(); ++i)
     if (indices[i] >= vertexCount)
       throw std::invalid_argument("mesh triangles: index " + std::to_string(i) + " names vertex " +
@@ -55,8 +56,8 @@ void Mesh::RecalculateNormals() {
   for (std::size_t i = 0; i + 2 < _indices.size(); i += 3) {
     const std::uint32_t a = _indices[i], b = _indices[i + 1], c = _indices[i + 2];
     // Clockwise seen from the front in a left-handed world: (b - a) x (c - a) points out.
-    const Vector3 face = Vector3::Cross(_vertices[b].position - _vertices[a].position,
-                                        _vertices[c].position - _vertices[a].position);
+    const Vector3 face =
+        Vector3::Cross(_vertices[b].position - _vertices[a].position, _vertices[c].position - _vertices[a].position);
     _normals[a] += face;
     _normals[b] += face;
     _normals[c] += face;
@@ -66,7 +67,8 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::SetTriangles(std::span<const int> triangles) {
   if (triangles.size() % 3 != 0)
-    throw std::invalid_argument("mesh triangles: " + std::to_string(triangles.size()) + " indices are not a multiple of 3");
+    throw std::invalid_argument("mesh triangles: " + std::to_string(triangles.size()) +
+                                " indices are not a multiple of 3");
   for (std::size_t i = 0; i < triangles.size(); ++i) {
     if (triangles[i] < 0)
       throw std::invalid_argument("mesh triangles: index " + std::to_string(i) + " is negative (" +

@@ -26,8 +26,7 @@ void MeshRenderer::Collect(DrawContext& context) {
   if (_mesh->HasNormals())
     context.list.AddLit(_mesh->DrawVertices(), _mesh->Normals(), _mesh->DrawIndices(),
                         GetTransform().LocalToWorldMatrix(), settings);
-  else
-    context.list.Add(_mesh->DrawVertices(), _mesh->DrawIndices(), GetTransform().LocalToWorldMatrix(), settings);
+  else context.list.Add(_mesh->DrawVertices(), _mesh->DrawIndices(), GetTransform().LocalToWorldMatrix(), settings);
 }
 
 }  // namespace engine

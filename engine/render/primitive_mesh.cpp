@@ -108,22 +108,16 @@ std::shared_ptr<Mesh> Create(PrimitiveType type, int segments) {
   switch (type) {
     case PrimitiveType::Cube: Cube(*mesh); break;
     case PrimitiveType::Sphere:
-      if (segments > 0)
-        Sphere(*mesh, 0.5f, segments, segments / 2);
-      else
-        Sphere(*mesh);
+      if (segments > 0) Sphere(*mesh, 0.5f, segments, segments / 2);
+      else Sphere(*mesh);
       break;
     case PrimitiveType::Capsule:
-      if (segments > 0)
-        Capsule(*mesh, 0.5f, 2, segments, segments / 4);
-      else
-        Capsule(*mesh);
+      if (segments > 0) Capsule(*mesh, 0.5f, 2, segments, segments / 4);
+      else Capsule(*mesh);
       break;
     case PrimitiveType::Cylinder:
-      if (segments > 0)
-        Cylinder(*mesh, 0.5f, 2, segments);
-      else
-        Cylinder(*mesh);
+      if (segments > 0) Cylinder(*mesh, 0.5f, 2, segments);
+      else Cylinder(*mesh);
       break;
     case PrimitiveType::Plane: Plane(*mesh); break;
     case PrimitiveType::None: break;
@@ -136,8 +130,8 @@ void Cube(Mesh& into, Vector3 size) {
   const Vector3 h = size * 0.5f;
   // Each face: its normal and two axes spanning it.
   const Vector3 faces[6][3] = {
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},   {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
   };
   auto scaled = [&](Vector3 v) { return Vector3{v.x * h.x, v.y * h.y, v.z * h.z}; };
   for (const auto& f : faces) {
@@ -190,7 +184,8 @@ void Plane(Mesh& into, float width, float length, int cells) {
   const int perRow = cells + 1;
   for (int z = 0; z <= cells; ++z)
     for (int x = 0; x <= cells; ++x) {
-      const float u = static_cast<float>(x) / static_cast<float>(cells), v = static_cast<float>(z) / static_cast<float>(cells);
+      const float u = static_cast<float>(x) / static_cast<float>(cells),
+                  v = static_cast<float>(z) / static_cast<float>(cells);
       b.Add({(u - 0.5f) * width, 0, (v - 0.5f) * length}, {0, 1, 0}, {u, v});
     }
   for (int z = 0; z < cells; ++z)

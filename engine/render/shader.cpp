@@ -40,7 +40,8 @@ std::vector<MaterialProperty> ReadDefaults(const nlohmann::json& doc) {
     if (v.is_number()) {
       p.kind = PropertyKind::Float;
       p.value.x = v.get<float>();
-    } else if (v.is_array() && v.size() == 4 && std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); })) {
+    } else if (v.is_array() && v.size() == 4 &&
+               std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); })) {
       p.kind = PropertyKind::Vector;
       p.value = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
     } else {
@@ -98,7 +99,8 @@ std::shared_ptr<Shader> Shader::Parse(const nlohmann::json& doc, std::string nam
   RenderState state;
   state.blend = ReadChoice(doc, "blend", BlendMode::Alpha,
                            {{"alpha", BlendMode::Alpha}, {"additive", BlendMode::Additive}, {"off", BlendMode::Off}});
-  state.cull = ReadChoice(doc, "cull", CullMode::Off, {{"off", CullMode::Off}, {"back", CullMode::Back}, {"front", CullMode::Front}});
+  state.cull = ReadChoice(doc, "cull", CullMode::Off,
+                          {{"off", CullMode::Off}, {"back", CullMode::Back}, {"front", CullMode::Front}});
   state.depth = asset_json::Boolean(doc, "depth", false);
   state.depthWrite = asset_json::Boolean(doc, "depthWrite", true);
   return std::make_shared<Shader>(std::move(name), std::move(vertex), std::move(fragment), state, ReadDefaults(doc));

@@ -37,7 +37,7 @@ enum class CullMode { Off, Back, Front };
 struct RenderState {
   BlendMode blend = BlendMode::Alpha;
   CullMode cull = CullMode::Off;
-  bool depth = false;  // depth test (less or equal) and, with depthWrite, depth write
+  bool depth = false;      // depth test (less or equal) and, with depthWrite, depth write
   bool depthWrite = true;  // off for see-through draws that others must not hide behind
   bool operator==(const RenderState&) const = default;
 };

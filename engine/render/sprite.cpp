@@ -21,7 +21,8 @@ void CheckSettings(const Texture& texture, const SpriteSettings& s) {
   if (r.x < 0 || r.y < 0 || r.XMax() > texture.Width() || r.YMax() > texture.Height())
     throw std::invalid_argument(fmt::format("rect: [{}, {}, {}, {}] leaves the {}x{} texture", r.x, r.y, r.width,
                                             r.height, texture.Width(), texture.Height()));
-  if (!(s.pixelsPerUnit > 0)) throw std::invalid_argument(fmt::format("pixelsPerUnit: {} is not positive", s.pixelsPerUnit));
+  if (!(s.pixelsPerUnit > 0))
+    throw std::invalid_argument(fmt::format("pixelsPerUnit: {} is not positive", s.pixelsPerUnit));
   auto checkEdges = [&](const char* field, const Vector4& e) {
     if (e.x < 0 || e.y < 0 || e.z < 0 || e.w < 0)
       throw std::invalid_argument(fmt::format("{}: {} has a negative edge", field, Describe(e)));
@@ -89,7 +90,8 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& file) {
   std::string name = file.filename().string();
   if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
   try {
-    return Parse(doc, std::move(name), [&](const std::string& path) { return Texture::LoadPng(file.parent_path() / path); });
+    return Parse(doc, std::move(name),
+                 [&](const std::string& path) { return Texture::LoadPng(file.parent_path() / path); });
   } catch (const AssetFieldError& e) {
     throw std::runtime_error(file.string() + ": " + e.what());
   }

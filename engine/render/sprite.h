@@ -55,7 +55,9 @@ class Sprite {
   const Rect& GetRect() const { return _settings.rect; }
   Vector2 Pivot() const { return _settings.pivot; }
   // The pivot in pixels from the rectangle's lower-left corner.
-  Vector2 PivotPixels() const { return {_settings.pivot.x * _settings.rect.width, _settings.pivot.y * _settings.rect.height}; }
+  Vector2 PivotPixels() const {
+    return {_settings.pivot.x * _settings.rect.width, _settings.pivot.y * _settings.rect.height};
+  }
   Vector4 Border() const { return _settings.border; }
   Vector4 Padding() const { return _settings.padding; }
   float PixelsPerUnit() const { return _settings.pixelsPerUnit; }

@@ -47,7 +47,10 @@ class SpriteRenderer : public Renderer {
   struct WorldQuad {
     WorldQuad() = default;
     WorldQuad(const WorldQuad&) {}
-    WorldQuad& operator=(const WorldQuad&) { valid = false; return *this; }
+    WorldQuad& operator=(const WorldQuad&) {
+      valid = false;
+      return *this;
+    }
 
     std::array<Vertex, 4> vertices;
     Vector3 position;  // the node's, for the sorting depth

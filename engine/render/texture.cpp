@@ -6,7 +6,8 @@ namespace {
 std::uint64_t g_nextTextureId = 0;
 }
 
-Texture::Texture(Image pixels, std::string name) : _name(std::move(name)), _pixels(std::move(pixels)), _id(++g_nextTextureId) {}
+Texture::Texture(Image pixels, std::string name)
+    : _name(std::move(name)), _pixels(std::move(pixels)), _id(++g_nextTextureId) {}
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::filesystem::path& file) {
   return std::make_shared<Texture>(Image::LoadPng(file), file.filename().string());

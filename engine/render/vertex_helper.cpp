@@ -10,7 +10,9 @@ void VertexHelper::Clear() {
   _indices.clear();
 }
 
-void VertexHelper::AddVert(Vector3 position, Color32 color, Vector4 uv0) { _vertices.push_back({position, color, uv0}); }
+void VertexHelper::AddVert(Vector3 position, Color32 color, Vector4 uv0) {
+  _vertices.push_back({position, color, uv0});
+}
 
 void VertexHelper::Check(int index) const {
   if (index < 0 || index >= CurrentVertCount())

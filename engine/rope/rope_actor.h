@@ -25,14 +25,13 @@ class RopeActor : public Component {
   RopeActor(const RopeActor& other);
   ~RopeActor() override;
 
-
   // Designer fields; read when the rope joins its solver.
-  Handle<RopeSolver> SolverRef;      // null: the nearest RopeSolver on this object or above it
-  int ParticleCount = 20;            // at least 1
-  float Spacing = 0.1f;              // rest distance between neighbours, above 0
-  float Radius = 0.05f;              // of every particle's collision sphere, above 0
-  float ParticleMass = 0.1f;         // above 0
-  float StretchCompliance = 0;       // metres per newton; 0 is inextensible
+  Handle<RopeSolver> SolverRef;  // null: the nearest RopeSolver on this object or above it
+  int ParticleCount = 20;        // at least 1
+  float Spacing = 0.1f;          // rest distance between neighbours, above 0
+  float Radius = 0.05f;          // of every particle's collision sphere, above 0
+  float ParticleMass = 0.1f;     // above 0
+  float StretchCompliance = 0;   // metres per newton; 0 is inextensible
   bool Bending = false;
   float BendCompliance = 0.001f;     // softness of the bending constraint
   float Friction = 0.5f;             // combined with each collider's friction by their geometric mean

@@ -18,7 +18,8 @@ class RopeParticleFollower : public Component {
  public:
   RopeParticleFollower() = default;
   // A copy follows the same rope once it starts; its subscription is its own.
-  RopeParticleFollower(const RopeParticleFollower& other) : Component(other), Rope(other.Rope), Particle(other.Particle) {}
+  RopeParticleFollower(const RopeParticleFollower& other)
+      : Component(other), Rope(other.Rope), Particle(other.Particle) {}
   ~RopeParticleFollower() override;
 
   Handle<RopeActor> Rope;  // null: the rope on this object or above it

@@ -5,9 +5,9 @@
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
-#include <LinearMath/btAabbUtil2.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <LinearMath/btAabbUtil2.h>
 
 #include <algorithm>
 #include <array>
@@ -282,8 +282,7 @@ void RopeSolver::FindColliderContacts(float stepTime) {
         continue;
       current = &c;
       currentSlot = slot;
-      rope_detail::ClosestSurfaces(*c.object->getCollisionShape(), c.object->getWorldTransform(), ToBullet(p), r,
-                                   sink);
+      rope_detail::ClosestSurfaces(*c.object->getCollisionShape(), c.object->getWorldTransform(), ToBullet(p), r, sink);
     }
   }
 }
@@ -489,8 +488,8 @@ void RopeSolver::Report(float stepTime) {
     const float gap = length - _radii[pair.a] - _radii[pair.b];
     if (gap >= ContactOffset) continue;
     const Vector3 n = length > 1e-9f ? d / length : Vector3::Up();
-    _particleContacts.push_back({gap, n, Xyz(_positions[pair.b]) + n * _radii[pair.b], _slotSimplex[pair.a],
-                                 _slotSimplex[pair.b], nullptr});
+    _particleContacts.push_back(
+        {gap, n, Xyz(_positions[pair.b]) + n * _radii[pair.b], _slotSimplex[pair.a], _slotSimplex[pair.b], nullptr});
   }
 }
 

@@ -66,14 +66,13 @@ class RopeSolver : public Component {
   RopeSolver(const RopeSolver& other);
   ~RopeSolver() override;
 
-
   // Designer fields.
   Vector3 Gravity{0, -9.81f, 0};
-  int Substeps = 8;              // at least 1
-  float Damping = 0;             // fraction of velocity lost per second
-  float ContactOffset = 0.02f;   // contacts are kept and reported while their gap is below this
+  int Substeps = 8;             // at least 1
+  float Damping = 0;            // fraction of velocity lost per second
+  float ContactOffset = 0.02f;  // contacts are kept and reported while their gap is below this
   bool ParticleCollisions = true;
-  int CollisionMask = -1;        // Bullet filter groups the particles collide with
+  int CollisionMask = -1;  // Bullet filter groups the particles collide with
 
   // Collides with this world instead of the scene's (null: with none). The
   // world must outlive the solver or be taken back with UseSceneWorld.
@@ -146,7 +145,7 @@ class RopeSolver : public Component {
     int slot;
     int objectIndex;
     const btCollisionObject* object;
-    Vector3 point;     // on the surface at the step's start
+    Vector3 point;  // on the surface at the step's start
     Vector3 normal;
     Vector3 velocity;  // of the surface at the point
     float friction;

@@ -131,7 +131,8 @@ void RopeTube::Cap(Vector3 centre, Vector3 axis, Vector3 normal, Vector3 binorma
   const auto sides = static_cast<std::uint32_t>(std::max(3, Sides));
   for (int k = 0; k <= stacks; ++k) {
     const auto first = static_cast<std::uint32_t>(_positions.size());
-    Ring(centre, axis, normal, binormal, radius, from + (to - from) * static_cast<float>(k) / static_cast<float>(stacks));
+    Ring(centre, axis, normal, binormal, radius,
+         from + (to - from) * static_cast<float>(k) / static_cast<float>(stacks));
     if (k > 0) Strip(first - (sides + 1), first);
   }
 }

@@ -25,9 +25,9 @@ class RopeTube : public Renderer {
   RopeTube() : Renderer("Lit/Default") {}
   RopeTube(const RopeTube&) = default;
 
-  int Sides = 8;          // vertices around each ring, at least 3
-  int Smoothing = 2;      // extra rings between two particles
-  float HeadScale = 1.4f; // the head's radius, in particle radii
+  int Sides = 8;           // vertices around each ring, at least 3
+  int Smoothing = 2;       // extra rings between two particles
+  float HeadScale = 1.4f;  // the head's radius, in particle radii
 
   // From the rope on this object; empty when it is in no solver.
   void Rebuild();

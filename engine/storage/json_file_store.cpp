@@ -1,8 +1,8 @@
 #include "engine/storage/json_file_store.h"
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/log.h"
 #include "engine/storage/atomic_file.h"
-#include "engine/core/bounded_file.h"
 
 namespace engine {
 
@@ -56,8 +56,7 @@ void JsonFileStore::SetAside(const std::string& problem) {
   if (_movedAside.empty())
     Log::Error("{} {}; it could not be moved aside, starting with an empty store", _path.string(), problem);
   else
-    Log::Error("{} {}; moved it to {} and started with an empty store", _path.string(), problem,
-               _movedAside.string());
+    Log::Error("{} {}; moved it to {} and started with an empty store", _path.string(), problem, _movedAside.string());
 }
 
 const nlohmann::json& JsonFileStore::Get(const std::string& key) const {
@@ -68,8 +67,8 @@ const nlohmann::json& JsonFileStore::Get(const std::string& key) const {
 
 void JsonFileStore::WarnDoesNotFit(const std::string& key, const std::string& min, const std::string& max) const {
   if (!_warnedKeys.insert(key).second) return;
-  Log::Warning("{}: \"{}\" holds {}, outside {} to {}; it reads as absent", _path.string(), key,
-               Get(key).dump(), min, max);
+  Log::Warning("{}: \"{}\" holds {}, outside {} to {}; it reads as absent", _path.string(), key, Get(key).dump(), min,
+               max);
 }
 
 void JsonFileStore::Set(const std::string& key, nlohmann::json value) {
@@ -109,9 +108,10 @@ void JsonFileStore::Write() {
   }
   // Once per spell of failures: every change after the first would say the same.
   if (!_unsaved)
-    Log::Warning("{} cannot be written ({}); the values set now hold until the app quits but are not kept, "
-                 "so what was answered will be asked again next time",
-                 _path.string(), problem);
+    Log::Warning(
+        "{} cannot be written ({}); the values set now hold until the app quits but are not kept, "
+        "so what was answered will be asked again next time",
+        _path.string(), problem);
   _unsaved = true;
 }
 

@@ -31,7 +31,8 @@ class RoutineState : public Scheduler::Held {
   void Stop() { _stopped = true; }
   void Ended(std::exception_ptr error) {
     _ended = true;
-    if (error) LogCaughtException(_component->GetGameObject().Name() + "/" + _component->TypeName() + " routine", error);
+    if (error)
+      LogCaughtException(_component->GetGameObject().Name() + "/" + _component->TypeName() + " routine", error);
   }
 
  private:

@@ -163,8 +163,7 @@ void LogFurtherWhenAllError(std::exception_ptr error);
 // tasks. When some fail, it still waits for all, then rethrows the first
 // error in list order and logs the others.
 template <class T>
-  requires(!std::is_void_v<T>)
-Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
+requires(!std::is_void_v<T>) Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
   std::vector<T> results;
   results.reserve(tasks.size());
   std::exception_ptr firstError;

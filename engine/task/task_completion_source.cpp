@@ -4,7 +4,9 @@
 
 namespace engine::detail {
 
-void ThrowAlreadyCompleted() { throw std::logic_error("TaskCompletionSource: the source has already completed its task"); }
+void ThrowAlreadyCompleted() {
+  throw std::logic_error("TaskCompletionSource: the source has already completed its task");
+}
 
 std::exception_ptr AbandonedSourceError() {
   return std::make_exception_ptr(

@@ -108,25 +108,15 @@ class TaskCompletionSource {
 
   // Set* throw std::logic_error when the source has already completed; TrySet* return false instead.
   template <class U = T>
-    requires(!std::is_void_v<T>)
-  void SetResult(U&& value) {
+  requires(!std::is_void_v<T>) void SetResult(U&& value) {
     if (!TrySetResult(std::forward<U>(value))) detail::ThrowAlreadyCompleted();
   }
   template <class U = T>
-    requires(!std::is_void_v<T>)
-  bool TrySetResult(U&& value) {
-    return _state->TrySetResult(std::forward<U>(value));
-  }
-  void SetResult()
-    requires std::is_void_v<T>
-  {
+  requires(!std::is_void_v<T>) bool TrySetResult(U&& value) { return _state->TrySetResult(std::forward<U>(value)); }
+  void SetResult() requires std::is_void_v<T> {
     if (!TrySetResult()) detail::ThrowAlreadyCompleted();
   }
-  bool TrySetResult()
-    requires std::is_void_v<T>
-  {
-    return _state->TrySetResult();
-  }
+  bool TrySetResult() requires std::is_void_v<T> { return _state->TrySetResult(); }
   void SetException(std::exception_ptr error) {
     if (!TrySetException(std::move(error))) detail::ThrowAlreadyCompleted();
   }

@@ -13,16 +13,36 @@ namespace engine {
 
 enum class Ease : std::uint8_t {
   Linear,
-  InSine, OutSine, InOutSine,
-  InQuad, OutQuad, InOutQuad,
-  InCubic, OutCubic, InOutCubic,
-  InQuart, OutQuart, InOutQuart,
-  InQuint, OutQuint, InOutQuint,
-  InExpo, OutExpo, InOutExpo,
-  InCirc, OutCirc, InOutCirc,
-  InElastic, OutElastic, InOutElastic,
-  InBack, OutBack, InOutBack,
-  InBounce, OutBounce, InOutBounce,
+  InSine,
+  OutSine,
+  InOutSine,
+  InQuad,
+  OutQuad,
+  InOutQuad,
+  InCubic,
+  OutCubic,
+  InOutCubic,
+  InQuart,
+  OutQuart,
+  InOutQuart,
+  InQuint,
+  OutQuint,
+  InOutQuint,
+  InExpo,
+  OutExpo,
+  InOutExpo,
+  InCirc,
+  OutCirc,
+  InOutCirc,
+  InElastic,
+  OutElastic,
+  InOutElastic,
+  InBack,
+  OutBack,
+  InOutBack,
+  InBounce,
+  OutBounce,
+  InOutBounce,
 };
 
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
@@ -86,9 +106,9 @@ inline float EvaluateEase(Ease ease, float t) {
   if (t <= 0.0f) return 0.0f;
   if (t >= 1.0f) return 1.0f;
   switch (ease) {
-#define ENGINE_EASE_FAMILY(name)                                  \
-  case Ease::In##name: return EaseIn<EaseFamily::name>(t);    \
-  case Ease::Out##name: return EaseOut<EaseFamily::name>(t);  \
+#define ENGINE_EASE_FAMILY(name)                             \
+  case Ease::In##name: return EaseIn<EaseFamily::name>(t);   \
+  case Ease::Out##name: return EaseOut<EaseFamily::name>(t); \
   case Ease::InOut##name: return EaseInOut<EaseFamily::name>(t);
     ENGINE_EASE_FAMILY(Sine)
     ENGINE_EASE_FAMILY(Quad)

@@ -18,8 +18,8 @@ class TweenCallback {
   TweenCallback(std::nullptr_t) {}  // NOLINT: "no callback" reads like a null pointer
 
   template <class F>
-    requires(!std::is_same_v<std::decay_t<F>, TweenCallback> && std::is_invocable_r_v<void, std::decay_t<F>&>)
-  TweenCallback(F&& f) {  // NOLINT: a lambda converts like it would to std::function
+  requires(!std::is_same_v<std::decay_t<F>, TweenCallback> && std::is_invocable_r_v<void, std::decay_t<F>&>)
+      TweenCallback(F&& f) {  // NOLINT: a lambda converts like it would to std::function
     using Fn = std::decay_t<F>;
     if constexpr (Fits<Fn>()) {
       ::new (static_cast<void*>(_storage)) Fn(std::forward<F>(f));

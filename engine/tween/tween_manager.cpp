@@ -134,7 +134,8 @@ void TweenManager::Insert(TweenRecord& sequence, TweenRecord& child, float at) {
   if (child.nested) throw std::logic_error("Sequence.Insert: that tween already plays inside a sequence");
   if (child.started || child.delayElapsed > 0)
     throw std::logic_error("Sequence.Insert: that tween has already started playing on its own");
-  if (child.Endless()) throw std::logic_error("Sequence.Insert: a tween with endless loops cannot play inside a sequence");
+  if (child.Endless())
+    throw std::logic_error("Sequence.Insert: a tween with endless loops cannot play inside a sequence");
   child.nested = true;
   _needsCompaction = true;
   child.parent = &sequence;

@@ -119,10 +119,8 @@ float TimelineAt(const TweenRecord& r, int loop, float position) {
 }
 
 void ApplyAt(TweenRecord& r, int loop, float position) {
-  if (r.isSequence)
-    MoveSequence(r, TimelineAt(r, loop, position), Backward(r, loop));
-  else
-    ApplyTweener(r, loop, position, false);
+  if (r.isSequence) MoveSequence(r, TimelineAt(r, loop, position), Backward(r, loop));
+  else ApplyTweener(r, loop, position, false);
 }
 
 // A frame longer than several loops skips the loops in between instead of
@@ -179,10 +177,8 @@ bool TweenPlayback::Advance(TweenRecord& r, float dt) {
 
 void TweenPlayback::GotoStart(TweenRecord& r, bool includeDelay) {
   if (r.started) {
-    if (r.isSequence)
-      MoveSequence(r, 0, true);
-    else
-      ApplyTweener(r, 0, 0, true);
+    if (r.isSequence) MoveSequence(r, 0, true);
+    else ApplyTweener(r, 0, 0, true);
   }
   r.loop = 0;
   r.position = 0;

@@ -36,8 +36,8 @@ struct alignas(64) TweenRecord {
   TweenBlend blend = TweenBlend::Lerp;
   Ease ease = Ease::OutQuad;
   LoopType loopType = LoopType::Restart;
-  int loops = 1;  // -1: endless
-  int loop = 0;   // loops finished so far
+  int loops = 1;       // -1: endless
+  int loop = 0;        // loops finished so far
   float position = 0;  // seconds into the current loop (a nested tween: into its whole span)
   float duration = 0;  // one loop; a sequence: its timeline
   float rate = 0;      // a tweener: 1 / duration, progress per second inside a loop

@@ -93,9 +93,11 @@ Tween Tweens::RotateLocal(Transform& node, Vector3 eulerAngles, float duration, 
 }
 
 Tween Tweens::PunchScale(Transform& node, Vector3 punch, float duration, int vibrato, float elasticity) {
-  if (vibrato < 1) throw std::invalid_argument("Tweens::PunchScale: vibrato must be 1 or more, got " + std::to_string(vibrato));
+  if (vibrato < 1)
+    throw std::invalid_argument("Tweens::PunchScale: vibrato must be 1 or more, got " + std::to_string(vibrato));
   if (!(elasticity >= 0 && elasticity <= 1))
-    throw std::invalid_argument("Tweens::PunchScale: elasticity must be from 0 to 1, got " + std::to_string(elasticity));
+    throw std::invalid_argument("Tweens::PunchScale: elasticity must be from 0 to 1, got " +
+                                std::to_string(elasticity));
   Tween tween = Make(NodeProperty(node, &ReadScale, &WriteScale), V3::Pack(punch), duration, TweenBlend::Punch);
   TweenRecord* r = tween.Resolve();
   r->vibrato = vibrato;

@@ -192,9 +192,8 @@ void Canvas::Place(RectTransform& node) {
   // canvas unit covers ScaleFactor() pixels of that view.
   const Transform& eye = camera->GetTransform();
   const float d = _planeDistance;
-  const float viewHeight = camera->Orthographic()
-                               ? 2 * camera->OrthographicSize()
-                               : 2 * d * std::tan(camera->FieldOfView() * Mathf::Deg2Rad * 0.5f);
+  const float viewHeight = camera->Orthographic() ? 2 * camera->OrthographicSize()
+                                                  : 2 * d * std::tan(camera->FieldOfView() * Mathf::Deg2Rad * 0.5f);
   const float unit = pixels.y > 0 ? viewHeight / pixels.y * _scaleFactor : 1;
   node.SetPosition(eye.Position() + eye.Forward() * d);
   node.SetRotation(eye.Rotation());
@@ -258,7 +257,8 @@ void Canvas::Gather(Transform& node, Branch branch) {
     auto* graphic = static_cast<Graphic*>(ui);
     if (!rect) {
       if (!graphic->_warnedNoRect)
-        Log::Warning("'{}': {} needs a RectTransform node to be drawn", node.GetGameObject().Name(), graphic->TypeName());
+        Log::Warning("'{}': {} needs a RectTransform node to be drawn", node.GetGameObject().Name(),
+                     graphic->TypeName());
       graphic->_warnedNoRect = true;
       continue;
     }

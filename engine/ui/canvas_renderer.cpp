@@ -6,7 +6,8 @@
 namespace engine {
 
 void CanvasRenderer::SetMaterialCount(int count) {
-  if (count < 0) throw std::invalid_argument("canvas renderer: material count " + std::to_string(count) + " is negative");
+  if (count < 0)
+    throw std::invalid_argument("canvas renderer: material count " + std::to_string(count) + " is negative");
   _materials.resize(static_cast<std::size_t>(count), nullptr);
 }
 

@@ -7,13 +7,13 @@
 
 namespace engine {
 
-#define ENGINE_POINTER_HANDLER(Interface, Method)              \
-  class Interface {                                            \
-   public:                                                     \
-    virtual void Method(PointerEventData& eventData) = 0;      \
-                                                               \
-   protected:                                                  \
-    ~Interface() = default;                                    \
+#define ENGINE_POINTER_HANDLER(Interface, Method)         \
+  class Interface {                                       \
+   public:                                                \
+    virtual void Method(PointerEventData& eventData) = 0; \
+                                                          \
+   protected:                                             \
+    ~Interface() = default;                               \
   };
 
 // A finger went down on the object.

@@ -67,10 +67,10 @@ bool EventSystem::RaycastUi(Vector2 screenPoint, RaycastResult& result) {
     result.gameObject = &hit->GetGameObject();
     result.screenPosition = screenPoint;
     Vector3 world;
-    result.worldPosition = RectTransformUtility::ScreenPointToWorldPointInRectangle(*hit->GetRectTransform(),
-                                                                                  screenPoint, camera, world)
-                               ? world
-                               : Vector3{};
+    result.worldPosition =
+        RectTransformUtility::ScreenPointToWorldPointInRectangle(*hit->GetRectTransform(), screenPoint, camera, world)
+            ? world
+            : Vector3{};
     result.eventCamera = camera;
     result.fromUi = true;
     return true;
@@ -126,7 +126,8 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* target) {
   GameObject* old = data.pointerEnter.Get();
   if (!target || !old) {
     for (std::size_t i = 0; i < data.hovered.size(); ++i)
-      if (GameObject* h = data.hovered[i].Get()) Execute(*h, data, &IPointerExitHandler::OnPointerExit, "OnPointerExit");
+      if (GameObject* h = data.hovered[i].Get())
+        Execute(*h, data, &IPointerExitHandler::OnPointerExit, "OnPointerExit");
     data.hovered.clear();
     data.pointerEnter = nullptr;
     if (!target) return;
@@ -165,10 +166,8 @@ void EventSystem::OnFingerDown(const Finger& finger) {
   GameObject* over = data.pointerCurrentRaycast.gameObject.Get();
   HandleEnterExit(data, over);
   GameObject* pressed = GetEventHandler<IPointerDownHandler>(over);
-  if (pressed)
-    Execute(*pressed, data, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
-  else
-    pressed = GetEventHandler<IPointerClickHandler>(over);
+  if (pressed) Execute(*pressed, data, &IPointerDownHandler::OnPointerDown, "OnPointerDown");
+  else pressed = GetEventHandler<IPointerClickHandler>(over);
   data.pointerPress = pressed;
   data.rawPointerPress = over;
   data.pointerDrag = GetEventHandler<IDragHandler>(over);

@@ -84,7 +84,8 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& descriptor) {
   if (!doc.contains("file") || !doc["file"].is_string()) fail("file: expected a font file name");
   const std::filesystem::path folder = descriptor.parent_path();
   std::filesystem::path regular = FindFaceFile(folder, doc["file"].get<std::string>());
-  if (regular.empty()) fail("file: no font file " + doc["file"].get<std::string>() + " next to it or among the system's fonts");
+  if (regular.empty())
+    fail("file: no font file " + doc["file"].get<std::string>() + " next to it or among the system's fonts");
   std::filesystem::path bold;
   if (doc.contains("boldFile")) {
     if (!doc["boldFile"].is_string()) fail("boldFile: expected a font file name");
@@ -102,7 +103,9 @@ Font::Face& Font::FaceFor(int pixelSize, FontStyle style) {
   const bool ownBold = style == FontStyle::Bold && !_boldFile.empty();
   const std::filesystem::path& file = ownBold ? _boldFile : _regularFile;
   TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
-  if (!font) throw std::runtime_error(file.string() + ": cannot open at " + std::to_string(pixelSize) + " px: " + TTF_GetError());
+  if (!font)
+    throw std::runtime_error(file.string() + ": cannot open at " + std::to_string(pixelSize) +
+                             " px: " + TTF_GetError());
   if (style == FontStyle::Bold && !ownBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   _faces.push_back({pixelSize, style, font, nullptr});
   return _faces.back();
@@ -113,10 +116,8 @@ std::size_t Font::WrapLines(_TTF_Font* face, std::string_view text, int wrapWidt
   // A line goes into a string kept from earlier texts where there is one, so a redrawn text allocates nothing.
   std::size_t count = 0;
   auto put = [&](std::string_view line) {
-    if (count < lines.size())
-      lines[count].assign(line.data(), line.size());
-    else
-      lines.emplace_back(line);
+    if (count < lines.size()) lines[count].assign(line.data(), line.size());
+    else lines.emplace_back(line);
     ++count;
   };
   auto widthOf = [face](const std::string& s) {
@@ -309,9 +310,13 @@ void Font::LayOut(std::string_view text, const TextLayout& layout, GlyphRun& int
       const GlyphAtlas::Glyph& g = atlas.Get(_codePoints[i]);
       if (g.inkWidth > 0) {
         const int x = pen - g.penX + g.inkX;
-        into.glyphs.push_back({x, top + g.inkY, g.inkWidth, g.inkHeight,
-                               {static_cast<float>(g.atlasX), static_cast<float>(g.atlasY)},
-                               {static_cast<float>(g.atlasX + g.inkWidth), static_cast<float>(g.atlasY + g.inkHeight)}});
+        into.glyphs.push_back(
+            {x,
+             top + g.inkY,
+             g.inkWidth,
+             g.inkHeight,
+             {static_cast<float>(g.atlasX), static_cast<float>(g.atlasY)},
+             {static_cast<float>(g.atlasX + g.inkWidth), static_cast<float>(g.atlasY + g.inkHeight)}});
       }
       pen += g.advance;
     }

@@ -50,8 +50,9 @@ void GridLayoutGroup::SetLayout(RectTransform& node) {
   const int usedColumns = byRows ? std::clamp(columns, 1, count) : std::clamp(columns, 1, CeilDiv(count, perLine));
   const int usedRows = byRows ? std::clamp(rows, 1, CeilDiv(count, perLine)) : std::clamp(rows, 1, count);
 
-  const Vector2 required{static_cast<float>(usedColumns) * _cellSize.x + static_cast<float>(usedColumns - 1) * _spacing.x,
-                         static_cast<float>(usedRows) * _cellSize.y + static_cast<float>(usedRows - 1) * _spacing.y};
+  const Vector2 required{
+      static_cast<float>(usedColumns) * _cellSize.x + static_cast<float>(usedColumns - 1) * _spacing.x,
+      static_cast<float>(usedRows) * _cellSize.y + static_cast<float>(usedRows - 1) * _spacing.y};
   const float startX = StartOffset(0, size.x, required.x);
   const float startY = StartOffset(1, size.y, required.y);
   const bool fromRight = _startCorner == Corner::UpperRight || _startCorner == Corner::LowerRight;

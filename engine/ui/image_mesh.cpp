@@ -45,7 +45,8 @@ Vector4 FittedBorder(Vector4 border, float ppu, Rect rect) {
 
 // A point of the unit square mapped into `area` and into the texture rectangle `uv`.
 UIVertex At(Vector2 p, Rect area, Vector4 uv, Color32 c) {
-  return {{area.x + area.width * p.x, area.y + area.height * p.y, 0}, c,
+  return {{area.x + area.width * p.x, area.y + area.height * p.y, 0},
+          c,
           {uv.x + (uv.z - uv.x) * p.x, uv.y + (uv.w - uv.y) * p.y, 0, 0}};
 }
 
@@ -82,8 +83,8 @@ void Wedge(VertexHelper& vh, Rect area, Vector4 uv, Vector2 center, float start,
   }
   // At most four: an insertion sort by how far along the sweep each lies.
   for (int i = 1; i < count; ++i)
-    for (int j = i; j > 0 && corners[static_cast<std::size_t>(j)].along < corners[static_cast<std::size_t>(j - 1)].along;
-         --j)
+    for (int j = i;
+         j > 0 && corners[static_cast<std::size_t>(j)].along < corners[static_cast<std::size_t>(j - 1)].along; --j)
       std::swap(corners[static_cast<std::size_t>(j)], corners[static_cast<std::size_t>(j - 1)]);
 
   const int first = vh.CurrentVertCount();
@@ -210,10 +211,8 @@ void Filled(VertexHelper& vh, Rect area, Vector4 uv, FillMethod method, int orig
     Vector2 lo{0, 0}, hi{1, 1};
     float& cutLo = method == FillMethod::Horizontal ? lo.x : lo.y;
     float& cutHi = method == FillMethod::Horizontal ? hi.x : hi.y;
-    if (fromFar)
-      cutLo = 1 - amount;
-    else
-      cutHi = amount;
+    if (fromFar) cutLo = 1 - amount;
+    else cutHi = amount;
     UIVertex a = At(lo, area, uv, color), b = At(hi, area, uv, color);
     Quad(vh, a.position.XY(), b.position.XY(), {a.uv0.x, a.uv0.y}, {b.uv0.x, b.uv0.y}, color);
     return;
@@ -224,10 +223,8 @@ void Filled(VertexHelper& vh, Rect area, Vector4 uv, FillMethod method, int orig
   }
   const Radial radial = RadialFor(method, origin);
   const float sweep = radial.span * amount;
-  if (clockwise)
-    Wedge(vh, area, uv, radial.center, radial.counterClockwiseStart + radial.span, -sweep, color);
-  else
-    Wedge(vh, area, uv, radial.center, radial.counterClockwiseStart, sweep, color);
+  if (clockwise) Wedge(vh, area, uv, radial.center, radial.counterClockwiseStart + radial.span, -sweep, color);
+  else Wedge(vh, area, uv, radial.center, radial.counterClockwiseStart, sweep, color);
 }
 
 }  // namespace image_mesh

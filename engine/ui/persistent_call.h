@@ -64,8 +64,7 @@ class CallableMethods {
     static_assert(sizeof...(A) <= 1, "scene calls pass at most one argument");
     CallArgument argument = CallArgument::None;
     if constexpr (sizeof...(A) == 1) argument = Kind<std::remove_cvref_t<A>...>();
-    Add({std::move(name), argument,
-         [](const Component& target) { return dynamic_cast<const C*>(&target) != nullptr; },
+    Add({std::move(name), argument, [](const Component& target) { return dynamic_cast<const C*>(&target) != nullptr; },
          [method](Component& target, const CallValue& value) {
            (dynamic_cast<C&>(target).*method)(Get<std::remove_cvref_t<A>>(value)...);
          }});
@@ -82,7 +81,8 @@ class CallableMethods {
     if constexpr (std::is_same_v<T, int>) return CallArgument::Int;
     else if constexpr (std::is_same_v<T, float>) return CallArgument::Float;
     else if constexpr (std::is_same_v<T, bool>) return CallArgument::Bool;
-    else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) return CallArgument::String;
+    else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>)
+      return CallArgument::String;
     else static_assert(sizeof(T) == 0, "scene calls pass int, float, bool or string arguments");
   }
   template <class T>

@@ -12,7 +12,6 @@
 
 namespace engine {
 
-
 // The object a screen point found: a UI graphic's object or a 2D collider's.
 struct RaycastResult {
   Handle<GameObject> gameObject;

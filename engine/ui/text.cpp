@@ -113,7 +113,8 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   TextLayout layout;
   layout.pixelSize = static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale));
   layout.style = _fontStyle;
-  layout.wrapWidth = _horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(std::floor(r.width * scale)) : 0;
+  layout.wrapWidth =
+      _horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(std::floor(r.width * scale)) : 0;
   layout.horizontalPlace = HorizontalPlace(_alignment);
   layout.lineSpacing = _lineSpacing;
   try {

@@ -136,8 +136,7 @@ void UIImage::OnPopulateMesh(VertexHelper& vh) {
     case Type::Filled:
       image_mesh::Filled(vh, DrawingArea(rect), uv, _fillMethod, _fillOrigin, _fillAmount, _fillClockwise, color);
       return;
-    case Type::Simple:
-      break;
+    case Type::Simple: break;
   }
   image_mesh::Simple(vh, DrawingArea(rect), uv, color);
 }

@@ -40,9 +40,9 @@ class BackpackObject : public engine::Asset {
 
   std::shared_ptr<engine::Sprite> Sprite;  // the picture of the whole shape; may be null
   int ID = 0;
-  int Width = 10;               // columns of SizeMap
-  int Height = 10;              // rows of SizeMap
-  std::vector<int> SizeMap;     // Width * Height MapContent values, entry = row * Width + column
+  int Width = 10;            // columns of SizeMap
+  int Height = 10;           // rows of SizeMap
+  std::vector<int> SizeMap;  // Width * Height MapContent values, entry = row * Width + column
   ::Rarity Rarity = ::Rarity::Common;
   int Price = 0;
 

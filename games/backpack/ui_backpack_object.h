@@ -22,7 +22,7 @@ class UIBackpackObject : public engine::Component,
                          public engine::IPointerMoveHandler,
                          public engine::IPointerUpHandler {
  public:
-  engine::UIImage* Image = nullptr;      // looked up (or added) on Awake, lives with the piece
+  engine::UIImage* Image = nullptr;  // looked up (or added) on Awake, lives with the piece
   engine::RectTransform* UIRect = nullptr;
   engine::Signal OnPointerUpEvent;
   engine::Signal OnPointerDownEvent;

@@ -76,7 +76,8 @@ void ConnectBattleGameManager::SubscribeChain() {
   _alphabetObjects.OnAdd().Subscribe([this](const engine::ListItemEvent<Handle<ConnectObject>>&) {
     engine::SoundEffectPlayer::Instance().Play(_connectClip, 1.0f, 0.0f, _pitch, false, nullptr);
   });
-  _alphabetObjects.OnAdd().Subscribe([this](const engine::ListItemEvent<Handle<ConnectObject>>&) { _pitch += kPitchStep; });
+  _alphabetObjects.OnAdd().Subscribe(
+      [this](const engine::ListItemEvent<Handle<ConnectObject>>&) { _pitch += kPitchStep; });
   _alphabetObjects.OnRemove()
       .Where([this](const engine::ListItemEvent<Handle<ConnectObject>>&) { return _alphabetObjects.Count() == 0; })
       .Subscribe([this](const engine::ListItemEvent<Handle<ConnectObject>>&) { ReleaseList(); });
@@ -85,7 +86,8 @@ void ConnectBattleGameManager::SubscribeChain() {
       .Subscribe([this](const engine::ListItemEvent<Handle<ConnectObject>>&) {
         _selectObject.SetValue(_alphabetObjects[_alphabetObjects.Count() - 1]);
       });
-  _alphabetObjects.OnRemove().Subscribe([this](const engine::ListItemEvent<Handle<ConnectObject>>&) { _pitch -= kPitchStep; });
+  _alphabetObjects.OnRemove().Subscribe(
+      [this](const engine::ListItemEvent<Handle<ConnectObject>>&) { _pitch -= kPitchStep; });
   _alphabetObjects.OnReset().Subscribe([this] { _pitch = 1.0f; });
   _alphabetObjects.OnReset().Subscribe([this] { _lineRenderer->SetPositionCount(0); });
 }
@@ -111,9 +113,8 @@ void ConnectBattleGameManager::SubscribeResult() {
 
 void ConnectBattleGameManager::SubscribePlay() {
   GameSystem::State& play = GetStateMachine().GetState(State::Play);
-  play.OnEnter.Subscribe([this] {
-    engine::Tweens::Scale(_slider->GetTransform(), 1.05f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo);
-  });
+  play.OnEnter.Subscribe(
+      [this] { engine::Tweens::Scale(_slider->GetTransform(), 1.05f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo); });
   play.OnEnter.Subscribe([this] { _score.SetValue(0); });
   play.OnEnter.Subscribe([this] { _alphabetObjects.Clear(); });
   play.OnEnter.Subscribe([this] { _selectObject.SetValue(nullptr); });
@@ -292,21 +293,33 @@ void ConnectBattleGameManager::Recycle(ConnectObject& piece) {
 void ConnectBattleGameManager::Register(engine::TypeRegistry& types) {
   types.Component<ConnectBattleGameManager>("ConnectBattleGameManager")
       .Field("_time", &ConnectBattleGameManager::_time)
-      .Field("_pointUI", &ConnectBattleGameManager::_pointUI).Required()
-      .Field("_timeUI", &ConnectBattleGameManager::_timeUI).Required()
-      .Field("_alphabetTemplate", &ConnectBattleGameManager::_alphabetTemplate).Required()
-      .Field("_alphabetSpawnPoint", &ConnectBattleGameManager::_alphabetSpawnPoint).Required()
-      .Field("_lineRenderer", &ConnectBattleGameManager::_lineRenderer).Required()
-      .Field("_canvasGroup", &ConnectBattleGameManager::_canvasGroup).Required()
-      .Field("_slider", &ConnectBattleGameManager::_slider).Required()
+      .Field("_pointUI", &ConnectBattleGameManager::_pointUI)
+      .Required()
+      .Field("_timeUI", &ConnectBattleGameManager::_timeUI)
+      .Required()
+      .Field("_alphabetTemplate", &ConnectBattleGameManager::_alphabetTemplate)
+      .Required()
+      .Field("_alphabetSpawnPoint", &ConnectBattleGameManager::_alphabetSpawnPoint)
+      .Required()
+      .Field("_lineRenderer", &ConnectBattleGameManager::_lineRenderer)
+      .Required()
+      .Field("_canvasGroup", &ConnectBattleGameManager::_canvasGroup)
+      .Required()
+      .Field("_slider", &ConnectBattleGameManager::_slider)
+      .Required()
       .Field("_startAlphabetCount", &ConnectBattleGameManager::_startAlphabetCount)
       .Field("_addAlphabetCount", &ConnectBattleGameManager::_addAlphabetCount)
-      .Field("_textUIPanel", &ConnectBattleGameManager::_textUIPanel).Required()
-      .Field("_startAlphabetnum", &ConnectBattleGameManager::_startAlphabetnum).Range(0, 1000)
-      .Field("_titlePanel", &ConnectBattleGameManager::_titlePanel).Required()
-      .Field("_resultPanel", &ConnectBattleGameManager::_resultPanel).Required()
+      .Field("_textUIPanel", &ConnectBattleGameManager::_textUIPanel)
+      .Required()
+      .Field("_startAlphabetnum", &ConnectBattleGameManager::_startAlphabetnum)
+      .Range(0, 1000)
+      .Field("_titlePanel", &ConnectBattleGameManager::_titlePanel)
+      .Required()
+      .Field("_resultPanel", &ConnectBattleGameManager::_resultPanel)
+      .Required()
       .Field("_highScoreTexts", &ConnectBattleGameManager::_highScoreTexts)
-      .Field("_currentScoreText", &ConnectBattleGameManager::_currentScoreText).Required()
+      .Field("_currentScoreText", &ConnectBattleGameManager::_currentScoreText)
+      .Required()
       .Field("_connectClip", &ConnectBattleGameManager::_connectClip);
   engine::CallableMethods::Register("ChangeState", &ConnectBattleGameManager::ChangeState);
 }

@@ -58,7 +58,8 @@ std::string ConnectObject::Letter(int num) {
 }
 
 void ConnectObject::OnSelect(const Chain& /*chain*/) {
-  if (engine::SpriteRenderer* sprite = _spriteRenderer.Get(); sprite && SameColor(sprite->GetColor(), engine::Color::Gray())) {
+  if (engine::SpriteRenderer* sprite = _spriteRenderer.Get();
+      sprite && SameColor(sprite->GetColor(), engine::Color::Gray())) {
     // A long game widens the range past the palette; numbers wrap around it.
     if (!_colors.empty()) sprite->SetColor(_colors[static_cast<std::size_t>(Num) % _colors.size()]);
   }
@@ -83,6 +84,8 @@ void ConnectObject::Register(engine::TypeRegistry& types) {
       .Field("Num", &ConnectObject::Num)
       .Field("_colors", &ConnectObject::_colors)
       .Field("_spriteRenderer", &ConnectObject::_spriteRenderer)
-      .Field("_rigidbody2D", &ConnectObject::_rigidbody2D).Required()
-      .Field("_letter", &ConnectObject::_letter).Required();
+      .Field("_rigidbody2D", &ConnectObject::_rigidbody2D)
+      .Required()
+      .Field("_letter", &ConnectObject::_letter)
+      .Required();
 }

@@ -26,7 +26,9 @@ class Rigidbody2D;
 class TypeRegistry;
 }  // namespace engine
 
-class ConnectObject : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerEnterHandler {
+class ConnectObject : public engine::Component,
+                      public engine::IPointerDownHandler,
+                      public engine::IPointerEnterHandler {
  public:
   using Palette = std::array<engine::Color, GameSystem::Constants::Alphabet.size()>;
   // The player's chain of pieces, in the order it was drawn.

@@ -16,7 +16,8 @@ void CameraRectSelector::Register(engine::TypeRegistry& types) {
 void CameraRectSelector::Start() {
   engine::Camera* main = engine::Camera::Main();
   if (!main) {
-    engine::Log::Error("CameraRectSelector '{}': there is no main camera to take the size from", GetGameObject().Name());
+    engine::Log::Error("CameraRectSelector '{}': there is no main camera to take the size from",
+                       GetGameObject().Name());
     return;
   }
   const float width = static_cast<float>(engine::Screen::Width());

@@ -5,7 +5,9 @@
 #include "games/physics/ragdoll_controller.h"
 
 void RagdollKick::Register(engine::TypeRegistry& types) {
-  types.Component<RagdollKick>("RagdollKick").Field("_ragdoll", &RagdollKick::_ragdoll).Field("_impulse", &RagdollKick::_impulse);
+  types.Component<RagdollKick>("RagdollKick")
+      .Field("_ragdoll", &RagdollKick::_ragdoll)
+      .Field("_impulse", &RagdollKick::_impulse);
   engine::CallableMethods::Register("Kick", &RagdollKick::Kick);
 }
 

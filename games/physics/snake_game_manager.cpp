@@ -48,8 +48,7 @@ void SnakeGameManager::Start() {
   start.OnTick.Where([] { return engine::Input::GetKey("Space"); }).Subscribe([this] { _controller->UpHead(); });
   start.OnTick.Where([this] { return _pressed; }).Subscribe([this] { _controller->UpHead(); });
   start.OnTick.Where([] { return engine::Input::GetKey("J"); }).Subscribe([this] { _controller->MoveForward(); });
-  start.OnTick
-      .Where([this] { return _cnt == _fruitCnt || _head->GetTransform().Position().y < kFallHeight; })
+  start.OnTick.Where([this] { return _cnt == _fruitCnt || _head->GetTransform().Position().y < kFallHeight; })
       .Subscribe([this] { GetStateMachine().ChangeState(State::End); });
   end.OnEnter.Delay(kRetrySeconds).Subscribe([this] { RetryScene(); });
 

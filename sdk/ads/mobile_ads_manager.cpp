@@ -22,7 +22,9 @@ void MobileAdsManager::ShowBanner() { CallIfBound(GetBindings()._onShowBanner); 
 void MobileAdsManager::ShowMRec() { CallIfBound(GetBindings()._onShowMRec); }
 void MobileAdsManager::HideMRec() { CallIfBound(GetBindings()._onHideMRec); }
 void MobileAdsManager::ResetInterval() { CallIfBound(GetBindings()._resetInterval); }
-void MobileAdsManager::ShowInter(AdCallback closeAction) { CallIfBound(GetBindings()._onShowInter, std::move(closeAction)); }
+void MobileAdsManager::ShowInter(AdCallback closeAction) {
+  CallIfBound(GetBindings()._onShowInter, std::move(closeAction));
+}
 void MobileAdsManager::ShowReward(AdCallback rewardAction, AdCallback closeAction) {
   CallIfBound(GetBindings()._onShowReward, std::move(rewardAction), std::move(closeAction));
 }

@@ -30,7 +30,7 @@ std::optional<std::string> AnalyticsManager::GetRemoteConfigsValueAsString(const
   return GetBindings()._getRemoteConfigsValueAsString.Invoke(key);
 }
 std::optional<std::string> AnalyticsManager::GetRemoteConfigsValueAsString(const std::string& key,
-                                                                         const std::string& defaultValue) {
+                                                                           const std::string& defaultValue) {
   return GetBindings()._getRemoteConfigsValueAsString2.Invoke(key, defaultValue);
 }
 bool AnalyticsManager::IsRemoteConfigsReady() { return GetBindings()._isRemoteConfigsReady.Invoke().value_or(false); }
@@ -53,7 +53,8 @@ void AnalyticsManager::SetAction(std::shared_ptr<AnalyticsSDKAdapter> analyticsS
   b._setCustomDimension01.Add([a](std::string d) { a->SetCustomDimension01(std::move(d)); });
   b._setCustomDimension02.Add([a](std::string d) { a->SetCustomDimension02(std::move(d)); });
   b._setCustomDimension03.Add([a](std::string d) { a->SetCustomDimension03(std::move(d)); });
-  b._getRemoteConfigsValueAsString.Add([a](std::string key) { return a->GetRemoteConfigsValueAsString(std::move(key)); });
+  b._getRemoteConfigsValueAsString.Add(
+      [a](std::string key) { return a->GetRemoteConfigsValueAsString(std::move(key)); });
   b._getRemoteConfigsValueAsString2.Add([a](std::string key, std::string defaultValue) {
     return a->GetRemoteConfigsValueAsString(std::move(key), std::move(defaultValue));
   });

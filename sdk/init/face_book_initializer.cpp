@@ -17,9 +17,7 @@ constexpr float kPollSeconds = 0.1f;
 constexpr int kAdNetworkUnitedStates = 1;
 constexpr int kAdNetworkCalifornia = 1000;
 
-Tavrin::SDKManagement::Runtime::FacebookSdk& Sdk() {
-  return Tavrin::SDKManagement::Runtime::FacebookSdks::Current();
-}
+Tavrin::SDKManagement::Runtime::FacebookSdk& Sdk() { return Tavrin::SDKManagement::Runtime::FacebookSdks::Current(); }
 
 // Shared by one Initialize and the SDK's completion callback, which may come in any later frame.
 struct InitRecord {

@@ -8,6 +8,8 @@ namespace Tavrin::SDKManagement::Runtime {
 void CCPADialog::StoreAnswer(ConsentState consentState) const { PrivacyDataManager::SetCCPAState(consentState); }
 ConsentState CCPADialog::StoredAnswer() const { return PrivacyDataManager::GetCCPAConsentState(); }
 
-void CCPADialog::Register(engine::TypeRegistry& types) { types.Component<CCPADialog>("CCPADialog").Base<ConsentDialog>(); }
+void CCPADialog::Register(engine::TypeRegistry& types) {
+  types.Component<CCPADialog>("CCPADialog").Base<ConsentDialog>();
+}
 
 }  // namespace Tavrin::SDKManagement::Runtime

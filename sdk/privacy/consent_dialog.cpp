@@ -52,7 +52,8 @@ engine::Task<ConsentState> ConsentDialog::Request() {
 void ConsentDialog::RemoveSoon() {
   engine::GameObject& object = GetGameObject();
   engine::App::Current().GetScheduler().After(
-      kRemoveDelaySeconds, [dialog = engine::Handle<engine::GameObject>(object)] {
+      kRemoveDelaySeconds,
+      [dialog = engine::Handle<engine::GameObject>(object)] {
         if (dialog) engine::Destroy(*dialog);
       },
       object.Life());

@@ -8,6 +8,8 @@ namespace Tavrin::SDKManagement::Runtime {
 void GDPRDialog::StoreAnswer(ConsentState consentState) const { PrivacyDataManager::SetGDPRState(consentState); }
 ConsentState GDPRDialog::StoredAnswer() const { return PrivacyDataManager::GetGDPRConsentState(); }
 
-void GDPRDialog::Register(engine::TypeRegistry& types) { types.Component<GDPRDialog>("GDPRDialog").Base<ConsentDialog>(); }
+void GDPRDialog::Register(engine::TypeRegistry& types) {
+  types.Component<GDPRDialog>("GDPRDialog").Base<ConsentDialog>();
+}
 
 }  // namespace Tavrin::SDKManagement::Runtime

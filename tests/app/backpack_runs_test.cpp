@@ -63,12 +63,12 @@ TEST_F(BackpackRuns, AScriptedDragPaintsTheCellsUnderThePieceAndTheDropLeavesItT
   std::ofstream(input) << script.dump();
 
   const fs::path shots = ScreenshotFolder() / "backpack_drag.png";
-  for (const char* old : {"backpack_drag-000030.png", "backpack_drag-000060.png", "backpack_drag-000090.png",
-                          "backpack_drag-000120.png"})
+  for (const char* old :
+       {"backpack_drag-000030.png", "backpack_drag-000060.png", "backpack_drag-000090.png", "backpack_drag-000120.png"})
     fs::remove(ScreenshotFolder() / old);
   // Frame 30: the piece is held on the pile; 60: on its way; 90: resting over the grid; 120: dropped there.
-  const ProgramRun run = Start({"--frames", "120", "--input", input.string(), "--screenshot", shots.string(),
-                         "--screenshot-every", "30"});
+  const ProgramRun run =
+      Start({"--frames", "120", "--input", input.string(), "--screenshot", shots.string(), "--screenshot-every", "30"});
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.report["scene"], "Backpack");
   EXPECT_EQ(run.report["errors"], 0);
@@ -79,7 +79,8 @@ TEST_F(BackpackRuns, AScriptedDragPaintsTheCellsUnderThePieceAndTheDropLeavesItT
   const engine::Image dropped = engine::Image::LoadPng(ScreenshotFolder() / "backpack_drag-000120.png");
   ASSERT_EQ(held.Width(), 1080);
   ASSERT_EQ(held.Height(), 1920);
-  EXPECT_EQ(Count(idle, kGridLeft, kGridBottom, kGridRight, kGridTop, Red), 0) << "red before the piece is over the grid";
+  EXPECT_EQ(Count(idle, kGridLeft, kGridBottom, kGridRight, kGridTop, Red), 0)
+      << "red before the piece is over the grid";
 
   // The top piece of the pile is the 2 x 2 shield; over the grid its centre is
   // at the finger, so its body covers the four cells around the drop point.
@@ -117,15 +118,18 @@ TEST_F(BackpackRuns, ABrokenShapeFileStopsTheSceneWithItsContentError) {
        "SizeMap: expected Width x Height = 3 x 2 = 6 entries, got 5"},
       {R"({"type": "Bag", "Width": 3, "Height": 2, "SizeMap": [1, 1, 1, 1, 1, 4]})",
        "SizeMap[5]: expected a MapContent (0 Empty, 1 Body, 2 Synergy), got 4"},
-      {R"({"type": "Bag", "Width": 0, "Height": 2, "SizeMap": []})", "Width: expected a positive number of columns, got 0"},
+      {R"({"type": "Bag", "Width": 0, "Height": 2, "SizeMap": []})",
+       "Width: expected a positive number of columns, got 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::ofstream(assets / "resources" / "Backpack" / "Bag" / "Satchel.asset.json") << c.text;
     const ProgramRun run = Start({"--frames", "5", "--assets-dir", assets.string()});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, std::string("prototypes: scene 'Backpack' failed to load: resources/Backpack/Bag/Satchel.asset.json: Bag: ") +
-                              c.error + "\n");
+    EXPECT_EQ(
+        run.errors,
+        std::string("prototypes: scene 'Backpack' failed to load: resources/Backpack/Bag/Satchel.asset.json: Bag: ") +
+            c.error + "\n");
   }
 }
 

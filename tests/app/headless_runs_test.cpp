@@ -44,8 +44,8 @@ constexpr int kAcceptX = 540, kAcceptY = 680;
 
 TEST_F(HeadlessRuns, AGermanPlayerSeesTheGdprDialogAndAcceptingItOpensTheHubForGood) {
   const fs::path shot = dir / "gdpr.png";
-  RunResult waiting = Start({"--locale", "de_DE", "--timezone", "Europe/Berlin", "--frames", "420", "--screenshot",
-                       shot.string()});
+  RunResult waiting =
+      Start({"--locale", "de_DE", "--timezone", "Europe/Berlin", "--frames", "420", "--screenshot", shot.string()});
   ASSERT_EQ(waiting.status, 0);
   EXPECT_EQ(waiting.report["scene"], "Startup");  // the dialog holds the start-up, well past 3 s
   EXPECT_EQ(waiting.report["errors"], 0);
@@ -57,7 +57,7 @@ TEST_F(HeadlessRuns, AGermanPlayerSeesTheGdprDialogAndAcceptingItOpensTheHubForG
   EXPECT_GT(button.b, button.r + 60);
 
   RunResult accepted = Start({"--locale", "de_DE", "--timezone", "Europe/Berlin", "--frames", "420", "--input",
-                        WriteTap(kAcceptX, kAcceptY).string()});
+                              WriteTap(kAcceptX, kAcceptY).string()});
   ASSERT_EQ(accepted.status, 0);
   EXPECT_EQ(accepted.report["scene"], "Hub");
   EXPECT_EQ(Preferences()["gdpr_accept"], 1);
@@ -69,7 +69,7 @@ TEST_F(HeadlessRuns, AGermanPlayerSeesTheGdprDialogAndAcceptingItOpensTheHubForG
 
 TEST_F(HeadlessRuns, ACalifornianPlayerGetsTheCcpaDialogInstead) {
   RunResult accepted = Start({"--locale", "en_US", "--timezone", "America/Los_Angeles", "--frames", "420", "--input",
-                        WriteTap(kAcceptX, kAcceptY).string()});
+                              WriteTap(kAcceptX, kAcceptY).string()});
   ASSERT_EQ(accepted.status, 0);
   EXPECT_EQ(accepted.report["scene"], "Hub");
   EXPECT_EQ(Preferences()["ccpa_accept"], 1);
@@ -104,10 +104,10 @@ TEST_F(HeadlessRuns, AScreenshotThatCannotBeWrittenIsOneLineAndTheReportIsStillW
 TEST_F(HeadlessRuns, AScreenshotThatFailsDuringTheRunEndsItWithTheReportWritten) {
   // The second shot's file name is taken by a folder: the first shot is written, the second cannot be.
   fs::create_directories(dir / "shots" / "s-000004.png" / "in-the-way");
-  RunResult run = Start({"--frames", "10", "--screenshot", (dir / "shots" / "s.png").string(), "--screenshot-every", "2"});
+  RunResult run =
+      Start({"--frames", "10", "--screenshot", (dir / "shots" / "s.png").string(), "--screenshot-every", "2"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.errors.find("prototypes: --screenshot: cannot write frame 4: "), std::string::npos)
-      << run.errors;
+  EXPECT_NE(run.errors.find("prototypes: --screenshot: cannot write frame 4: "), std::string::npos) << run.errors;
   EXPECT_TRUE(fs::exists(dir / "shots" / "s-000002.png"));
   ASSERT_TRUE(run.report.is_object());
   EXPECT_EQ(run.report["frames"], 4);

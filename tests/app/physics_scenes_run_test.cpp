@@ -31,7 +31,8 @@ using engine::Color32;
 using engine::Image;
 
 // Runs the program headless on `scene` and returns the screenshot of its last frame, kept as `shot`.
-Image RunScene(const std::string& scene, const std::string& shot, std::vector<std::string> extra, const fs::path& work) {
+Image RunScene(const std::string& scene, const std::string& shot, std::vector<std::string> extra,
+               const fs::path& work) {
   const fs::path file = test_support::ScreenshotFolder() / shot;
   std::vector<std::string> args = {"--scene", scene, "--screenshot", file.string()};
   args.insert(args.end(), extra.begin(), extra.end());
@@ -57,7 +58,7 @@ float ShadeOf(Color32 p, Albedo a) {
 }
 
 struct Shading {
-  int lit = 0, shadowed = 0;  // pixels of the colour facing the light, and turned away from it
+  int lit = 0, shadowed = 0;       // pixels of the colour facing the light, and turned away from it
   int top = -1, bottom = 1 << 30;  // rows (from the bottom) where the colour shows
   double sumX = 0;
   int count = 0;
@@ -116,9 +117,11 @@ TEST_F(PhysicsSceneRuns, TheRagdollStandsThenATapOnCollapseLaysItDown) {
   ExpectLitAndShadowed(standing, "torso");
   EXPECT_GT(standing.top, 1250) << "shoulders up high";
   // The Collapse button sits at the lower left of the 1080x1920 frame.
-  const nlohmann::json tap = nlohmann::json::array({{{"frame", 60}, {"finger", 0}, {"phase", "down"}, {"x", 300}, {"y", 140}},
-                                                     {{"frame", 62}, {"finger", 0}, {"phase", "up"}, {"x", 300}, {"y", 140}}});
-  const Image down = RunScene("Ragdoll", "ragdoll_collapsed.png", {"--frames", "240", "--input", Script(tap).string()}, dir);
+  const nlohmann::json tap =
+      nlohmann::json::array({{{"frame", 60}, {"finger", 0}, {"phase", "down"}, {"x", 300}, {"y", 140}},
+                             {{"frame", 62}, {"finger", 0}, {"phase", "up"}, {"x", 300}, {"y", 140}}});
+  const Image down =
+      RunScene("Ragdoll", "ragdoll_collapsed.png", {"--frames", "240", "--input", Script(tap).string()}, dir);
   const Shading lying = Measure(down, kTorsoBlue, 300);
   EXPECT_GT(lying.count, 2000) << "still in view";
   EXPECT_LT(lying.top, 1000) << "lying on the floor";
@@ -126,7 +129,8 @@ TEST_F(PhysicsSceneRuns, TheRagdollStandsThenATapOnCollapseLaysItDown) {
 }
 
 TEST_F(PhysicsSceneRuns, TheShipSailsUnderADragWithTheCameraAlong) {
-  nlohmann::json drag = nlohmann::json::array({{{"frame", 30}, {"finger", 0}, {"phase", "down"}, {"x", 540}, {"y", 900}}});
+  nlohmann::json drag =
+      nlohmann::json::array({{{"frame", 30}, {"finger", 0}, {"phase", "down"}, {"x", 540}, {"y", 900}}});
   for (int f = 31; f < 140; ++f)
     drag.push_back({{"frame", f}, {"finger", 0}, {"phase", "move"}, {"x", 540 + 240}, {"y", 900 + 200}});
   const Image frame = RunScene("Ship", "ship.png", {"--frames", "150", "--input", Script(drag).string()}, dir);
@@ -153,7 +157,8 @@ TEST_F(PhysicsSceneRuns, TheCameraFitterShowsItsWholeFrameOnNarrowerAndWiderScre
     ASSERT_EQ(frame.Height(), s.height);
     auto yellow = [&](int x, int y) {
       const Color32 p = frame.Pixel(x, y);
-      return std::abs(p.r - kFrameYellow.r) < 12 && std::abs(p.g - kFrameYellow.g) < 12 && std::abs(p.b - kFrameYellow.b) < 12;
+      return std::abs(p.r - kFrameYellow.r) < 12 && std::abs(p.g - kFrameYellow.g) < 12 &&
+             std::abs(p.b - kFrameYellow.b) < 12;
     };
     const int midX = (s.left + s.right) / 2, midY = (s.bottom + s.top) / 2;
     // Each side of the frame is drawn just inside its outer edge (the line is 0.12 units wide)...

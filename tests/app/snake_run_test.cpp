@@ -100,14 +100,16 @@ TEST_F(SnakeRun, TheShippedStickScriptEatsAllThreeStrawberriesTheLastUpTheRamp) 
   const std::string common = "--scene Snake --input " + script.string() + " --data-dir " + (dir / "data").string() +
                              " --report " + (dir / "report.json").string();
   std::string output;
-  ASSERT_EQ(RunProgram(common + " --frames 600 --screenshot " + (Screenshots() / "snake-on-the-ramp.png").string(), output),
-            0)
+  ASSERT_EQ(
+      RunProgram(common + " --frames 600 --screenshot " + (Screenshots() / "snake-on-the-ramp.png").string(), output),
+      0)
       << output;
   output.clear();
-  ASSERT_EQ(RunProgram(common + " --frames 720 --screenshot " + (Screenshots() / "snake-all-eaten.png").string(), output),
-            0)
+  ASSERT_EQ(
+      RunProgram(common + " --frames 720 --screenshot " + (Screenshots() / "snake-all-eaten.png").string(), output), 0)
       << output;
-  for (const char* line : {"snake ate 'Strawberry1': 1/3", "snake ate 'Strawberry2': 2/3", "snake ate 'Strawberry3': 3/3"})
+  for (const char* line :
+       {"snake ate 'Strawberry1': 1/3", "snake ate 'Strawberry2': 2/3", "snake ate 'Strawberry3': 3/3"})
     EXPECT_NE(output.find(line), std::string::npos) << line << "\n" << output;
   const json report = json::parse(std::ifstream(dir / "report.json"));
   EXPECT_EQ(report["errors"], 0);
@@ -116,10 +118,10 @@ TEST_F(SnakeRun, TheShippedStickScriptEatsAllThreeStrawberriesTheLastUpTheRamp) 
 TEST_F(SnakeRun, HoldingJForFiveSecondsRunsCleanlyAndCrawlsTwoBodyLengthsInTheAppsOwnSetUp) {
   const json j = json::array({{{"frame", 1}, {"key", "J"}, {"phase", "down"}}});
   std::string output;
-  ASSERT_EQ(RunProgram("--scene Snake --frames 301 --input " + Script(j).string() + " --data-dir " + (dir / "data").string() +
-                    " --report " + (dir / "report.json").string() + " --screenshot " +
-                    (Screenshots() / "snake-crawled.png").string(),
-                output),
+  ASSERT_EQ(RunProgram("--scene Snake --frames 301 --input " + Script(j).string() + " --data-dir " +
+                           (dir / "data").string() + " --report " + (dir / "report.json").string() + " --screenshot " +
+                           (Screenshots() / "snake-crawled.png").string(),
+                       output),
             0)
       << output;
   const json report = json::parse(std::ifstream(dir / "report.json"));

@@ -88,7 +88,7 @@ TEST_F(TutorialRun, TheWalkLogsEachStepAndTheHoleShowsOnlyTheCurrentTarget) {
                  (kShots / "tutorial.png").string(), "--screenshot-every", "30"}),
             0);
   EXPECT_EQ(StepsLogged(), (std::vector<std::string>{"ガード領域がクリックされた", "Button1 がクリックされた",
-                                                      "Button2 がクリックされた", "Button3 がクリックされた"}));
+                                                     "Button2 がクリックされた", "Button3 がクリックされた"}));
   const auto report = nlohmann::json::parse(std::ifstream(dir / "report.json"));
   EXPECT_EQ(report["errors"], 0);
   EXPECT_EQ(report["warnings"], 0);

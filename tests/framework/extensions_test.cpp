@@ -110,8 +110,8 @@ TEST(ExtensionsValuesTest, LayerMaskTestsTheLayerModulo32) {
     int layer;
     bool contains;
   };
-  const Case cases[] = {{0b10, 1, true}, {0b10, 33, true}, {0b10, 0, false}, {0b10, 32, false},
-                        {INT32_MIN, 31, true}, {INT32_MIN, -1, true}, {-1, 17, true}, {0, 5, false}};
+  const Case cases[] = {{0b10, 1, true},       {0b10, 33, true},      {0b10, 0, false}, {0b10, 32, false},
+                        {INT32_MIN, 31, true}, {INT32_MIN, -1, true}, {-1, 17, true},   {0, 5, false}};
   for (const Case& c : cases)
     EXPECT_EQ(Extensions::Contains(c.mask, c.layer), c.contains) << "mask " << c.mask << " layer " << c.layer;
 }
@@ -125,8 +125,8 @@ TEST(ExtensionsValuesTest, AngleFromStartToTargetInDegrees) {
     engine::Vector2 start, target;
     float degrees;
   };
-  const Case cases[] = {{{0, 0}, {1, 0}, 0},    {{0, 0}, {0, 1}, 90},   {{0, 0}, {-1, 0}, 180},
-                        {{0, 0}, {0, -1}, -90}, {{1, 1}, {2, 2}, 45},   {{2, 2}, {1, 1}, -135}};
+  const Case cases[] = {{{0, 0}, {1, 0}, 0},    {{0, 0}, {0, 1}, 90}, {{0, 0}, {-1, 0}, 180},
+                        {{0, 0}, {0, -1}, -90}, {{1, 1}, {2, 2}, 45}, {{2, 2}, {1, 1}, -135}};
   for (const Case& c : cases)
     EXPECT_NEAR(GameSystem::PrototypeMath::GetAngle(c.start, c.target), c.degrees, 1e-4f)
         << "to (" << c.target.x << ", " << c.target.y << ")";

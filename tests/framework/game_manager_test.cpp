@@ -36,8 +36,9 @@ class GenericDriver : public GameManager<GenericGameState> {
     machine.GetState(GenericGameState::Start).OnTick.Subscribe([g] { g_log.push_back(g + " Start.Tick"); });
     machine.GetState(GenericGameState::Start).OnPhysicsTick.Subscribe([g] { g_log.push_back(g + " Start.Physics"); });
     machine.GetState(GenericGameState::Start).OnLateTick.Subscribe([g] { g_log.push_back(g + " Start.Late"); });
-    machine.GetState(GenericGameState::Start).OnPressed.Subscribe(
-        [g](const engine::Finger&) { g_log.push_back(g + " Start.Pressed"); });
+    machine.GetState(GenericGameState::Start).OnPressed.Subscribe([g](const engine::Finger&) {
+      g_log.push_back(g + " Start.Pressed");
+    });
   }
 };
 

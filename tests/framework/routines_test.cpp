@@ -30,10 +30,8 @@ class FrameCaller : public engine::Component {
     if (engine::Time::FrameCount() != callFrame) return;
     calledIn = engine::Time::FrameCount();
     auto action = [this] { ranIn = engine::Time::FrameCount(); };
-    if (delay < 0)
-      Extensions::ExecNextFrame(*this, action);
-    else
-      Extensions::ExecWithDelay(*this, delay, action);
+    if (delay < 0) Extensions::ExecNextFrame(*this, action);
+    else Extensions::ExecWithDelay(*this, delay, action);
   }
 };
 
@@ -42,8 +40,7 @@ class RoutinesTest : public ::testing::Test {
   static constexpr float kStep = 0.25f;  // exact in floats, so waits end on known frames
 
   Host& LoadHost() {
-    return *app.Load([](engine::Scene& s) { s.CreateObject("Host").AddComponent<Host>(); })
-                .FindObjectOfType<Host>();
+    return *app.Load([](engine::Scene& s) { s.CreateObject("Host").AddComponent<Host>(); }).FindObjectOfType<Host>();
   }
 
   test_support::TestApp app;
@@ -55,8 +52,11 @@ TEST_F(RoutinesTest, DelayedAndNextFrameCallsNeverRunWithinTheCallingFrame) {
     float delay;
     long framesLater;
   };
-  const Case cases[] = {{"next frame", -1, 1}, {"delay 0", 0, 1}, {"one step", kStep, 1},
-                        {"between steps", 0.3f, 2}, {"one second", 1.0f, 4}};
+  const Case cases[] = {{"next frame", -1, 1},
+                        {"delay 0", 0, 1},
+                        {"one step", kStep, 1},
+                        {"between steps", 0.3f, 2},
+                        {"one second", 1.0f, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto& caller = *app.Load([](engine::Scene& s) { s.CreateObject("Caller").AddComponent<FrameCaller>(); })
@@ -112,11 +112,12 @@ TEST_F(RoutinesTest, DelayedCallsNeedAnActionButAnIntervalMayWaitWithout) {
 TEST_F(RoutinesTest, LoadScreenCyclesNoneToThreeDotsEveryIncrement) {
   auto& screen = *app.Load([](engine::Scene& s) {
                        s.CreateObject("Loading").AddComponent<GameSystem::LoadScreen>().dotIncrementTime = 0.5f;
-                     }).FindObjectOfType<GameSystem::LoadScreen>();
+                     })
+                      .FindObjectOfType<GameSystem::LoadScreen>();
   EXPECT_EQ(screen.loadingText, "Now Loading");
-  const std::vector<std::string> expected{
-      "Now Loading",     "Now Loading.",  "Now Loading.",    "Now Loading..", "Now Loading..",
-      "Now Loading...",  "Now Loading...", "Now Loading",    "Now Loading",   "Now Loading."};
+  const std::vector<std::string> expected{"Now Loading",   "Now Loading.",   "Now Loading.",   "Now Loading..",
+                                          "Now Loading..", "Now Loading...", "Now Loading...", "Now Loading",
+                                          "Now Loading",   "Now Loading."};
   std::vector<std::string> shown;  // after each step of 0.25 s: 0.25, 0.5, ..., 2.5
   for (std::size_t i = 0; i < expected.size(); ++i) {
     app.Step(1, kStep);

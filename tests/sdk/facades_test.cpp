@@ -75,12 +75,12 @@ TEST_F(Facades, AnalyticsPassesEveryOperationOnUnchanged) {
   EXPECT_EQ(AnalyticsManager::GetRemoteConfigsValueAsString("speed", "2"), "a:speed|2");
   EXPECT_EQ(AnalyticsManager::GetRemoteConfigsContentAsString(), R"({"a": 1})");
   EXPECT_FALSE(AnalyticsManager::IsRemoteConfigsReady());
-  EXPECT_EQ(Journal(), (Lines{"a.StartEvent(3)", "a.FailedEvent(4)", "a.CompleteEvent(5)", "a.StartEvent('forest')",
-                              "a.FailedEvent('cave')", "a.CompleteEvent('sea')", "a.DesignEvent(tap)",
-                              "a.SetCustomDimension01(one)", "a.SetCustomDimension02(two)",
-                              "a.SetCustomDimension03(three)", "a.GetRemoteConfigsValueAsString(speed)",
-                              "a.GetRemoteConfigsValueAsString(speed,2)", "a.GetRemoteConfigsContentAsString",
-                              "a.IsRemoteConfigsReady"}));
+  EXPECT_EQ(Journal(),
+            (Lines{"a.StartEvent(3)", "a.FailedEvent(4)", "a.CompleteEvent(5)", "a.StartEvent('forest')",
+                   "a.FailedEvent('cave')", "a.CompleteEvent('sea')", "a.DesignEvent(tap)",
+                   "a.SetCustomDimension01(one)", "a.SetCustomDimension02(two)", "a.SetCustomDimension03(three)",
+                   "a.GetRemoteConfigsValueAsString(speed)", "a.GetRemoteConfigsValueAsString(speed,2)",
+                   "a.GetRemoteConfigsContentAsString", "a.IsRemoteConfigsReady"}));
 }
 
 TEST_F(Facades, AnalyticsBindingsAppendSoEveryAdapterHearsAndTheLastAnswers) {
@@ -89,9 +89,9 @@ TEST_F(Facades, AnalyticsBindingsAppendSoEveryAdapterHearsAndTheLastAnswers) {
   AnalyticsManager::DesignEvent("tap");
   EXPECT_TRUE(AnalyticsManager::IsRemoteConfigsReady()) << "b answers, after a was asked";
   EXPECT_EQ(AnalyticsManager::GetRemoteConfigsValueAsString("k"), "b:k");
-  EXPECT_EQ(Journal(), (Lines{"a.DesignEvent(tap)", "b.DesignEvent(tap)", "a.IsRemoteConfigsReady",
-                              "b.IsRemoteConfigsReady", "a.GetRemoteConfigsValueAsString(k)",
-                              "b.GetRemoteConfigsValueAsString(k)"}));
+  EXPECT_EQ(Journal(),
+            (Lines{"a.DesignEvent(tap)", "b.DesignEvent(tap)", "a.IsRemoteConfigsReady", "b.IsRemoteConfigsReady",
+                   "a.GetRemoteConfigsValueAsString(k)", "b.GetRemoteConfigsValueAsString(k)"}));
 
   Journal().clear();
   PackageAccess::SetAction(Analytics("a"));

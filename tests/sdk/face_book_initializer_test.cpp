@@ -24,10 +24,12 @@ class FaceBook : public testing::Test {
                R"({"type": "CountryData", "CountryCode": "DE", "TimeZones": ["Europe/Berlin"]})")
         .Write("resources/Countries/US.asset.json",
                R"({"type": "CountryData", "CountryCode": "US", "TimeZones": ["America/Los_Angeles"]})")
-        .Write("resources/GDPR/code.asset.json",
-               R"({"type": "CountryCodePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/DE.asset.json"}]})")
-        .Write("resources/CCPA/zone.asset.json",
-               R"({"type": "TimeZonePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/US.asset.json"}]})")
+        .Write(
+            "resources/GDPR/code.asset.json",
+            R"({"type": "CountryCodePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/DE.asset.json"}]})")
+        .Write(
+            "resources/CCPA/zone.asset.json",
+            R"({"type": "TimeZonePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/US.asset.json"}]})")
         .Write("resources/Initialize/New FaceBookInitializer.asset.json", R"({"type": "FaceBookInitializer"})");
   }
 

@@ -36,9 +36,9 @@ TEST_P(ConsentStore, WritesOneOrZeroAndReadsBackOnlyOneAsAccepted) {
     ConsentState readBack;
   };
   // Unknown is written as a refusal: the store knows no way back to "never asked".
-  for (const Case& c : {Case{ConsentState::Accepted, 1, ConsentState::Accepted},
-                        Case{ConsentState::Refused, 0, ConsentState::Refused},
-                        Case{ConsentState::Unknown, 0, ConsentState::Refused}}) {
+  for (const Case& c :
+       {Case{ConsentState::Accepted, 1, ConsentState::Accepted}, Case{ConsentState::Refused, 0, ConsentState::Refused},
+        Case{ConsentState::Unknown, 0, ConsentState::Refused}}) {
     law.set(c.written);
     EXPECT_EQ(engine::Preferences::GetInt(law.key, -1), c.stored) << law.key;
     EXPECT_EQ(law.get(), c.readBack) << law.key;

@@ -86,10 +86,12 @@ class ConsentMatrix : public PrivacyFlow {
   ConsentMatrix() {
     // GDPR targets by country, CCPA targets by time zone, so a device can be either, both or neither.
     assets
-        .Write("resources/GDPR/code.asset.json",
-               R"({"type": "CountryCodePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/DE.asset.json"}]})")
-        .Write("resources/CCPA/zone.asset.json",
-               R"({"type": "TimeZonePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/US.asset.json"}]})");
+        .Write(
+            "resources/GDPR/code.asset.json",
+            R"({"type": "CountryCodePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/DE.asset.json"}]})")
+        .Write(
+            "resources/CCPA/zone.asset.json",
+            R"({"type": "TimeZonePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/US.asset.json"}]})");
   }
 };
 
@@ -107,30 +109,30 @@ TEST_F(ConsentMatrix, EveryCombinationOfTargetStoredAnswerAndPress) {
   };
   const Case cases[] = {
       {"no target", false, false, Stored::None, Stored::None, Press::None, Shown::None, true, "absent", "absent", "1"},
-      {"no target, refusals stored", false, false, Stored::Refused, Stored::Refused, Press::None, Shown::None, true, "0",
-       "0", "1"},
+      {"no target, refusals stored", false, false, Stored::Refused, Stored::Refused, Press::None, Shown::None, true,
+       "0", "0", "1"},
       {"GDPR, accepted before", true, false, Stored::Accepted, Stored::None, Press::None, Shown::None, true, "1",
        "absent", "absent"},
       {"GDPR, refused before", true, false, Stored::Refused, Stored::None, Press::None, Shown::None, false, "0",
        "absent", "absent"},
-      {"GDPR, first start, play", true, false, Stored::None, Stored::None, Press::Play, Shown::GDPR, true, "1", "absent",
-       "1"},
+      {"GDPR, first start, play", true, false, Stored::None, Stored::None, Press::Play, Shown::GDPR, true, "1",
+       "absent", "1"},
       {"GDPR, first start, refuse", true, false, Stored::None, Stored::None, Press::Refuse, Shown::GDPR, false, "0",
        "absent", "1"},
       {"CCPA, accepted before", false, true, Stored::None, Stored::Accepted, Press::None, Shown::None, true, "absent",
        "1", "absent"},
-      {"CCPA, refused before", false, true, Stored::None, Stored::Refused, Press::None, Shown::None, false, "absent", "0",
-       "absent"},
-      {"CCPA, first start, play", false, true, Stored::None, Stored::None, Press::Play, Shown::CCPA, true, "absent", "1",
-       "1"},
-      {"CCPA, first start, refuse", false, true, Stored::None, Stored::None, Press::Refuse, Shown::CCPA, false, "absent",
-       "0", "1"},
+      {"CCPA, refused before", false, true, Stored::None, Stored::Refused, Press::None, Shown::None, false, "absent",
+       "0", "absent"},
+      {"CCPA, first start, play", false, true, Stored::None, Stored::None, Press::Play, Shown::CCPA, true, "absent",
+       "1", "1"},
+      {"CCPA, first start, refuse", false, true, Stored::None, Stored::None, Press::Refuse, Shown::CCPA, false,
+       "absent", "0", "1"},
       {"both, first start, play", true, true, Stored::None, Stored::None, Press::Play, Shown::GDPR, true, "1", "absent",
        "1"},
-      {"both, CCPA refused before, GDPR play", true, true, Stored::None, Stored::Refused, Press::Play, Shown::GDPR, true,
-       "1", "0", "1"},
-      {"both, GDPR accepted, CCPA refused", true, true, Stored::Accepted, Stored::Refused, Press::None, Shown::None, true,
-       "1", "0", "absent"},
+      {"both, CCPA refused before, GDPR play", true, true, Stored::None, Stored::Refused, Press::Play, Shown::GDPR,
+       true, "1", "0", "1"},
+      {"both, GDPR accepted, CCPA refused", true, true, Stored::Accepted, Stored::Refused, Press::None, Shown::None,
+       true, "1", "0", "absent"},
       {"both, GDPR refused, CCPA accepted", true, true, Stored::Refused, Stored::Accepted, Press::None, Shown::None,
        false, "0", "1", "absent"},
   };
@@ -222,14 +224,18 @@ TEST_F(PrivacyFlow, EmptyFoldersMakeATargetOfBothLawsAndOnlyTheGDPRDialogIsShown
 TEST_F(PrivacyFlow, EveryToolOfAFolderMustAgreeAndTheFirstNoEndsTheQuestioning) {
   // In file-name order: a country check that says yes, a zone check that says no, a country check never asked.
   assets
-      .Write("resources/GDPR/a_code.asset.json",
-             R"({"type": "CountryCodePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/DE.asset.json"}]})")
-      .Write("resources/GDPR/b_zone.asset.json",
-             R"({"type": "TimeZonePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/DE.asset.json"}]})")
-      .Write("resources/GDPR/c_code.asset.json",
-             R"({"type": "CountryCodePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/DE.asset.json"}]})")
-      .Write("resources/CCPA/zone.asset.json",
-             R"({"type": "TimeZonePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/US.asset.json"}]})");
+      .Write(
+          "resources/GDPR/a_code.asset.json",
+          R"({"type": "CountryCodePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/DE.asset.json"}]})")
+      .Write(
+          "resources/GDPR/b_zone.asset.json",
+          R"({"type": "TimeZonePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/DE.asset.json"}]})")
+      .Write(
+          "resources/GDPR/c_code.asset.json",
+          R"({"type": "CountryCodePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/DE.asset.json"}]})")
+      .Write(
+          "resources/CCPA/zone.asset.json",
+          R"({"type": "TimeZonePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/US.asset.json"}]})");
   sdk_test::SdkApp app(assets.Root());
   app.Locale().country = "DE";
   app.Locale().timeZone = "Asia/Tokyo";
@@ -252,8 +258,9 @@ TEST_F(PrivacyFlow, EveryToolOfAFolderMustAgreeAndTheFirstNoEndsTheQuestioning) 
 }
 
 TEST_F(PrivacyFlow, AFailingDeviceQueryEndsTheFlowWithItsError) {
-  assets.Write("resources/GDPR/code.asset.json",
-               R"({"type": "CountryCodePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/DE.asset.json"}]})");
+  assets.Write(
+      "resources/GDPR/code.asset.json",
+      R"({"type": "CountryCodePrivacyCheckTool", "_countryDatas": [{"asset": "resources/Countries/DE.asset.json"}]})");
   sdk_test::SdkApp app(assets.Root());
   app.Locale().fails = true;
   Flow flow(app);
@@ -272,7 +279,7 @@ TEST_F(PrivacyFlow, AMakerThatGivesNoDialogEndsTheFlowWithAClearError) {
   sdk_test::SdkApp app(assets.Root());
   app.Load([](engine::Scene&) {});
   auto flow = PackageAccess::InitializePrivacy([]() -> CCPADialog* { return nullptr; },
-                                              []() -> GDPRDialog* { return nullptr; });
+                                               []() -> GDPRDialog* { return nullptr; });
   ASSERT_TRUE(flow.IsCompleted());
   try {
     flow.Result();

@@ -71,9 +71,7 @@ class RecordingFacebook : public Tavrin::SDKManagement::Runtime::FacebookSdk {
     pendingInits.push_back(std::move(onInitComplete));
   }
   void ActivateApp() override { calls.push_back("ActivateApp"); }
-  void SetAutoLogAppEventsEnabled(bool enabled) override {
-    calls.push_back(enabled ? "AutoLog on" : "AutoLog off");
-  }
+  void SetAutoLogAppEventsEnabled(bool enabled) override { calls.push_back(enabled ? "AutoLog on" : "AutoLog off"); }
   void SetDataProcessingOptions(const std::vector<std::string>& options) override {
     calls.push_back("Options [" + Join(options) + "]");
   }

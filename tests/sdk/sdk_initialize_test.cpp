@@ -38,9 +38,9 @@ class SdkSetUp : public testing::Test {
   SdkSetUp() {
     WriteNoTargetTools(assets);
     // In file-name order: a slow one, a failing one, a fast one.
-    assets
-        .Write("resources/Initialize/a_slow.asset.json", R"({"type": "TestInitializer", "Seconds": 0.3})")
-        .Write("resources/Initialize/b_broken.asset.json", R"({"type": "TestInitializer", "Seconds": 0.05, "Fail": true})")
+    assets.Write("resources/Initialize/a_slow.asset.json", R"({"type": "TestInitializer", "Seconds": 0.3})")
+        .Write("resources/Initialize/b_broken.asset.json",
+               R"({"type": "TestInitializer", "Seconds": 0.05, "Fail": true})")
         .Write("resources/Initialize/c_fast.asset.json", R"({"type": "TestInitializer", "Seconds": 0.1})")
         .Write("resources/Ads/ads_first.asset.json", R"({"type": "TestAdsAdapter", "ReadyInter": true})")
         .Write("resources/Ads/ads_second.asset.json", R"({"type": "TestAdsAdapter"})")

@@ -64,9 +64,7 @@ void TestAdsAdapter::Register(engine::TypeRegistry& types) {
 
 void TestAnalyticsAdapter::StartEvent(int stageNo) { Note(*this, "StartEvent(" + std::to_string(stageNo) + ")"); }
 void TestAnalyticsAdapter::FailedEvent(int stageNo) { Note(*this, "FailedEvent(" + std::to_string(stageNo) + ")"); }
-void TestAnalyticsAdapter::CompleteEvent(int stageNo) {
-  Note(*this, "CompleteEvent(" + std::to_string(stageNo) + ")");
-}
+void TestAnalyticsAdapter::CompleteEvent(int stageNo) { Note(*this, "CompleteEvent(" + std::to_string(stageNo) + ")"); }
 void TestAnalyticsAdapter::DesignEvent(std::string name) { Note(*this, "DesignEvent(" + name + ")"); }
 void TestAnalyticsAdapter::StartEvent(std::string name) { Note(*this, "StartEvent('" + name + "')"); }
 void TestAnalyticsAdapter::FailedEvent(std::string name) { Note(*this, "FailedEvent('" + name + "')"); }

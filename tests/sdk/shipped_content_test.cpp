@@ -36,19 +36,30 @@ TEST(ShippedContent, RegionChecksPlaceEachDeviceUnderTheRightLawByItsTimeZoneAlo
     bool ccpa;
   };
   const Case cases[] = {
-      {"DE", "Europe/Berlin", true, false},   {"FR", "Europe/Paris", true, false},
-      {"ES", "Atlantic/Canary", true, false}, {"NO", "Europe/Oslo", true, false},
-      {"IS", "Atlantic/Reykjavik", true, false}, {"GB", "Europe/London", true, false},
-      {"US", "America/Los_Angeles", false, true}, {"US", "America/New_York", false, false},
-      {"JP", "Asia/Tokyo", false, false},     {"CH", "Europe/Zurich", false, false},
+      {"DE", "Europe/Berlin", true, false},
+      {"FR", "Europe/Paris", true, false},
+      {"ES", "Atlantic/Canary", true, false},
+      {"NO", "Europe/Oslo", true, false},
+      {"IS", "Atlantic/Reykjavik", true, false},
+      {"GB", "Europe/London", true, false},
+      {"US", "America/Los_Angeles", false, true},
+      {"US", "America/New_York", false, false},
+      {"JP", "Asia/Tokyo", false, false},
+      {"CH", "Europe/Zurich", false, false},
       // The language a phone is set to says nothing about where its owner is.
-      {"US", "Europe/Berlin", true, false}, {"DE", "America/Los_Angeles", false, true},
-      {"de", "Europe/Berlin", true, false}, {"", "Indian/Reunion", true, false},
+      {"US", "Europe/Berlin", true, false},
+      {"DE", "America/Los_Angeles", false, true},
+      {"de", "Europe/Berlin", true, false},
+      {"", "Indian/Reunion", true, false},
       // Names a device can still report for the same places.
-      {"GB", "Europe/Belfast", true, false}, {"IE", "Eire", true, false}, {"GB", "GB-Eire", true, false},
-      {"US", "US/Pacific", false, true}, {"US", "PST8PDT", false, true},
+      {"GB", "Europe/Belfast", true, false},
+      {"IE", "Eire", true, false},
+      {"GB", "GB-Eire", true, false},
+      {"US", "US/Pacific", false, true},
+      {"US", "PST8PDT", false, true},
       // Compared exactly.
-      {"DE", "europe/berlin", false, false}, {"US", "", false, false},
+      {"DE", "europe/berlin", false, false},
+      {"US", "", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.country) + " " + c.zone);
@@ -97,9 +108,9 @@ TEST(ShippedContent, TheGdprListHoldsEveryZoneOfEveryCountryTheLawCovers) {
     if (!std::filesystem::exists(kZoneInfo / table)) GTEST_SKIP() << "no tzdata tables in " << kZoneInfo;
   // The EU, the rest of the EEA and the UK, and the EU's outermost regions
   // and Åland, which the tables list as countries of their own.
-  const std::set<std::string> covered = {
-      "AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU", "IE", "IT", "LV", "LT", "LU", "MT",
-      "NL", "PL", "PT", "RO", "SK", "SI", "ES", "SE", "IS", "LI", "NO", "GB", "GF", "GP", "MQ", "MF", "RE", "YT", "AX"};
+  const std::set<std::string> covered = {"AT", "BE", "BG", "HR", "CY", "CZ", "DK", "EE", "FI", "FR", "DE", "GR", "HU",
+                                         "IE", "IT", "LV", "LT", "LU", "MT", "NL", "PL", "PT", "RO", "SK", "SI", "ES",
+                                         "SE", "IS", "LI", "NO", "GB", "GF", "GP", "MQ", "MF", "RE", "YT", "AX"};
   std::map<std::string, std::string> names;
   for (const auto& row : ReadTable(kZoneInfo / "iso3166.tab"))
     if (row.size() >= 2) names[row[0]] = row[1];
@@ -125,7 +136,8 @@ TEST(ShippedContent, TheGdprListHoldsEveryZoneOfEveryCountryTheLawCovers) {
   EXPECT_GT(checked, static_cast<int>(covered.size()));
 
   // Legacy names a device can still report.
-  for (const char* zone : {"Europe/Belfast", "GB", "GB-Eire", "Eire", "Poland", "Portugal", "Iceland", "Europe/Nicosia"})
+  for (const char* zone :
+       {"Europe/Belfast", "GB", "GB-Eire", "Eire", "Poland", "Portugal", "Iceland", "Europe/Nicosia"})
     EXPECT_TRUE(GdprTarget(app, zone)) << zone;
   // Places outside the law: Switzerland, the Crown dependencies, Greenland and the Faroes.
   for (const char* zone : {"Europe/Zurich", "Europe/Jersey", "America/Nuuk", "Atlantic/Faroe", "UTC", ""})

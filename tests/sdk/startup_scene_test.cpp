@@ -33,11 +33,12 @@ std::vector<engine::SceneEntry> AppScenes() {
 // One run of the app from the start-up scene, as `prototypes --locale L --timezone Z` does it.
 class AppRun {
  public:
-  AppRun(const std::filesystem::path& dataDir, const char* locale, const char* zone) : app(PROTOTYPES_ASSETS_DIR, dataDir) {
+  AppRun(const std::filesystem::path& dataDir, const char* locale, const char* zone)
+      : app(PROTOTYPES_ASSETS_DIR, dataDir) {
     auto& services = engine::PlatformServices::Of(app.App());
     services.SetLocale(std::make_unique<engine::DesktopDeviceLocale>(locale, zone));
-    Tavrin::SDKManagement::Runtime::FacebookSdks::Of(app.App())
-        .Set(std::make_unique<Tavrin::SDKManagement::Runtime::DesktopFacebookSdk>(app.App().GetScheduler()));
+    Tavrin::SDKManagement::Runtime::FacebookSdks::Of(app.App()).Set(
+        std::make_unique<Tavrin::SDKManagement::Runtime::DesktopFacebookSdk>(app.App().GetScheduler()));
     app.Load(AppScenes());
   }
 

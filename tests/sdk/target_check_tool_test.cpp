@@ -15,8 +15,9 @@ using Tavrin::SDKManagement::Runtime::PrivacyTargetCheckTool;
 class TargetCheckTool : public testing::Test {
  protected:
   TargetCheckTool() {
-    assets.Write("resources/Countries/DE.asset.json",
-                 R"({"type": "CountryData", "CountryCode": "DE", "TimeZones": ["Europe/Berlin", "Europe/Busingen"]})")
+    assets
+        .Write("resources/Countries/DE.asset.json",
+               R"({"type": "CountryData", "CountryCode": "DE", "TimeZones": ["Europe/Berlin", "Europe/Busingen"]})")
         .Write("resources/Countries/FR.asset.json",
                R"({"type": "CountryData", "CountryCode": "FR", "TimeZones": ["Europe/Paris"]})")
         .Write("resources/Countries/Empty.asset.json", R"({"type": "CountryData", "CountryCode": "XX"})")
@@ -49,8 +50,8 @@ TEST_F(TargetCheckTool, CountryCodeMatchesExactlyAndStopsAtTheFirstMatch) {
     bool target;
     int queries;  // one device question per record tried
   };
-  for (const Case& c : {Case{"DE", true, 1}, Case{"FR", true, 2}, Case{"de", false, 2}, Case{"GB", false, 2},
-                        Case{"", false, 2}}) {
+  for (const Case& c :
+       {Case{"DE", true, 1}, Case{"FR", true, 2}, Case{"de", false, 2}, Case{"GB", false, 2}, Case{"", false, 2}}) {
     app.Locale().country = c.country;
     app.Locale().countryQueries = 0;
     EXPECT_EQ(Ask("code"), c.target) << "country '" << c.country << "'";
@@ -66,8 +67,8 @@ TEST_F(TargetCheckTool, TimeZoneMatchesAnyZoneOfAnyRecordWhateverTheCountry) {
     bool target;
     int queries;  // one device question per zone tried
   };
-  for (const Case& c : {Case{"Europe/Berlin", true, 1}, Case{"Europe/Busingen", true, 2},
-                        Case{"Europe/Paris", true, 3}, Case{"europe/paris", false, 3}, Case{"Asia/Tokyo", false, 3}}) {
+  for (const Case& c : {Case{"Europe/Berlin", true, 1}, Case{"Europe/Busingen", true, 2}, Case{"Europe/Paris", true, 3},
+                        Case{"europe/paris", false, 3}, Case{"Asia/Tokyo", false, 3}}) {
     app.Locale().timeZone = c.zone;
     app.Locale().timeZoneQueries = 0;
     EXPECT_EQ(Ask("zone"), c.target) << c.zone;

@@ -36,7 +36,7 @@ long NewAllocations() { return g_newAllocations.load(std::memory_order_relaxed);
 #if defined(__SANITIZE_ADDRESS__) || defined(PROTOTYPES_COUNT_THROUGH_SANITIZER)
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                                        void (*free_hook)(const volatile void*));
+                                                         void (*free_hook)(const volatile void*));
 
 namespace {
 void OnMalloc(const volatile void*, std::size_t) { test_support::Count(); }

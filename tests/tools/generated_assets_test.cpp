@@ -68,14 +68,14 @@ struct SpriteCase {
 
 // Every sprite the scenes refer to; the tintable ones take their colour from the scene.
 constexpr SpriteCase kSprites[] = {
-    {"white", true},          {"panel", true},          {"button", true},    {"slider_background", false},
-    {"slider_fill", false},   {"slider_handle", false}, {"checkbox", false}, {"checkmark", false},
-    {"piece_disc", true},     {"bag_tile", true},       {"item_tile", true}, {"grid_cell", true},
-    {"joystick_ring", false}, {"joystick_knob", false}, {"fruit", false},    {"ball", false},
-    {"ship", false},          {"loading_spinner", true},
-    {"backpack_slot", true},  {"bag_satchel", false},   {"bag_pouch", false}, {"bag_quiver", false},
-    {"bag_pack", false},      {"item_sword", false},    {"item_shield", false}, {"item_potion", false},
-    {"item_bow", false},      {"item_gem", false},      {"item_dagger", false},
+    {"white", true},          {"panel", true},           {"button", true},        {"slider_background", false},
+    {"slider_fill", false},   {"slider_handle", false},  {"checkbox", false},     {"checkmark", false},
+    {"piece_disc", true},     {"bag_tile", true},        {"item_tile", true},     {"grid_cell", true},
+    {"joystick_ring", false}, {"joystick_knob", false},  {"fruit", false},        {"ball", false},
+    {"ship", false},          {"loading_spinner", true}, {"backpack_slot", true}, {"bag_satchel", false},
+    {"bag_pouch", false},     {"bag_quiver", false},     {"bag_pack", false},     {"item_sword", false},
+    {"item_shield", false},   {"item_potion", false},    {"item_bow", false},     {"item_gem", false},
+    {"item_dagger", false},
 };
 
 TEST(GeneratedSprites, SettingsMatchTheirTexturesAndBordersStretchCleanly) {
@@ -163,8 +163,7 @@ TEST(GeneratedSprites, BackpackShapesShowTheirBodyCellsAndNothingElse) {
           const bool body = map[static_cast<std::size_t>(row * width + column)] == 1;
           int painted = 0;
           for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 100; ++x)
-              painted += picture.At(column * 100 + x, (height - 1 - row) * 100 + y)[3] > 0;
+            for (int x = 0; x < 100; ++x) painted += picture.At(column * 100 + x, (height - 1 - row) * 100 + y)[3] > 0;
           if (body) EXPECT_GT(painted, 7000) << "body cell (" << column << ", " << row << ") is not painted";
           else EXPECT_EQ(painted, 0) << "empty cell (" << column << ", " << row << ") is painted";
         }

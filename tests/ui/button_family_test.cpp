@@ -70,7 +70,7 @@ TEST_F(ButtonFamily, ADoubledButtonPulsesAndPressesAroundItsOwnScaleButPopsUpToO
   });
   app.Step();
   EXPECT_NEAR(ScaleX(), 1.8f, 0.05f);  // the pulse jumps to its low point first
-  auto [lo, hi] = ScaleRange(1.4f);   // two pulses
+  auto [lo, hi] = ScaleRange(1.4f);    // two pulses
   EXPECT_NEAR(lo, 1.8f, 1e-3f);
   EXPECT_NEAR(hi, 2.1f, 2e-3f);
   EXPECT_TRUE(button.AutoScaleSequence().IsPlaying());
@@ -168,9 +168,8 @@ TEST_F(ButtonFamily, TheLoadingSpinTurnsTheIndicatorAWholeTurnBackAndRestoresItW
 }
 
 TEST_F(ButtonFamily, LoadingWithoutAnIndicatorDoesEveryOtherStepAndNamesTheButton) {
-  auto& button = Make<MultifunctionalButton>({1, 1, 1}, [](MultifunctionalButton& b, engine::Scene&) {
-    b.EnableAutoScaleAnimation = true;
-  });
+  auto& button = Make<MultifunctionalButton>(
+      {1, 1, 1}, [](MultifunctionalButton& b, engine::Scene&) { b.EnableAutoScaleAnimation = true; });
   app.StepSeconds(0.2f);
   button.SetLoadingState(true);
   EXPECT_TRUE(button.IsLoading);
@@ -217,9 +216,8 @@ TEST_F(ButtonFamily, SetTextWritesTheCaptionAndDoesNothingWithoutOne) {
   auto& bare = Make<MultifunctionalButton>();
   bare.SetText("ignored");
   auto& labelled = Make<MultifunctionalButton>({1, 1, 1}, [](MultifunctionalButton& b, engine::Scene& scene) {
-    b.LabelText = &Node(scene, "Label", &b.GetTransform(), {100, 50}, {200, 100})
-                       .GetGameObject()
-                       .AddComponent<engine::Text>();
+    b.LabelText =
+        &Node(scene, "Label", &b.GetTransform(), {100, 50}, {200, 100}).GetGameObject().AddComponent<engine::Text>();
   });
   labelled.SetText("Play");
   EXPECT_EQ(Get<engine::Text>("Label").GetText(), "Play");

@@ -60,7 +60,7 @@ TEST_F(GuardLayerMesh, ATargetWithoutAnImageGetsTheFrameAloneInWhiteWithAlphaZer
     EXPECT_EQ(v.uv, (Vector2{0, 0}));
   }
   const std::vector<std::uint32_t> triangles(LayerMesh().DrawIndices().begin(), LayerMesh().DrawIndices().end());
-  EXPECT_EQ(triangles, (std::vector<std::uint32_t>{0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4,
+  EXPECT_EQ(triangles, (std::vector<std::uint32_t>{0, 1, 2,  2,  3,  0, 4,  5,  6,  6,  7,  4,
                                                    8, 9, 10, 10, 11, 8, 12, 13, 14, 14, 15, 12}));
 }
 
@@ -238,7 +238,12 @@ TEST_F(GuardLayerMesh, NarrowTargetsAndOddSpritesGetTheTileCountsTheirMeasuresGi
     Quad firstCentre;
   } cases[] = {
       {"narrower than its side borders", BorderedSprite(), {30, 200}, 0, 4, {}},
-      {"borders filling the sprite", MakeSprite(40, 100, full), {300, 200}, 1, 4, {110, 370, 70, 110, 0.25f, 0.25f, 0.2f, 0.6f}},
+      {"borders filling the sprite",
+       MakeSprite(40, 100, full),
+       {300, 200},
+       1,
+       4,
+       {110, 370, 70, 110, 0.25f, 0.25f, 0.2f, 0.6f}},
       {"no border", MakeSprite(100, 100, plain), {300, 200}, 3, 2, {100, 200, 50, 150, 0, 1, 0, 1}},
   };
   for (const Case& c : cases) {
@@ -279,10 +284,10 @@ TEST_F(GuardLayerMesh, AtOtherScalesAndWithPaddingTheTiledGridMeetsTheCorners) {
   // at the corner), one row.
   ASSERT_EQ(Quads(), 4 + 4 + 2 * 2 + 2 * 1 + 2);
   const Quad expected[] = {
-      {104, 120, 58, 70},  {104, 120, 210, 234}, {340, 388, 58, 70},  {340, 388, 210, 234},  // corners
-      {120, 240, 58, 70},  {120, 240, 210, 234}, {240, 340, 58, 70},  {240, 340, 210, 234},  // bottom, top
-      {104, 120, 70, 210}, {340, 388, 70, 210},                                              // left, right
-      {120, 240, 70, 210}, {240, 340, 70, 210},                                              // centre
+      {104, 120, 58, 70},  {104, 120, 210, 234}, {340, 388, 58, 70}, {340, 388, 210, 234},  // corners
+      {120, 240, 58, 70},  {120, 240, 210, 234}, {240, 340, 58, 70}, {240, 340, 210, 234},  // bottom, top
+      {104, 120, 70, 210}, {340, 388, 70, 210},                                             // left, right
+      {120, 240, 70, 210}, {240, 340, 70, 210},                                             // centre
   };
   for (int i = 0; i < 12; ++i) ExpectQuad(4 + i, expected[i], false);
   EXPECT_NEAR(CornerOf(15, 2).u, 0.1f + 0.6f * 100 / 120, 1e-4f);

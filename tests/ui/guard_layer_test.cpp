@@ -20,8 +20,7 @@ using PellowUtil::GuardLayerImage;
 class GuardLayer : public WidgetFixture {
  protected:
   // Under the layer: a screen-wide button counting the touches that pass, and `build`'s objects.
-  void BuildWithLayer(const std::function<void(engine::Scene&, engine::Transform&)>& build,
-                      float canvasScale = 1) {
+  void BuildWithLayer(const std::function<void(engine::Scene&, engine::Transform&)>& build, float canvasScale = 1) {
     // A wider screen at larger scales keeps the canvas 1080 units across.
     dynamic_cast<engine::NullBackend&>(engine::RenderSystem::Get().Backend())
         .SetFrameSize({static_cast<int>(1080 * canvasScale), 1920});
@@ -65,10 +64,26 @@ TEST_F(GuardLayer, TheHoleSurroundsTheTargetWithItsMarginWhateverTheCanvasScaleA
       {"scale 1", 1, {500, 300}, {200, 100}, {0.5f, 0.5f}, nullptr, 390, 610, 230, 370},
       {"canvas scale 2", 2, {500, 300}, {200, 100}, {0.5f, 0.5f}, nullptr, 390, 610, 230, 370},
       {"pivot (0, 0)", 1, {500, 300}, {200, 100}, {0, 0}, nullptr, 490, 710, 280, 420},
-      {"aspect kept, wide sprite", 1, {500, 300}, {100, 100}, {0.5f, 0.5f}, MakeSprite(200, 100, wide),
-       440, 560, 255, 345},
-      {"aspect kept, tall sprite", 1, {500, 300}, {100, 100}, {0.5f, 0.5f}, MakeSprite(100, 200, tall),
-       465, 535, 230, 370},
+      {"aspect kept, wide sprite",
+       1,
+       {500, 300},
+       {100, 100},
+       {0.5f, 0.5f},
+       MakeSprite(200, 100, wide),
+       440,
+       560,
+       255,
+       345},
+      {"aspect kept, tall sprite",
+       1,
+       {500, 300},
+       {100, 100},
+       {0.5f, 0.5f},
+       MakeSprite(100, 200, tall),
+       465,
+       535,
+       230,
+       370},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,9 +232,7 @@ TEST(GuardLayerShader, WithoutItsShaderTheLayerLogsTheErrorAtEveryMaterialUpdate
   app.Load([](engine::Scene& scene) {
     auto& canvas = scene.CreateObject<engine::RectTransform>("Canvas");
     canvas.AddComponent<engine::Canvas>();
-    Node(scene, "Layer", &canvas.GetTransform(), {0, 0}, {10, 10})
-        .GetGameObject()
-        .AddComponent<GuardLayerImage>();
+    Node(scene, "Layer", &canvas.GetTransform(), {0, 0}, {10, 10}).GetGameObject().AddComponent<GuardLayerImage>();
   });
   app.Step(2);
   auto& layer = *app.Scene().Find("Layer")->GetComponent<GuardLayerImage>();

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/allocation_counter.h"
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
+#include "tests/support/allocation_counter.h"
 #include "tests/ui/widget_fixture.h"
 #include "ui/tutorial_sample_canvas.h"
 
@@ -61,14 +61,10 @@ TEST_F(TutorialCanvas, ClicksOutsideTheHoleAreTheLayersAndTheWalkGoesRoundInOrde
     std::string logged;
     std::string holeAfter;
   } steps[] = {
-      {button2, kGuard, "Button1"},   // outside the hole around button1
-      {nowhere, kGuard, "Button1"},
-      {button3, kGuard, "Button1"},   // not yet inside a hole
-      {button1, kButton1, "Button2"},
-      {button1, kGuard, "Button2"},
-      {button2, kButton2, "Area1"},
-      {button3, kButton3, "Button1"},
-      {button1, kButton1, "Button2"},
+      {button2, kGuard, "Button1"},                                  // outside the hole around button1
+      {nowhere, kGuard, "Button1"},   {button3, kGuard, "Button1"},  // not yet inside a hole
+      {button1, kButton1, "Button2"}, {button1, kGuard, "Button2"},   {button2, kButton2, "Area1"},
+      {button3, kButton3, "Button1"}, {button1, kButton1, "Button2"},
   };
   EXPECT_EQ(Target(), "Button1");
   std::vector<std::string> expected;

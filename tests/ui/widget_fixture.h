@@ -81,8 +81,8 @@ class WidgetFixture : public ui_test::UiFixture {
   // Checks quad `q` of the layer's mesh against `expected`, corner by corner.
   void ExpectQuad(int q, const Quad& e, bool uvs = true, float tolerance = 1e-3f) {
     ASSERT_LE((q + 1) * 4, LayerMesh().VertexCount()) << "quad " << q;
-    const Corner want[4] = {{e.x0, e.y0, e.u0, e.v0}, {e.x0, e.y1, e.u0, e.v1}, {e.x1, e.y1, e.u1, e.v1},
-                            {e.x1, e.y0, e.u1, e.v0}};
+    const Corner want[4] = {
+        {e.x0, e.y0, e.u0, e.v0}, {e.x0, e.y1, e.u0, e.v1}, {e.x1, e.y1, e.u1, e.v1}, {e.x1, e.y0, e.u1, e.v0}};
     for (int k = 0; k < 4; ++k) {
       const Corner got = CornerOf(q, k);
       SCOPED_TRACE("quad " + std::to_string(q) + " corner " + std::to_string(k));

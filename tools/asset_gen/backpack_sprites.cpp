@@ -22,7 +22,8 @@ struct Mask {
   std::array<const char*, 3> lines;
 
   bool Body(int column, int row) const {
-    return column >= 0 && row >= 0 && column < columns && row < rows && lines[static_cast<std::size_t>(row)][column] == '#';
+    return column >= 0 && row >= 0 && column < columns && row < rows &&
+           lines[static_cast<std::size_t>(row)][column] == '#';
   }
 };
 
@@ -33,7 +34,8 @@ struct Mask {
 // square that is not body, the canvas's edge included.)
 float BodyRegion(const Mask& m, Vec2 p) {
   auto toSquare = [&](int column, int row) {
-    const Vec2 centre{(static_cast<float>(column) + 0.5f) * kCell, (static_cast<float>(m.rows - 1 - row) + 0.5f) * kCell};
+    const Vec2 centre{(static_cast<float>(column) + 0.5f) * kCell,
+                      (static_cast<float>(m.rows - 1 - row) + 0.5f) * kCell};
     const float dx = std::max(std::abs(p.x - centre.x) - kCell * 0.5f, 0.0f);
     const float dy = std::max(std::abs(p.y - centre.y) - kCell * 0.5f, 0.0f);
     return std::sqrt(dx * dx + dy * dy);
@@ -151,8 +153,11 @@ void DrawShield(Canvas& c) {
   c.Fill([&](Vec2 p) { return Polygon(p, outline) - 4; }, Palette::Ink);
   c.Fill([&](Vec2 p) { return Polygon(p, outline); }, Palette::Amber);
   c.Fill([&](Vec2 p) { return Polygon(p, outline) + 8; }, Palette::Sky);
-  c.Fill([](Vec2 p) { return Union(Capsule(p, {100, 146}, {100, 52}, 7), Capsule(p, {64, 118}, {136, 118}, 7)); },
-         Palette::Paper);
+  c.Fill(
+      [](Vec2 p) {
+        return Union(Capsule(p, {100, 146}, {100, 52}, 7), Capsule(p, {64, 118}, {136, 118}, 7));
+      },
+      Palette::Paper);
 }
 
 void DrawPotion(Canvas& c) {
@@ -211,7 +216,8 @@ void DrawSlot(Canvas& c) {
 
 std::vector<SpriteRecipe> BackpackSprites() {
   auto bag = [](const char* name, const Mask& m, Colour leather) {
-    return SpriteRecipe{name, m.columns * 100, m.rows * 100, {0, 0, 0, 0}, [m, leather](Canvas& c) { DrawBag(c, m, leather); }};
+    return SpriteRecipe{
+        name, m.columns * 100, m.rows * 100, {0, 0, 0, 0}, [m, leather](Canvas& c) { DrawBag(c, m, leather); }};
   };
   auto item = [](const char* name, const Mask& m, void (*draw)(Canvas&)) {
     return SpriteRecipe{name, m.columns * 100, m.rows * 100, {0, 0, 0, 0}, draw};

@@ -58,10 +58,8 @@ class HandlerList : public HandlerListBase {
     if (!slot || !slot->IsLive()) return;
     slot->Silence();
     --_liveCount;
-    if (_depth == 0)
-      Settle();
-    else
-      _dirty = true;
+    if (_depth == 0) Settle();
+    else _dirty = true;
   }
 
   bool Has(std::uint64_t id) const override {
@@ -102,8 +100,7 @@ class HandlerList : public HandlerListBase {
   void Run(const Args&... args) {
     if (_depth == 0) [[likely]]
       RunOutermost<kLatestOnly>(args...);
-    else
-      RunNested<kLatestOnly>(args...);
+    else RunNested<kLatestOnly>(args...);
   }
 
   // The hot path. At depth 0 nothing waits in _added (Settle emptied it), so

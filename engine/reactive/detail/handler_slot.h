@@ -93,10 +93,8 @@ class HandlerSlot {
   template <class Callable>
   static void ManageHeap(unsigned char* from, unsigned char* to) noexcept {
     Callable* callable = *std::launder(reinterpret_cast<Callable**>(from));
-    if (to)
-      ::new (static_cast<void*>(to)) Callable*(callable);
-    else
-      delete callable;
+    if (to) ::new (static_cast<void*>(to)) Callable*(callable);
+    else delete callable;
   }
   static void ManageNothing(unsigned char*, unsigned char*) noexcept {}
 

@@ -168,18 +168,10 @@ void Convex(const btConvexShape& shape, const btTransform& pose, const btVector3
 void ClosestSurfaces(const btCollisionShape& shape, const btTransform& pose, const btVector3& point, btScalar reach,
                      SurfaceSink& sink) {
   switch (shape.getShapeType()) {
-    case SPHERE_SHAPE_PROXYTYPE:
-      Sphere(static_cast<const btSphereShape&>(shape), pose, point, reach, sink);
-      return;
-    case BOX_SHAPE_PROXYTYPE:
-      Box(static_cast<const btBoxShape&>(shape), pose, point, reach, sink);
-      return;
-    case CAPSULE_SHAPE_PROXYTYPE:
-      Capsule(static_cast<const btCapsuleShape&>(shape), pose, point, reach, sink);
-      return;
-    case STATIC_PLANE_PROXYTYPE:
-      Plane(static_cast<const btStaticPlaneShape&>(shape), pose, point, reach, sink);
-      return;
+    case SPHERE_SHAPE_PROXYTYPE: Sphere(static_cast<const btSphereShape&>(shape), pose, point, reach, sink); return;
+    case BOX_SHAPE_PROXYTYPE: Box(static_cast<const btBoxShape&>(shape), pose, point, reach, sink); return;
+    case CAPSULE_SHAPE_PROXYTYPE: Capsule(static_cast<const btCapsuleShape&>(shape), pose, point, reach, sink); return;
+    case STATIC_PLANE_PROXYTYPE: Plane(static_cast<const btStaticPlaneShape&>(shape), pose, point, reach, sink); return;
     case COMPOUND_SHAPE_PROXYTYPE: {
       const auto& compound = static_cast<const btCompoundShape&>(shape);
       const btVector3 r(reach, reach, reach);
@@ -193,8 +185,7 @@ void ClosestSurfaces(const btCollisionShape& shape, const btTransform& pose, con
       }
       return;
     }
-    default:
-      break;
+    default: break;
   }
   if (shape.isConcave()) {
     const btVector3 local = pose.invXform(point);

@@ -16,9 +16,9 @@ class btCollisionShape;
 namespace engine::rope_detail {
 
 struct SurfacePoint {
-  btVector3 point;   // on the shape's surface, world space
-  btVector3 normal;  // unit, from the surface towards the query point
-  btScalar distance; // from the surface to the query point; negative inside the shape
+  btVector3 point;    // on the shape's surface, world space
+  btVector3 normal;   // unit, from the surface towards the query point
+  btScalar distance;  // from the surface to the query point; negative inside the shape
 };
 
 class SurfaceSink {

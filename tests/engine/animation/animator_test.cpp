@@ -8,23 +8,23 @@
 #include "engine/animation/animation_types.h"
 #include "engine/animation/animator.h"
 #include "engine/content/content.h"
-#include "engine/core/scene.h"
-#include "tests/support/engine_types.h"
 #include "engine/content/resources.h"
+#include "engine/core/scene.h"
 #include "engine/physics3d/box_collider.h"
 #include "engine/physics3d/capsule_collider.h"
 #include "engine/physics3d/character_joint.h"
 #include "engine/physics3d/hinge_joint.h"
 #include "engine/physics3d/mesh_collider.h"
 #include "engine/physics3d/physics_3d_types.h"
-#include "engine/physics3d/sphere_collider.h"
 #include "engine/physics3d/rigidbody.h"
+#include "engine/physics3d/sphere_collider.h"
+#include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
 namespace {
 
-using engine::Animator;
 using engine::AnimationClip;
+using engine::Animator;
 using engine::Quaternion;
 using engine::Vector3;
 
@@ -41,7 +41,9 @@ class AnimatorTest : public testing::Test {
   AnimatorTest() : app(WithFixtures()) { engine::RegisterAnimationTypes(engine::Content::Of(app.App()).Types()); }
 
   std::shared_ptr<AnimationClip> Clip(const char* name) {
-    return engine::Content::Of(app.App()).Load(std::string("resources/Animation/") + name + ".asset.json").As<AnimationClip>();
+    return engine::Content::Of(app.App())
+        .Load(std::string("resources/Animation/") + name + ".asset.json")
+        .As<AnimationClip>();
   }
 
   // A character with a body and an arm under it, animated by `clip`.
@@ -74,8 +76,8 @@ TEST_F(AnimatorTest, KeysAreInterpolatedHeldAtTheEndsAndTheClipLoops) {
     float armYaw;  // degrees
     float rootHeight;
   } samples[] = {
-      {0.0f, {0, 0, 0}, 0, 1},     {0.25f, {0.5f, 0, -1}, 22.5f, 1}, {0.5f, {1, 0, -2}, 45, 1},
-      {1.0f, {2, 0, -4}, 90, 2},   {1.5f, {2, 0, -4}, 90, 3},        {1.75f, {2, 0, -4}, 90, 3},
+      {0.0f, {0, 0, 0}, 0, 1},          {0.25f, {0.5f, 0, -1}, 22.5f, 1}, {0.5f, {1, 0, -2}, 45, 1},
+      {1.0f, {2, 0, -4}, 90, 2},        {1.5f, {2, 0, -4}, 90, 3},        {1.75f, {2, 0, -4}, 90, 3},
       {2.25f, {0.5f, 0, -1}, 22.5f, 1},  // the second round
   };
   int frames = 0;

@@ -34,15 +34,9 @@ class PlayerOnEachOutput : public ::testing::TestWithParam<OutputKind> {
   void SetUp() override {
     HeadlessApp(_app);
     switch (GetParam()) {
-      case OutputKind::Recording:
-        _recorder = std::make_unique<RecordingSoundPlayer>();
-        break;
-      case OutputKind::OpenAl:
-        SoundEffectPlayer::Instance();
-        break;
-      case OutputKind::Silent:
-        SoundEffectPlayer::Install(nullptr);
-        break;
+      case OutputKind::Recording: _recorder = std::make_unique<RecordingSoundPlayer>(); break;
+      case OutputKind::OpenAl: SoundEffectPlayer::Instance(); break;
+      case OutputKind::Silent: SoundEffectPlayer::Install(nullptr); break;
     }
   }
   void TearDown() override {
@@ -139,12 +133,9 @@ INSTANTIATE_TEST_SUITE_P(Outputs, PlayerOnEachOutput,
                          ::testing::Values(OutputKind::Recording, OutputKind::OpenAl, OutputKind::Silent),
                          [](const auto& info) {
                            switch (info.param) {
-                             case OutputKind::Recording:
-                               return "Recording";
-                             case OutputKind::OpenAl:
-                               return "OpenAlNullDevice";
-                             case OutputKind::Silent:
-                               return "Silent";
+                             case OutputKind::Recording: return "Recording";
+                             case OutputKind::OpenAl: return "OpenAlNullDevice";
+                             case OutputKind::Silent: return "Silent";
                            }
                            return "";
                          });

@@ -81,10 +81,8 @@ class Riff {
 inline Bytes Samples(const FmtFields& f, std::size_t frames) {
   Bytes b;
   for (std::size_t i = 0; i < frames * f.channels; ++i) {
-    if (f.bits == 8)
-      b.push_back(static_cast<std::uint8_t>(i * 37));
-    else
-      PutU16(b, static_cast<std::uint16_t>(i * 4099));
+    if (f.bits == 8) b.push_back(static_cast<std::uint8_t>(i * 37));
+    else PutU16(b, static_cast<std::uint16_t>(i * 4099));
   }
   return b;
 }

@@ -8,16 +8,16 @@
 
 #include <functional>
 
-#include "tests/support/allocation_counter.h"
 #include "engine/camera_rig/camera_brain.h"
 #include "engine/camera_rig/camera_rig_system.h"
 #include "engine/camera_rig/camera_rig_types.h"
 #include "engine/camera_rig/virtual_camera.h"
 #include "engine/content/content.h"
-#include "tests/support/engine_types.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "tests/support/allocation_counter.h"
+#include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
 namespace {

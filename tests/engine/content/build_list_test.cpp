@@ -46,7 +46,8 @@ TEST(BuildList, AListThatCannotBeBuiltIsAContentError) {
        "build.json: (file): scenes[0]: scene 'Intro' is both built in code and given a file"},
       {R"({"scenes": [{"name": "X", "file": "../x.scene.json"}]})",
        "build.json: (file): scenes[0]: path '../x.scene.json' leaves the assets root"},
-      {R"({"scenes": [3]})", "build.json: (file): scenes[0]: expected a scene name or {\"name\": ..., \"file\": ...}, got 3"},
+      {R"({"scenes": [3]})",
+       "build.json: (file): scenes[0]: expected a scene name or {\"name\": ..., \"file\": ...}, got 3"},
       {R"({"scene": []})", "build.json: (file): scenes: a build list is {\"scenes\": [...]}"},
   };
   {

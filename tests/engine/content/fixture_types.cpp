@@ -18,7 +18,10 @@ void Region::CheckLoaded(engine::ReadContext& file) const {
 }
 
 void Region::Register(engine::TypeRegistry& types) {
-  types.Asset<Region>("Region").Field("Code", &Region::Code).Field("Zones", &Region::Zones).Field("Landmark", &Region::Landmark);
+  types.Asset<Region>("Region")
+      .Field("Code", &Region::Code)
+      .Field("Zones", &Region::Zones)
+      .Field("Landmark", &Region::Landmark);
 }
 
 void Check::Register(engine::TypeRegistry& types) { types.Asset<Check>("Check"); }
@@ -99,9 +102,8 @@ void RegisterFixtureTypes(engine::TypeRegistry& types) {
   Gauge::Register(types);
   Rig::Register(types);
   types.AssetKind(".txt", [](engine::ReadContext& file) { return std::make_shared<Note>(Note{file.ReadText()}); });
-  types.AssetKind(".beep", [](engine::ReadContext& file) {
-    return std::make_unique<Beep>(file.FilePath().stem().string());
-  });
+  types.AssetKind(".beep",
+                  [](engine::ReadContext& file) { return std::make_unique<Beep>(file.FilePath().stem().string()); });
 }
 
 }  // namespace fixtures

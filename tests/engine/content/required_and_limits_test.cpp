@@ -137,18 +137,22 @@ TEST_F(ContentFiles, APrefabMissingARequiredReferenceFailsWhereverItIsUsed) {
   Write("prefabs/rig.prefab.json", R"({"object": {"name": "Rig", "components": [{"type": "Label"},
     {"type": "Rig", "Home": {"asset": "resources/Regions/eu.asset.json"}}]}})");
   Write("scenes/uses.scene.json", R"({"objects": [{"name": "R", "prefab": "prefabs/rig.prefab.json"}]})");
-  EXPECT_EQ(LoadFile("scenes/uses.scene.json"), "prefabs/rig.prefab.json: Rig: Rig.Needed: required reference is missing");
+  EXPECT_EQ(LoadFile("scenes/uses.scene.json"),
+            "prefabs/rig.prefab.json: Rig: Rig.Needed: required reference is missing");
 }
 
 TEST_F(ContentFiles, AnInstanceKeepsItsPrefabsRequiredReferenceButMayNotClearIt) {
   Write("prefabs/rig.prefab.json", R"({"object": {"name": "Rig", "components": [{"type": "Label"},
     {"type": "Rig", "Needed": {"ref": "Rig"}, "Home": {"asset": "resources/Regions/eu.asset.json"}}]}})");
-  Write("scenes/keeps.scene.json",
-        R"({"objects": [{"name": "R", "prefab": "prefabs/rig.prefab.json", "components": [{"type": "Rig", "Pool": 3}]}]})");
-  Write("scenes/clears.scene.json",
-        R"({"objects": [{"name": "R", "prefab": "prefabs/rig.prefab.json", "components": [{"type": "Rig", "Needed": null}]}]})");
+  Write(
+      "scenes/keeps.scene.json",
+      R"({"objects": [{"name": "R", "prefab": "prefabs/rig.prefab.json", "components": [{"type": "Rig", "Pool": 3}]}]})");
+  Write(
+      "scenes/clears.scene.json",
+      R"({"objects": [{"name": "R", "prefab": "prefabs/rig.prefab.json", "components": [{"type": "Rig", "Needed": null}]}]})");
   EXPECT_EQ(LoadFile("scenes/keeps.scene.json"), "loaded");
-  EXPECT_EQ(LoadFile("scenes/clears.scene.json"), "scenes/clears.scene.json: R: Rig.Needed: required reference is missing");
+  EXPECT_EQ(LoadFile("scenes/clears.scene.json"),
+            "scenes/clears.scene.json: R: Rig.Needed: required reference is missing");
 }
 
 TEST_F(ContentFiles, WhatIsNoReadableFileIsAContentErrorNamingIt) {
@@ -165,8 +169,10 @@ TEST_F(ContentFiles, WhatIsNoReadableFileIsAContentErrorNamingIt) {
       {"scenes/fifo.scene.json", "scenes/fifo.scene.json: (file): (file): is a FIFO, not a regular file"},
       {"scenes/folder.scene.json", "scenes/folder.scene.json: (file): (file): is a folder, not a regular file"},
       {"scenes/huge.scene.json", "scenes/huge.scene.json: (file): (file): is larger than the limit of 64 MiB"},
-      {"scenes/deep.scene.json", "scenes/deep.scene.json: (file): (json): arrays and objects nest deeper than 256 levels"},
-      {"scenes/zero.scene.json", "scenes/zero.scene.json: (file): (file): path 'scenes/zero.scene.json' leaves the assets root"},
+      {"scenes/deep.scene.json",
+       "scenes/deep.scene.json: (file): (json): arrays and objects nest deeper than 256 levels"},
+      {"scenes/zero.scene.json",
+       "scenes/zero.scene.json: (file): (file): path 'scenes/zero.scene.json' leaves the assets root"},
   };
   for (const auto& [path, error] : cases) EXPECT_EQ(LoadFile(path), error);
 }
@@ -176,7 +182,8 @@ TEST_F(ContentFiles, AnAssetOverTheSizeLimitIsRefusedBeforeItsLoaderReadsIt) {
     std::ofstream(root / "resources" / "Regions" / "big.asset.json") << "{}";
     fs::resize_file(root / "resources" / "Regions" / "big.asset.json", engine::ReadContext::kMaxFileBytes + 1);
   }
-  Write("scenes/s.scene.json", RigScene(R"("Needed": {"ref": "A"}, "Home": {"asset": "resources/Regions/big.asset.json"})"));
+  Write("scenes/s.scene.json",
+        RigScene(R"("Needed": {"ref": "A"}, "Home": {"asset": "resources/Regions/big.asset.json"})"));
   EXPECT_EQ(LoadFile("scenes/s.scene.json"),
             "resources/Regions/big.asset.json: (file): (file): is larger than the limit of 64 MiB");
 }

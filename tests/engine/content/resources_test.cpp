@@ -81,7 +81,8 @@ TEST(Resources, BrokenDataAssetsAreContentErrorsAndStayOutOfTheCache) {
   const std::pair<const char*, const char*> rows[] = {
       {"Bad/object_ref",
        R"(resources/Bad/object_ref.asset.json: Region: Landmark: an asset file holds no objects to refer to; refer to assets with {"asset": ...})"},
-      {"Bad/abstract", "resources/Bad/abstract.asset.json: (file): type: Check is abstract: name one of its derived types"},
+      {"Bad/abstract",
+       "resources/Bad/abstract.asset.json: (file): type: Check is abstract: name one of its derived types"},
       // Every field reads, but the asset's own check after them refuses the whole.
       {"Bad/no_code", "resources/Bad/no_code.asset.json: Region: Code: missing: a region needs a country code"},
   };

@@ -148,7 +148,8 @@ TEST(SceneFile, EachFaultStopsTheLoadNamingFileObjectAndField) {
       {"truncated", R"({"objects": [{"name": "A")",
        "bad.scene.json: (file): (json): parse error at line 1, column 26: syntax error while parsing object - "
        "unexpected end of input"},
-      {"number too large", R"({"objects": [1e999]})", "bad.scene.json: (file): (json): number overflow parsing '1e999'"},
+      {"number too large", R"({"objects": [1e999]})",
+       "bad.scene.json: (file): (json): number overflow parsing '1e999'"},
       {"top is no object", "[1]",
        R"(bad.scene.json: (file): objects: a scene file is {"objects": [...]}, got an array of 1)"},
       {"entry is no object", R"({"objects": [5]})", "bad.scene.json: (file): objects[0]: expected an object, got 5"},
@@ -178,7 +179,8 @@ TEST(SceneFile, EachFaultStopsTheLoadNamingFileObjectAndField) {
        "bad.scene.json: A: Gauge.Count: expected a whole number, got the string \"four\""},
       {"fraction for int", GaugeScene(R"("Count": 2.5)"),
        "bad.scene.json: A: Gauge.Count: expected a whole number, got 2.5"},
-      {"int out of range", GaugeScene(R"("Small": 256)"), "bad.scene.json: A: Gauge.Small: 256 does not fit (0 to 255)"},
+      {"int out of range", GaugeScene(R"("Small": 256)"),
+       "bad.scene.json: A: Gauge.Small: 256 does not fit (0 to 255)"},
       {"whole float out of range", GaugeScene(R"("Big": 1.8446744073709552e19)"),
        "bad.scene.json: A: Gauge.Big: 1.8446744073709552e+19 does not fit (0 to 18446744073709551615)"},
       {"whole float out of int range", GaugeScene(R"("Count": 9.3e18)"),
@@ -192,13 +194,15 @@ TEST(SceneFile, EachFaultStopsTheLoadNamingFileObjectAndField) {
       {"reference form", GaugeScene(R"("Target": "B")"),
        R"(bad.scene.json: A: Gauge.Target: expected a reference {"ref": "Path/To/Object"} or {"asset": "path"}, got the string "B")"},
       {"dangling reference", gaugeTarget, "bad.scene.json: A: Gauge.Target: no object at 'Nowhere'"},
-      {"dangling path below", R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Gauge", "Texts": [{"ref": "A/C"}]}]}]}]})",
+      {"dangling path below",
+       R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Gauge", "Texts": [{"ref": "A/C"}]}]}]}]})",
        "bad.scene.json: A/B: Gauge.Texts[0]: no object at 'A/C'"},
       {"missing component", GaugeScene(R"("Text": {"ref": "A"})"),
        "bad.scene.json: A: Gauge.Text: 'A' has no Label component"},
       {"component of another type", GaugeScene(R"("Text": {"ref": "A", "component": "Gauge"})"),
        "bad.scene.json: A: Gauge.Text: Gauge is not a Label"},
-      {"ambiguous path", R"({"objects": [{"name": "Twin"}, {"name": "Twin"}, {"name": "A", "components": [{"type": "Gauge", "Target": {"ref": "Twin"}}]}]})",
+      {"ambiguous path",
+       R"({"objects": [{"name": "Twin"}, {"name": "Twin"}, {"name": "A", "components": [{"type": "Gauge", "Target": {"ref": "Twin"}}]}]})",
        "bad.scene.json: A: Gauge.Target: 'Twin' names more than one object"},
       {"missing asset", GaugeScene(R"("Home": {"asset": "resources/Regions/nope.asset.json"})"),
        "bad.scene.json: A: Gauge.Home: missing asset 'resources/Regions/nope.asset.json'"},
@@ -279,7 +283,8 @@ TEST(SceneFile, AMissingSceneFileAndAnEscapingPathAreContentErrors) {
     engine::LoadSceneFile(scene, "../outside.scene.json");
     ADD_FAILURE() << "loaded";
   } catch (const engine::ContentError& e) {
-    EXPECT_STREQ(e.what(), "../outside.scene.json: (file): (file): path '../outside.scene.json' leaves the assets root");
+    EXPECT_STREQ(e.what(),
+                 "../outside.scene.json: (file): (file): path '../outside.scene.json' leaves the assets root");
   }
 }
 

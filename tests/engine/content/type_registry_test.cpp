@@ -31,12 +31,17 @@ TEST(TypeRegistry, RegistrationMistakesAreLogicErrors) {
       {"a name twice", [](TypeRegistry& t) { t.Component<Holder>("Label"); }},
       {"a type twice", [](TypeRegistry& t) { t.Component<fixtures::Label>("Label2"); }},
       {"a field twice",
-       [](TypeRegistry& t) { t.Component<Holder>("Holder").Field("Number", &Holder::Number).Field("Number", &Holder::Number); }},
+       [](TypeRegistry& t) {
+         t.Component<Holder>("Holder").Field("Number", &Holder::Number).Field("Number", &Holder::Number);
+       }},
       {"a field named like a base's",
-       [](TypeRegistry& t) { t.Component<BigSquare>("BigSquare").Base<fixtures::Square>().Field("Side", &BigSquare::Extra); }},
+       [](TypeRegistry& t) {
+         t.Component<BigSquare>("BigSquare").Base<fixtures::Square>().Field("Side", &BigSquare::Extra);
+       }},
       {"a reserved field name", [](TypeRegistry& t) { t.Component<Holder>("Holder").Field("type", &Holder::type); }},
       {"an unregistered struct", [](TypeRegistry& t) { t.Component<Holder>("Holder").Field("Inner", &Holder::Inner); }},
-      {"a base registered later", [](TypeRegistry&) {
+      {"a base registered later",
+       [](TypeRegistry&) {
          TypeRegistry fresh;
          fresh.Component<fixtures::Square>("Square").Base<fixtures::Shape>();
        }},

@@ -51,7 +51,8 @@ TEST_F(LifecycleTest, LoadWakesEverythingInCreationOrderThenStartsBeforeTheFirst
     // Nothing runs while the scene is being built.
     EXPECT_TRUE(g_calls.empty());
   });
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "a.Start", "b.Start"}));
   g_calls.clear();
   app.Step();
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
@@ -129,7 +130,8 @@ TEST_F(LifecycleTest, AnExceptionInOneUpdateIsLoggedWithObjectAndComponentWhileT
   });
   g_calls.clear();
   app.Step();
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"before.Update", "after.Update", "before.LateUpdate", "after.LateUpdate"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"before.Update", "after.Update", "before.LateUpdate", "after.LateUpdate"}));
   EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error, "Faulty/Thrower.Update: boom"));
   EXPECT_EQ(app.Log().ErrorCount(), 1);
 }

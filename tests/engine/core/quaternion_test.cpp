@@ -18,7 +18,7 @@ void ExpectNear(Vector3 a, Vector3 b, const char* what) {
 
 TEST(QuaternionTest, LookRotationTurnsForwardAlongTheDirectionAndKeepsUpUpright) {
   // Every octant and axis, including the directions that pick each branch of the matrix conversion.
-  const Vector3 directions[] = {{0, 0, 1},  {0, 0, -1}, {1, 0, 0},   {-1, 0, 0},   {3, 0, 4},
+  const Vector3 directions[] = {{0, 0, 1},   {0, 0, -1}, {1, 0, 0},   {-1, 0, 0},    {3, 0, 4},
                                 {-3, 0, -4}, {1, 1, 1},  {-2, -1, 3}, {0.1f, 0, -5}, {5, 0, -0.1f}};
   for (Vector3 d : directions) {
     SCOPED_TRACE(testing::Message() << d.x << ", " << d.y << ", " << d.z);

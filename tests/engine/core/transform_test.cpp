@@ -52,19 +52,39 @@ TEST_F(TransformTest, TheWorldVersionRisesWithEveryChangeAboveOrAtANodeAndOnlyTh
   const Change changes[] = {
       {"nothing", [] {}, false},
       {"the same position again", [&] { child.SetLocalPosition(child.LocalPosition()); }, false},
-      {"the same rotation and scale again", [&] {
+      {"the same rotation and scale again",
+       [&] {
          parent.SetLocalRotation(parent.LocalRotation());
          root.SetLocalScale(root.LocalScale());
-       }, false},
-      {"another tree moves", [&] { other.SetLocalPosition({5, 0, 0}); }, false},
-      {"the node moves", [&] { child.SetLocalPosition({1, 0, 0}); }, true},
-      {"its parent turns", [&] { parent.SetLocalEulerAngles({0, 0, 30}); }, true},
-      {"the root scales", [&] { root.SetLocalScale({2, 2, 2}); }, true},
+       },
+       false},
+      {"another tree moves",
+       [&] {
+         other.SetLocalPosition({5, 0, 0});
+       },
+       false},
+      {"the node moves",
+       [&] {
+         child.SetLocalPosition({1, 0, 0});
+       },
+       true},
+      {"its parent turns",
+       [&] {
+         parent.SetLocalEulerAngles({0, 0, 30});
+       },
+       true},
+      {"the root scales",
+       [&] {
+         root.SetLocalScale({2, 2, 2});
+       },
+       true},
       {"it changes parents", [&] { child.SetParent(&other); }, true},
-      {"two changes in a row, read once", [&] {
+      {"two changes in a row, read once",
+       [&] {
          other.SetLocalPosition({6, 0, 0});
          other.SetLocalPosition({7, 0, 0});
-       }, true},
+       },
+       true},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);

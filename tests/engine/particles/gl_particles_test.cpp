@@ -19,8 +19,8 @@ class GlParticlesTest : public render_test::HeadlessGl {};
 TEST_F(GlParticlesTest, ASpotBehindACubeIsHiddenByItAndOneInFrontCoversIt) {
   struct Case {
     const char* name;
-    float z;               // of the effect; the cube is at 0, the camera at -10
-    Color32 centre;        // what the cube's centre shows
+    float z;         // of the effect; the cube is at 0, the camera at -10
+    Color32 centre;  // what the cube's centre shows
   };
   const Case cases[] = {{"behind", 2, {0, 0, 255, 255}}, {"in front", -2, {255, 0, 0, 255}}};
   for (const Case& c : cases) {

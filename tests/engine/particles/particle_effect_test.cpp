@@ -6,15 +6,15 @@
 
 #include <cmath>
 
-#include "tests/support/allocation_counter.h"
 #include "engine/content/content.h"
-#include "tests/support/engine_types.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/particles/particles_types.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
+#include "tests/support/allocation_counter.h"
+#include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -150,7 +150,8 @@ TEST_F(ParticleEffectTest, ParticlesFlyAtTheirStartSpeedUnderGravity) {
     EXPECT_NEAR(p.position.x, 1 + start[i].velocity.x * t, 1e-3f);
     EXPECT_NEAR(p.position.z, 3 + start[i].velocity.z * t, 1e-3f);
     // Stepped motion lands within one frame's fall of the exact parabola.
-    EXPECT_NEAR(p.position.y, 2 + start[i].velocity.y * t - 0.5f * 9.81f * t * t, 9.81f * t * test_support::TestApp::kFrameTime);
+    EXPECT_NEAR(p.position.y, 2 + start[i].velocity.y * t - 0.5f * 9.81f * t * t,
+                9.81f * t * test_support::TestApp::kFrameTime);
   }
 }
 
@@ -167,9 +168,8 @@ TEST_F(ParticleEffectTest, ColourAndSizeGoFromStartToEndOverTheLife) {
     float size;
   };
   const Case cases[] = {
-      {0, 2, {1, 0.5f, 0, 1}, 0.4f},        {1, 2, {0.5f, 0.5f, 0.5f, 0.5f}, 0.25f},
-      {2, 2, {0, 0.5f, 1, 0}, 0.1f},        {3, 2, {0, 0.5f, 1, 0}, 0.1f},
-      {0, 0, {0, 0.5f, 1, 0}, 0.1f},  // no life at all reads as its end
+      {0, 2, {1, 0.5f, 0, 1}, 0.4f}, {1, 2, {0.5f, 0.5f, 0.5f, 0.5f}, 0.25f}, {2, 2, {0, 0.5f, 1, 0}, 0.1f},
+      {3, 2, {0, 0.5f, 1, 0}, 0.1f}, {0, 0, {0, 0.5f, 1, 0}, 0.1f},  // no life at all reads as its end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("age " + std::to_string(c.age) + " of " + std::to_string(c.lifetime));

@@ -169,7 +169,8 @@ TEST(Physics2D, APolygonWithoutAreaIsLoggedNotFatal) {
     flat.AddComponent<engine::PolygonCollider2D>().Points = {{0, 0}, {1, 0}, {2, 0}};
   });
   app.Step(3);
-  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error, "Flat/PolygonCollider2D: PolygonCollider2D on 'Flat': the points enclose no area"));
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error,
+                                 "Flat/PolygonCollider2D: PolygonCollider2D on 'Flat': the points enclose no area"));
   EXPECT_EQ(app.Log().ErrorCount(), 1);  // reported once, not every step
 }
 

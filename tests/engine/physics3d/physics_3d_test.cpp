@@ -200,7 +200,8 @@ TEST(Physics3D, LayersThatTheMatrixSeparatesNeverCollide) {
   struct Case {
     int ballLayer, floorLayer;
     bool fallsThrough;
-  } cases[] = {{0, 0, false}, {8, 9, true}, {9, 8, true}, {8, 8, false}, {10, 10, true}, {10, 0, false}, {31, 9, false}};
+  } cases[] = {{0, 0, false},  {8, 9, true},   {9, 8, true},  {8, 8, false},
+               {10, 10, true}, {10, 0, false}, {31, 9, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.ballLayer << " on " << c.floorLayer);
     test_support::TestApp app;
@@ -341,7 +342,10 @@ TEST(Physics3D, ShapesThatCannotBeBuiltAreLoggedAndLeftOut) {
          m.Triangles = {0, 1, 3};
        },
        "triangle vertex 3 is not one of the 3 vertices"},
-      {"FlatBox", [](GameObject& go) { go.AddComponent<engine::BoxCollider>().Size = {1, 0, 1}; },
+      {"FlatBox",
+       [](GameObject& go) {
+         go.AddComponent<engine::BoxCollider>().Size = {1, 0, 1};
+       },
        "every side of a box collider must be positive"},
       {"Sideways", [](GameObject& go) { go.AddComponent<engine::CapsuleCollider>().Direction = 3; },
        "a capsule's direction is 0 (x), 1 (y) or 2 (z), got 3"},
@@ -429,7 +433,10 @@ TEST(Physics3D, CharacterJointsHoldCapsuleLimbsTogetherAsTheyFall) {
 
 TEST(Physics3D, AWorldGoesWithItsSceneAndANewSceneStartsEmpty) {
   test_support::TestApp app;
-  std::vector<engine::SceneEntry> list = {{"A", [](engine::Scene& s) { Ball(s, "Ball", {0, 0, 0}); }},
+  std::vector<engine::SceneEntry> list = {{"A",
+                                           [](engine::Scene& s) {
+                                             Ball(s, "Ball", {0, 0, 0});
+                                           }},
                                           {"B", [](engine::Scene& s) { s.CreateObject("Nothing"); }}};
   app.Load(list, 0);
   app.Step(1, kStep);
@@ -443,8 +450,8 @@ TEST(Physics3D, AWorldGoesWithItsSceneAndANewSceneStartsEmpty) {
 }
 
 TEST(Physics3DSettings, TheProjectSettingsGiveGravityAndIgnoredLayerPairs) {
-  auto settings = engine::Physics3DSettings::Parse(
-      R"({"gravity": [0, -3, 1], "ignoredLayerPairs": [[8, 9], [4, 4]]})", "settings/physics3d.json");
+  auto settings = engine::Physics3DSettings::Parse(R"({"gravity": [0, -3, 1], "ignoredLayerPairs": [[8, 9], [4, 4]]})",
+                                                   "settings/physics3d.json");
   ExpectNear(settings.gravity, {0, -3, 1}, 0);
   EXPECT_FALSE(settings.layers.Collides(8, 9));
   EXPECT_FALSE(settings.layers.Collides(9, 8));
@@ -462,7 +469,8 @@ TEST(Physics3DSettings, BrokenSettingsNameTheFileAndTheField) {
       {"[1]", "f: (file): (json): expected an object, got [1]"},
       {"{", "f: (file): (json): not valid JSON"},
       {R"({"gravity": [0, 1]})", "f: (file): gravity: expected an array of 3 numbers, got [0,1]"},
-      {R"({"ignoredLayerPairs": [[8, 9], [8]]})", "f: (file): ignoredLayerPairs[1]: expected a pair of layers, got [8]"},
+      {R"({"ignoredLayerPairs": [[8, 9], [8]]})",
+       "f: (file): ignoredLayerPairs[1]: expected a pair of layers, got [8]"},
       {R"({"ignoredLayerPairs": [[8, 32]]})",
        "f: (file): ignoredLayerPairs[0][1]: expected a layer from 0 to 31, got 32"},
       {R"({"ignoredLayerPairs": [[-1, 2]]})",
@@ -496,8 +504,9 @@ TEST(Physics3DSettings, ABrokenSettingsFileIsLoggedOnceAndTheDefaultsHold) {
     test_support::TestApp app(options);
     app.Load([](engine::Scene& s) { Ball(s, "Ball", {0, 1, 0}); });
     app.Step(3, kStep);
-    EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error,
-                                   "settings/physics3d.json: (file): gravity: expected an array of 3 numbers, got \"down\""));
+    EXPECT_TRUE(
+        app.Log().Contains(engine::LogLevel::Error,
+                           "settings/physics3d.json: (file): gravity: expected an array of 3 numbers, got \"down\""));
     EXPECT_EQ(app.Log().ErrorCount(), 1);
     ExpectNear(engine::Physics::Gravity(), {0, -9.81f, 0}, 1e-6f);
   }

@@ -18,9 +18,9 @@ TEST(DeviceLocale, TheCountryOfALocaleName) {
     const char* locale;
     const char* country;
   };
-  for (const Case& c : {Case{"de_DE", "DE"}, Case{"de_DE.UTF-8", "DE"}, Case{"de_AT.UTF-8@euro", "AT"},
-                        Case{"sr_RS@latin", "RS"}, Case{"en", ""}, Case{"C", ""}, Case{"POSIX", ""}, Case{"", ""},
-                        Case{"C.UTF-8", ""}})
+  for (const Case& c :
+       {Case{"de_DE", "DE"}, Case{"de_DE.UTF-8", "DE"}, Case{"de_AT.UTF-8@euro", "AT"}, Case{"sr_RS@latin", "RS"},
+        Case{"en", ""}, Case{"C", ""}, Case{"POSIX", ""}, Case{"", ""}, Case{"C.UTF-8", ""}})
     EXPECT_EQ(engine::CountryOfLocale(c.locale), c.country) << c.locale;
 }
 
@@ -40,8 +40,8 @@ TEST(DeviceLocale, TheCountryComesFromTheFirstLocaleVariableThatIsSet) {
 
 TEST(DeviceLocale, TheLanguageComesFromTheSameLocaleAsTheCountry) {
   const std::pair<const char*, const char*> cases[] = {
-      {"de_DE.UTF-8", "de"}, {"pt_BR", "pt"}, {"sv", "sv"}, {"EN_us", "en"}, {"C", ""}, {"POSIX", ""}, {"", ""},
-      {"C.UTF-8", ""},       {"ca_ES@valencia", "ca"},
+      {"de_DE.UTF-8", "de"}, {"pt_BR", "pt"}, {"sv", "sv"},    {"EN_us", "en"},          {"C", ""},
+      {"POSIX", ""},         {"", ""},        {"C.UTF-8", ""}, {"ca_ES@valencia", "ca"},
   };
   for (const auto& [name, language] : cases) EXPECT_EQ(engine::LanguageOfLocale(name), language) << name;
   ScopedEnv env;
@@ -94,9 +94,10 @@ TEST_F(SystemZone, TheTreesWithoutAndWithLeapSecondsGiveThePlainId) {
     const char* link;
     const char* zone;
   };
-  for (const Case& c : {Case{"/usr/share/zoneinfo/posix/Europe/Berlin", "Europe/Berlin"},
-                        Case{"/usr/share/zoneinfo/right/America/Los_Angeles", "America/Los_Angeles"},
-                        Case{"../usr/share/zoneinfo/posix/GB", "GB"}, Case{"/usr/share/zoneinfo/Asia/Tokyo", "Asia/Tokyo"}}) {
+  for (const Case& c :
+       {Case{"/usr/share/zoneinfo/posix/Europe/Berlin", "Europe/Berlin"},
+        Case{"/usr/share/zoneinfo/right/America/Los_Angeles", "America/Los_Angeles"},
+        Case{"../usr/share/zoneinfo/posix/GB", "GB"}, Case{"/usr/share/zoneinfo/Asia/Tokyo", "Asia/Tokyo"}}) {
     std::filesystem::remove(root / "etc/localtime");
     std::filesystem::create_symlink(c.link, root / "etc/localtime");
     EXPECT_EQ(engine::SystemTimeZone(root), c.zone) << c.link;
@@ -121,9 +122,10 @@ TEST_F(SystemZone, KnownTimeZonesAreTheZoneFilesOfTheDatabase) {
     const char* id;
     bool known;
   };
-  for (const Case& c : {Case{"Europe/Berlin", true}, Case{"UTC", true}, Case{"Germany", true}, Case{"Europe/Paris", false},
-                        Case{"Europe", false}, Case{"zone.tab", false}, Case{"posix/Europe/Berlin", false},
-                        Case{"../zoneinfo/UTC", false}, Case{"/UTC", false}, Case{"Europe//Berlin", false}, Case{"", false}})
+  for (const Case& c :
+       {Case{"Europe/Berlin", true}, Case{"UTC", true}, Case{"Germany", true}, Case{"Europe/Paris", false},
+        Case{"Europe", false}, Case{"zone.tab", false}, Case{"posix/Europe/Berlin", false},
+        Case{"../zoneinfo/UTC", false}, Case{"/UTC", false}, Case{"Europe//Berlin", false}, Case{"", false}})
     EXPECT_EQ(engine::IsKnownTimeZone(c.id, db), std::optional<bool>(c.known)) << c.id;
   EXPECT_EQ(engine::IsKnownTimeZone("UTC", root / "nothing here"), std::nullopt);
 }

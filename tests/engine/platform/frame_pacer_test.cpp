@@ -21,11 +21,10 @@ TEST(FrameScheduleTest, DeadlinesKeepToAGridAndRestartAfterALateFrame) {
     int deadlineMs;  // when it may end
   };
   const Step steps[] = {
-      {0, 10},    // the first frame starts the grid
-      {4, 20},    // a quick frame still waits for its slot
-      {21, 30},   // a little late: the grid holds, the next slot is shorter
-      {29, 40},
-      {75, 85},   // more than a whole period late: the grid starts again from now
+      {0, 10},             // the first frame starts the grid
+      {4, 20},             // a quick frame still waits for its slot
+      {21, 30},            // a little late: the grid holds, the next slot is shorter
+      {29, 40}, {75, 85},  // more than a whole period late: the grid starts again from now
       {86, 95},
   };
   for (const Step& s : steps) {

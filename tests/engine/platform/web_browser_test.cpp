@@ -133,7 +133,8 @@ TEST_F(DesktopBrowser, AMissingXdgOpenIsAnErrorLineNotACrash) {
   env.Set("PATH", dir.string());  // holds no xdg-open
   engine::DesktopWebBrowser browser;
   EXPECT_FALSE(browser.Open("https://example.com"));
-  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error, "cannot open 'https://example.com': starting xdg-open failed"));
+  EXPECT_TRUE(
+      app.Log().Contains(engine::LogLevel::Error, "cannot open 'https://example.com': starting xdg-open failed"));
 }
 
 }  // namespace

@@ -39,8 +39,8 @@ TEST(ObservableList, ChangesEmitTheirEventWithIndexAndItem) {
   list.Clear();
   list.Clear();
   EXPECT_EQ(list.Count(), 0);
-  EXPECT_EQ(log.lines, (std::vector<std::string>{"add 0:a", "add 1:b", "add 2:c", "add 3:d", "remove 1:b",
-                                                 "remove 2:d", "reset", "reset"}));
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"add 0:a", "add 1:b", "add 2:c", "add 3:d", "remove 1:b", "remove 2:d",
+                                                 "reset", "reset"}));
 }
 
 TEST(ObservableList, RemoveTakesTheFirstEqualItemAndReportsAMissingOne) {

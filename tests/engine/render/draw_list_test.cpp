@@ -9,7 +9,6 @@
 #include <span>
 
 #include "engine/content/content.h"
-#include "tests/support/engine_types.h"
 #include "engine/content/scene_file.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
@@ -17,6 +16,7 @@
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
+#include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -29,7 +29,8 @@ using engine::Shader;
 using engine::Vertex;
 
 std::shared_ptr<Shader> PlainShader() {
-  return std::make_shared<Shader>("Test/Plain", "#version 300 es\nvoid main() {}\n", "#version 300 es\nvoid main() {}\n");
+  return std::make_shared<Shader>("Test/Plain", "#version 300 es\nvoid main() {}\n",
+                                  "#version 300 es\nvoid main() {}\n");
 }
 
 // One triangle whose first vertex carries `tag` in its x, so the drawing order can be read back.
@@ -41,7 +42,8 @@ void AddTagged(DrawList& list, float tag, const DrawSettings& settings) {
 
 std::vector<float> DrawnTags(const DrawList& list) {
   std::vector<float> tags;
-  for (std::size_t k = 0; k < list.Indices().size(); k += 3) tags.push_back(list.Vertices()[list.Indices()[k]].position.x);
+  for (std::size_t k = 0; k < list.Indices().size(); k += 3)
+    tags.push_back(list.Vertices()[list.Indices()[k]].position.x);
   return tags;
 }
 
@@ -280,11 +282,33 @@ TEST_F(RenderSystemTest, AKeptSpriteQuadFollowsEveryChangeOfNodeParentSpriteAndC
   wide.pixelsPerUnit = 1;
   auto wideTexture = std::make_shared<engine::Texture>(engine::Image(4, 1));
   const Change changes[] = {
-      {"the node moves", [&] { r.GetTransform().SetLocalPosition({2, 0, 0}); }, {1.5f, -0.5f, 0}, {255, 255, 255, 255}},
-      {"the parent moves", [&] { parent.GetTransform().SetPosition({0, 3, 0}); }, {1.5f, 2.5f, 0}, {255, 255, 255, 255}},
-      {"the parent scales", [&] { parent.GetTransform().SetLocalScale({2, 2, 1}); }, {3, 2, 0}, {255, 255, 255, 255}},
-      {"the colour changes", [&] { r.SetColor({1, 0, 0, 1}); }, {3, 2, 0}, {255, 0, 0, 255}},
-      {"the sprite changes", [&] { r.SetSprite(std::make_shared<engine::Sprite>(wideTexture, wide)); }, {0, 2, 0},
+      {"the node moves",
+       [&] {
+         r.GetTransform().SetLocalPosition({2, 0, 0});
+       },
+       {1.5f, -0.5f, 0},
+       {255, 255, 255, 255}},
+      {"the parent moves",
+       [&] {
+         parent.GetTransform().SetPosition({0, 3, 0});
+       },
+       {1.5f, 2.5f, 0},
+       {255, 255, 255, 255}},
+      {"the parent scales",
+       [&] {
+         parent.GetTransform().SetLocalScale({2, 2, 1});
+       },
+       {3, 2, 0},
+       {255, 255, 255, 255}},
+      {"the colour changes",
+       [&] {
+         r.SetColor({1, 0, 0, 1});
+       },
+       {3, 2, 0},
+       {255, 0, 0, 255}},
+      {"the sprite changes",
+       [&] { r.SetSprite(std::make_shared<engine::Sprite>(wideTexture, wide)); },
+       {0, 2, 0},
        {255, 0, 0, 255}},
       {"it flips", [&] { r.SetFlipY(true); }, {0, 2, 0}, {255, 0, 0, 255}, {0, 1}},
   };
@@ -335,8 +359,9 @@ TEST_F(RenderSystemTest, ALightAndPrimitivesFromASceneFileDrawLitAndFlatMeshesSt
   const engine::PassLighting& light = list.Passes()[0].settings.lighting;
   EXPECT_NEAR(light.direction.y, -1, 1e-5f);  // pitched down 90 degrees: shining straight down
   EXPECT_EQ(light.color, Color(2, 1, 0.5f, 1));
-  EXPECT_EQ(list.LitVertices().size(), 24u + static_cast<std::size_t>(
-                                                 app.Scene().Find("Ball")->GetComponent<engine::MeshRenderer>()->GetMesh()->VertexCount()));
+  EXPECT_EQ(list.LitVertices().size(),
+            24u + static_cast<std::size_t>(
+                      app.Scene().Find("Ball")->GetComponent<engine::MeshRenderer>()->GetMesh()->VertexCount()));
   EXPECT_EQ(list.Vertices().size(), 3u);
   int lit = 0;
   for (const engine::DrawBatch& b : list.Batches()) {

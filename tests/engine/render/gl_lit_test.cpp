@@ -205,7 +205,9 @@ TEST_F(GlLitTest, EveryPrimitiveShadesFromLitToShadowedInASmallScene) {
   const Vector3 travels{1, -1.5f, 0.6f};
   Sun(travels);
   engine::RenderSystem::Get().SetAmbientLight({0.15f, 0.15f, 0.2f, 1});
-  Shape("Ground", PrimitiveType::Plane, {0, -1, 1}, {0.4f, 0.6f, 0.4f, 1}).GetTransform().SetLocalScale({0.8f, 1, 0.8f});
+  Shape("Ground", PrimitiveType::Plane, {0, -1, 1}, {0.4f, 0.6f, 0.4f, 1})
+      .GetTransform()
+      .SetLocalScale({0.8f, 1, 0.8f});
   struct Placed {
     const char* name;
     PrimitiveType type;

@@ -110,7 +110,8 @@ class RenderContentTest : public ::testing::Test {
     engine::Image(8, 4, engine::Color32::White()).WritePng(folder.Path() / "sprites" / "tile.png");
     folder.Write("sprites/tile.sprite.json",
                  R"({"type": "Sprite", "texture": "tile.png", "rect": [0, 0, 4, 4], "border": [1, 1, 1, 1]})");
-    folder.Write("sprites/tile_right.sprite.json", R"({"type": "Sprite", "texture": "tile.png", "rect": [4, 0, 4, 4]})");
+    folder.Write("sprites/tile_right.sprite.json",
+                 R"({"type": "Sprite", "texture": "tile.png", "rect": [4, 0, 4, 4]})");
     folder.Write("materials/red.material.json", R"({"type": "Material", "shader": "Sprites/Default",
         "properties": {"_Color": [1, 0, 0, 1], "_Amount": 0.25, "_Mask": {"asset": "sprites/tile.png"}}})");
   }

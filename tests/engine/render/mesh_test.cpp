@@ -30,12 +30,42 @@ TEST(MeshTest, SettersRefuseDataThatDoesNotFitTheVertices) {
     const char* says;
   };
   const Bad cases[] = {
-      {"a vertex past the end", [&] { const int t[] = {0, 1, 3}; mesh.SetTriangles(t); }, "names vertex 3 of 3"},
-      {"a negative index", [&] { const int t[] = {0, -1, 2}; mesh.SetTriangles(t); }, "negative"},
-      {"not whole triangles", [&] { const int t[] = {0, 1}; mesh.SetTriangles(t); }, "multiple of 3"},
-      {"too few colours", [&] { const Color32 c[] = {{}, {}}; mesh.SetColors(c); }, "2 for 3 vertices"},
-      {"too many UVs", [&] { const Vector2 uv[4] = {}; mesh.SetUVs(uv); }, "4 for 3 vertices"},
-      {"too few normals", [&] { const Vector3 n[1] = {}; mesh.SetNormals(n); }, "1 for 3 vertices"},
+      {"a vertex past the end",
+       [&] {
+         const int t[] = {0, 1, 3};
+         mesh.SetTriangles(t);
+       },
+       "names vertex 3 of 3"},
+      {"a negative index",
+       [&] {
+         const int t[] = {0, -1, 2};
+         mesh.SetTriangles(t);
+       },
+       "negative"},
+      {"not whole triangles",
+       [&] {
+         const int t[] = {0, 1};
+         mesh.SetTriangles(t);
+       },
+       "multiple of 3"},
+      {"too few colours",
+       [&] {
+         const Color32 c[] = {{}, {}};
+         mesh.SetColors(c);
+       },
+       "2 for 3 vertices"},
+      {"too many UVs",
+       [&] {
+         const Vector2 uv[4] = {};
+         mesh.SetUVs(uv);
+       },
+       "4 for 3 vertices"},
+      {"too few normals",
+       [&] {
+         const Vector3 n[1] = {};
+         mesh.SetNormals(n);
+       },
+       "1 for 3 vertices"},
   };
   for (const Bad& c : cases) {
     try {
@@ -182,7 +212,8 @@ TEST(MeshTest, CoarserRoundPrimitivesKeepTheirSizeAndFacingWithFewerVertices) {
       EXPECT_NEAR(hi.z, c.extent.z, 1e-4f);
       auto idx = coarse->DrawIndices();
       for (std::size_t t = 0; t < idx.size(); t += 3) {
-        const Vector3 a = coarse->GetVertex(static_cast<int>(idx[t])), b = coarse->GetVertex(static_cast<int>(idx[t + 1])),
+        const Vector3 a = coarse->GetVertex(static_cast<int>(idx[t])),
+                      b = coarse->GetVertex(static_cast<int>(idx[t + 1])),
                       d = coarse->GetVertex(static_cast<int>(idx[t + 2]));
         EXPECT_GT(Vector3::Dot(Vector3::Cross(b - a, d - a), (a + b + d) * (1.0f / 3)), 0) << "triangle " << t / 3;
       }

@@ -98,11 +98,15 @@ TEST_F(ShippedShaders, EveryShaderFileLoadsByNameAndBuildsOnGlEs) {
 class ShaderFiles : public render_test::HeadlessGl {
  protected:
   ShaderFiles() {
-    folder.Write("shaders/Common/ok.vert", "#version 300 es\nuniform mat4 _MatrixVP;\nin vec3 _Position;\n"
-                                           "void main() { gl_Position = _MatrixVP * vec4(_Position, 1.0); }\n");
-    folder.Write("shaders/Common/ok.frag", "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n");
-    folder.Write("shaders/Common/new.frag", "#version 320 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n");
-    folder.Write("shaders/Common/typo.frag", "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec5(1.0); }\n");
+    folder.Write("shaders/Common/ok.vert",
+                 "#version 300 es\nuniform mat4 _MatrixVP;\nin vec3 _Position;\n"
+                 "void main() { gl_Position = _MatrixVP * vec4(_Position, 1.0); }\n");
+    folder.Write("shaders/Common/ok.frag",
+                 "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n");
+    folder.Write("shaders/Common/new.frag",
+                 "#version 320 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(1.0); }\n");
+    folder.Write("shaders/Common/typo.frag",
+                 "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec5(1.0); }\n");
   }
   void UseFolder() {
     engine::AppOptions options = test_support::QuietOptions();
@@ -112,7 +116,9 @@ class ShaderFiles : public render_test::HeadlessGl {
     window->MakeCurrent();
     engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(*window));
   }
-  void Descriptor(const char* name, const std::string& json) { folder.Write(std::string("shaders/") + name + ".shader.json", json); }
+  void Descriptor(const char* name, const std::string& json) {
+    folder.Write(std::string("shaders/") + name + ".shader.json", json);
+  }
 
   render_test::TempFolder folder;
   std::optional<test_support::TestApp> local;
@@ -147,9 +153,11 @@ TEST_F(ShaderFiles, MissingShadersAreNullAndBrokenOnesAreLoggedOnceByFile) {
   const Case cases[] = {
       {"Bad/Version", R"({"type": "Shader", "vertex": "../Common/ok.vert", "fragment": "../Common/new.frag"})",
        "#version 300 es"},
-      {"Bad/Blend", R"({"type": "Shader", "vertex": "../Common/ok.vert", "fragment": "../Common/ok.frag", "blend": "mix"})",
+      {"Bad/Blend",
+       R"({"type": "Shader", "vertex": "../Common/ok.vert", "fragment": "../Common/ok.frag", "blend": "mix"})",
        "blend"},
-      {"Bad/Source", R"({"type": "Shader", "vertex": "../Common/none.vert", "fragment": "../Common/ok.frag"})", "vertex"},
+      {"Bad/Source", R"({"type": "Shader", "vertex": "../Common/none.vert", "fragment": "../Common/ok.frag"})",
+       "vertex"},
       {"Bad/Outside", R"({"type": "Shader", "vertex": "../../../etc/x.vert", "fragment": "../Common/ok.frag"})",
        "leaves the assets root"},
       {"Bad/Type", R"({"type": "Sprite"})", "type"},
@@ -187,7 +195,8 @@ TEST_F(ShaderFiles, ASourceThatDoesNotCompileIsLoggedOnceAndItsDrawsAreSkipped) 
   local->Step(3);
   int compileErrors = 0;
   for (const auto& line : local->Log().Captured())
-    if (line.text.find("'Bad/Typo'") != std::string::npos && line.text.find("fragment") != std::string::npos) ++compileErrors;
+    if (line.text.find("'Bad/Typo'") != std::string::npos && line.text.find("fragment") != std::string::npos)
+      ++compileErrors;
   EXPECT_EQ(compileErrors, 1);
   EXPECT_EQ(local->Log().ErrorCount(), 1);
 }

@@ -38,12 +38,30 @@ TEST(SpriteUv, OuterAndInnerFollowFromRectBorderPaddingAndTextureSize) {
       {"whole texture, no border", 64, 32, {0, 0, 64, 32}, {}, {}, {0, 0, 1, 1}, {0, 0, 1, 1}},
       {"part of an atlas", 256, 128, {64, 0, 64, 64}, {}, {}, {0.25f, 0, 0.5f, 0.5f}, {0.25f, 0, 0.5f, 0.5f}},
       {"nine-slice border", 100, 100, {0, 0, 100, 100}, {10, 20, 30, 40}, {}, {0, 0, 1, 1}, {0.1f, 0.2f, 0.7f, 0.6f}},
-      {"border in an atlas", 200, 100, {100, 50, 50, 50}, {5, 10, 5, 10}, {}, {0.5f, 0.5f, 0.75f, 1},
+      {"border in an atlas",
+       200,
+       100,
+       {100, 50, 50, 50},
+       {5, 10, 5, 10},
+       {},
+       {0.5f, 0.5f, 0.75f, 1},
        {0.525f, 0.6f, 0.725f, 0.9f}},
-      {"padding trims the outer rectangle", 100, 100, {0, 0, 100, 100}, {20, 20, 20, 20}, {10, 0, 0, 5},
-       {0.1f, 0, 1, 0.95f}, {0.2f, 0.2f, 0.8f, 0.8f}},
-      {"a border inside the padding stays at the visible edge", 100, 100, {0, 0, 100, 100}, {5, 0, 0, 0},
-       {10, 0, 0, 0}, {0.1f, 0, 1, 1}, {0.1f, 0, 1, 1}},
+      {"padding trims the outer rectangle",
+       100,
+       100,
+       {0, 0, 100, 100},
+       {20, 20, 20, 20},
+       {10, 0, 0, 5},
+       {0.1f, 0, 1, 0.95f},
+       {0.2f, 0.2f, 0.8f, 0.8f}},
+      {"a border inside the padding stays at the visible edge",
+       100,
+       100,
+       {0, 0, 100, 100},
+       {5, 0, 0, 0},
+       {10, 0, 0, 0},
+       {0.1f, 0, 1, 1},
+       {0.1f, 0, 1, 1}},
   };
   for (const UvCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,13 +100,25 @@ TEST(SpriteChecks, ValuesThatDoNotFitTheTextureAreRefusedByName) {
     return s;
   };
   const Bad cases[] = {
-      {"rect", with([](SpriteSettings& s) { s.rect = {0, 0, 0, 10}; })},
-      {"rect", with([](SpriteSettings& s) { s.rect = {40, 0, 30, 10}; })},
-      {"rect", with([](SpriteSettings& s) { s.rect = {-1, 0, 10, 10}; })},
+      {"rect", with([](SpriteSettings& s) {
+         s.rect = {0, 0, 0, 10};
+       })},
+      {"rect", with([](SpriteSettings& s) {
+         s.rect = {40, 0, 30, 10};
+       })},
+      {"rect", with([](SpriteSettings& s) {
+         s.rect = {-1, 0, 10, 10};
+       })},
       {"pixelsPerUnit", with([](SpriteSettings& s) { s.pixelsPerUnit = 0; })},
-      {"border", with([](SpriteSettings& s) { s.border = {20, 0, 20, 0}; })},
-      {"border", with([](SpriteSettings& s) { s.border = {0, -1, 0, 0}; })},
-      {"padding", with([](SpriteSettings& s) { s.padding = {0, 17, 0, 16}; })},
+      {"border", with([](SpriteSettings& s) {
+         s.border = {20, 0, 20, 0};
+       })},
+      {"border", with([](SpriteSettings& s) {
+         s.border = {0, -1, 0, 0};
+       })},
+      {"padding", with([](SpriteSettings& s) {
+         s.padding = {0, 17, 0, 16};
+       })},
   };
   for (const Bad& c : cases) {
     try {

@@ -10,8 +10,8 @@
 #include <cmath>
 #include <span>
 
-#include "engine/render/line_renderer.h"
 #include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/support/allocation_counter.h"

@@ -9,11 +9,11 @@
 
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
-#include "tests/support/engine_types.h"
 #include "engine/content/scene_file.h"
 #include "engine/rope/rope_tube.h"
 #include "engine/rope/rope_types.h"
 #include "tests/engine/rope/rope_fixture.h"
+#include "tests/support/engine_types.h"
 
 namespace {
 
@@ -92,8 +92,9 @@ TEST(RopeSceneFile, AWrongValueStopsTheLoadNamingTheField) {
     engine::LoadSceneFile(scene, "scenes/Bad.scene.json");
     ADD_FAILURE() << "loaded";
   } catch (const engine::ContentError& e) {
-    EXPECT_STREQ(e.what(),
-                 "scenes/Bad.scene.json: Snake: RopeActor.particleCount: expected a whole number, got the string \"many\"");
+    EXPECT_STREQ(
+        e.what(),
+        "scenes/Bad.scene.json: Snake: RopeActor.particleCount: expected a whole number, got the string \"many\"");
   }
 }
 

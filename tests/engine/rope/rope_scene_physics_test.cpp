@@ -171,7 +171,8 @@ TEST(RopeTubeDrawing, GoesIntoTheDrawListLitInWorldSpaceWoundAsTheGeneratedMeshe
       sphere.DrawIndices(), [&](std::uint32_t i) { return sphere.DrawVertices()[i].position; },
       [&](std::uint32_t i) { return sphere.Normals()[i]; });
   const int tubeFacing = Facing(
-      tube.Indices(), [&](std::uint32_t i) { return tube.Positions()[i]; }, [&](std::uint32_t i) { return tube.Normals()[i]; });
+      tube.Indices(), [&](std::uint32_t i) { return tube.Positions()[i]; },
+      [&](std::uint32_t i) { return tube.Normals()[i]; });
   EXPECT_NE(sphereFacing, 0);
   EXPECT_EQ(tubeFacing, sphereFacing);
 }

@@ -105,9 +105,8 @@ TEST(RopeSolver, EnergyNeverGrowsInAClosedSystem) {
     double start = rope_test::MechanicalEnergy(solver);
     double worst = 0;
     bool met = false;
-    solver.OnParticleCollision.Subscribe([&](engine::RopeSolver*, const std::vector<engine::RopeContact>& contacts) {
-      met = met || !contacts.empty();
-    });
+    solver.OnParticleCollision.Subscribe(
+        [&](engine::RopeSolver*, const std::vector<engine::RopeContact>& contacts) { met = met || !contacts.empty(); });
     solver.OnCollision.Subscribe([&](engine::RopeSolver* s, const std::vector<engine::RopeContact>&) {
       worst = std::max(worst, rope_test::MechanicalEnergy(*s) - start);
     });
@@ -168,8 +167,7 @@ TEST(RopeSolver, AMovingColliderPushesParticles) {
     btRigidBody body(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &plate));
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setWorldTransform(btTransform(btQuaternion::getIdentity(), {-1, 0.3f, 0}));
-    btCollisionObject& pusher =
-        kind == Pusher::KinematicBody ? body : bullet.Box({0.1f, 0.3f, 1}, {-1, 0.3f, 0});
+    btCollisionObject& pusher = kind == Pusher::KinematicBody ? body : bullet.Box({0.1f, 0.3f, 1}, {-1, 0.3f, 0});
     if (kind == Pusher::KinematicBody) bullet.World.addCollisionObject(&body);
     RopeSetup setup;
     setup.direction = {0, 0, 1};
@@ -225,7 +223,8 @@ TEST(RopeSolver, FrictionSlowsAParticleSlidingOnACollider) {
   };
   const float v0 = 2;
   // The ground's friction is 1, so the rope's friction is the coefficient's square.
-  for (const Case& c : {Case{0, v0 * 1.0f}, Case{0.25f, v0 * v0 / (2 * 0.5f * 9.81f)}, Case{1, v0 * v0 / (2 * 9.81f)}}) {
+  for (const Case& c :
+       {Case{0, v0 * 1.0f}, Case{0.25f, v0 * v0 / (2 * 0.5f * 9.81f)}, Case{1, v0 * v0 / (2 * 9.81f)}}) {
     SCOPED_TRACE(c.friction);
     test_support::TestApp app;
     BulletWorld bullet;

@@ -3,9 +3,9 @@
 // tube rebuilt after each frame. This program counts its heap allocations.
 #include <gtest/gtest.h>
 
-#include "tests/support/allocation_counter.h"
 #include "engine/rope/rope_tube.h"
 #include "tests/engine/rope/rope_fixture.h"
+#include "tests/support/allocation_counter.h"
 
 namespace {
 

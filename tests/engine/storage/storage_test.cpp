@@ -11,11 +11,11 @@
 
 #include <chrono>
 #include <filesystem>
-#include <functional>
-#include <vector>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <thread>
+#include <vector>
 
 #include "engine/core/bounded_file.h"
 #include "engine/storage/json_file_store.h"
@@ -150,8 +150,8 @@ TEST_F(StorageTest, WhatIsNoReadableDataFileIsSetAsideAndReplaced) {
     {
       test_support::TestApp app(Options());
       EXPECT_EQ(app.Log().ErrorCount(), 1);
-      EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error, file.string() + " " + c.problem + "; moved it to " +
-                                                                  file.string() + ".corrupt-1"));
+      EXPECT_TRUE(app.Log().Contains(
+          engine::LogLevel::Error, file.string() + " " + c.problem + "; moved it to " + file.string() + ".corrupt-1"));
       EXPECT_TRUE(fs::exists(fs::symlink_status(dir / "preferences.json.corrupt-1")));
       EXPECT_FALSE(engine::Preferences::HasKey("a"));
       engine::Preferences::SetInt("gdpr_accept", 1);
@@ -176,8 +176,13 @@ TEST_F(StorageTest, AStoredIntegerOutsideTheRangeReadsAsAbsentWithOneWarning) {
     int read;  // through GetInt with default 7 and Load<int> with default 7
   };
   const std::vector<Case> cases = {
-      {4294967297LL, 7}, {2147483648LL, 7}, {-2147483649LL, 7}, {18446744073709551615ULL, 7},
-      {2147483647, 2147483647}, {-2147483648LL, -2147483648}, {0, 0},
+      {4294967297LL, 7},
+      {2147483648LL, 7},
+      {-2147483649LL, 7},
+      {18446744073709551615ULL, 7},
+      {2147483647, 2147483647},
+      {-2147483648LL, -2147483648},
+      {0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored.dump());
@@ -191,8 +196,8 @@ TEST_F(StorageTest, AStoredIntegerOutsideTheRangeReadsAsAbsentWithOneWarning) {
     const bool fits = c.read != 7;
     EXPECT_EQ(app.Log().WarningCount(), fits ? 0 : 2) << "one per file and key, however often it is read";
     if (!fits) {
-      EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Warning,
-                                     (dir / "preferences.json").string() + ": \"gdpr_accept\" holds " + c.stored.dump()));
+      EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Warning, (dir / "preferences.json").string() +
+                                                                    ": \"gdpr_accept\" holds " + c.stored.dump()));
       EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Warning,
                                      (dir / "saves.json").string() + ": \"HighScore\" holds " + c.stored.dump()));
     }

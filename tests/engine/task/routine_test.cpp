@@ -49,7 +49,8 @@ TEST(Routine, RunsItsFirstStepBeforeStartRoutineReturnsThenKeepsTime) {
   Host& host = LoadHost(app);
   int live = 0;
   std::vector<float> calls;
-  Routine routine = StartRoutine(host, Every(2, [&calls] { calls.push_back(engine::Time::TimeSinceStart()); }, &live));
+  Routine routine = StartRoutine(host, Every(
+                                           2, [&calls] { calls.push_back(engine::Time::TimeSinceStart()); }, &live));
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_TRUE(routine.IsRunning());
   app.Step(60, 0.1f);
@@ -95,7 +96,12 @@ TEST(Routine, CanStopItselfFromInsideAStep) {
   Host& host = LoadHost(app);
   int live = 0, calls = 0;
   Routine routine;
-  routine = StartRoutine(host, Every(0.1f, [&] { if (++calls == 3) routine.Stop(); }, &live));
+  routine = StartRoutine(host, Every(
+                                   0.1f,
+                                   [&] {
+                                     if (++calls == 3) routine.Stop();
+                                   },
+                                   &live));
   app.Step(10, 0.1f);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(live, 0);
@@ -177,9 +183,7 @@ TEST(Routine, RefusesAnEmptyTaskOrOneAlreadyAwaited) {
   EXPECT_THROW(StartRoutine(host, std::move(inner)), std::invalid_argument);
 }
 
-Task<void> AwaitAnswer(engine::TaskCompletionSource<int>& source, int& answer) {
-  answer = co_await source.GetTask();
-}
+Task<void> AwaitAnswer(engine::TaskCompletionSource<int>& source, int& answer) { answer = co_await source.GetTask(); }
 
 TEST(Routine, ThatWaitsForAnAnswerEndsWithItsOwnerToo) {
   TestApp app;
@@ -200,7 +204,8 @@ TEST(Routine, PendingRoutinesGoWithTheirSceneAndWithTheApp) {
   {
     TestApp app;
     Host& first = LoadHost(app);
-    StartRoutine(first, Every(0.1f, [&calls] { ++calls; }, &live));
+    StartRoutine(first, Every(
+                            0.1f, [&calls] { ++calls; }, &live));
     app.Step(1, 0.1f);
     EXPECT_EQ(calls, 2);
     LoadHost(app, "Next");  // replaces the scene, and with it the routine's owner
@@ -209,7 +214,8 @@ TEST(Routine, PendingRoutinesGoWithTheirSceneAndWithTheApp) {
     EXPECT_EQ(live, 0);
 
     Host& next = *app.Scene().Find("Next")->GetComponent<Host>();
-    StartRoutine(next, Every(0.1f, [] {}, &live));
+    StartRoutine(next, Every(
+                           0.1f, [] {}, &live));
     EXPECT_EQ(live, 1);
   }
   EXPECT_EQ(live, 0);

@@ -17,8 +17,8 @@ using engine::NextFrame;
 using engine::Task;
 using engine::WaitSeconds;
 using engine::WaitUntil;
-using task_test::FrameProbe;
 using task_test::Frame;
+using task_test::FrameProbe;
 using test_support::TestApp;
 
 Task<void> Record(std::vector<std::string>& log, float seconds) {

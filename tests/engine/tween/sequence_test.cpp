@@ -137,8 +137,8 @@ TEST_F(SequenceTest, BackAndForthPlaysTheTimelineBackwards) {
   struct Check {
     float time, x, y;
   };
-  const Check checks[] = {{0.25f, 0.5f, 0},   {0.75f, 1, 0.5f}, {1.0f, 1, 1},
-                          {1.25f, 1, 0.5f},   {1.5f, 1, 0},     {1.75f, 0.5f, 0}};
+  const Check checks[] = {{0.25f, 0.5f, 0}, {0.75f, 1, 0.5f}, {1.0f, 1, 1},
+                          {1.25f, 1, 0.5f}, {1.5f, 1, 0},     {1.75f, 0.5f, 0}};
   float now = 0;
   for (const Check& c : checks) {
     Play(c.time - now);

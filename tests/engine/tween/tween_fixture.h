@@ -25,18 +25,23 @@ class Glow : public engine::Component {
 };
 
 inline engine::Tween FadeIntensity(Glow& g, float to, float seconds) {
-  return engine::Tweens::To(g, [](Glow& x) { return x.Intensity; }, [](Glow& x, float v) { x.Intensity = v; }, to, seconds);
+  return engine::Tweens::To(
+      g, [](Glow& x) { return x.Intensity; }, [](Glow& x, float v) { x.Intensity = v; }, to, seconds);
 }
 inline engine::Tween ShiftOffset(Glow& g, engine::Vector2 to, float seconds) {
-  return engine::Tweens::To(g, [](Glow& x) { return x.Offset; }, [](Glow& x, engine::Vector2 v) { x.Offset = v; }, to, seconds);
+  return engine::Tweens::To(
+      g, [](Glow& x) { return x.Offset; }, [](Glow& x, engine::Vector2 v) { x.Offset = v; }, to, seconds);
 }
 inline engine::Tween TintTo(Glow& g, engine::Color to, float seconds) {
-  return engine::Tweens::To(g, [](Glow& x) { return x.Tint; }, [](Glow& x, engine::Color c) { x.Tint = c; }, to, seconds);
+  return engine::Tweens::To(
+      g, [](Glow& x) { return x.Tint; }, [](Glow& x, engine::Color c) { x.Tint = c; }, to, seconds);
 }
 
 class TweenFixture : public ::testing::Test {
  protected:
-  TweenFixture() { app.Load([](engine::Scene&) {}); }
+  TweenFixture() {
+    app.Load([](engine::Scene&) {});
+  }
 
   engine::Transform& NewNode(std::string name = "Node") {
     return app.Scene().CreateObject(std::move(name)).GetTransform();

@@ -34,11 +34,9 @@ TEST_F(TweenTest, ScaleHalfwayFollowsItsEase) {
     float halfway;             // scale 1 -> 3 after half the time
   };
   const Case cases[] = {
-      {std::nullopt, 2.5f},            // OutQuad: 3/4 of the way
-      {Ease::Linear, 2.0f},
-      {Ease::InQuad, 1.5f},
-      {Ease::InOutCubic, 2.0f},
-      {Ease::OutBack, 3.175395f},      // past the end on the way
+      {std::nullopt, 2.5f},  // OutQuad: 3/4 of the way
+      {Ease::Linear, 2.0f},     {Ease::InQuad, 1.5f},
+      {Ease::InOutCubic, 2.0f}, {Ease::OutBack, 3.175395f},  // past the end on the way
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ease ? static_cast<int>(*c.ease) : -1);
@@ -60,8 +58,10 @@ TEST_F(TweenTest, LoopsRestartOrGoBackAndForth) {
     std::vector<std::pair<float, float>> timeAndScale;  // cumulative time, expected scale
   };
   const Case cases[] = {
-      {LoopType::Yoyo, {{0.25f, 1.5f}, {0.5f, 2.0f}, {0.625f, 1.75f}, {1.0f, 1.0f}, {1.125f, 1.25f}, {101.125f, 1.25f}}},
-      {LoopType::Restart, {{0.25f, 1.5f}, {0.625f, 1.25f}, {0.875f, 1.75f}, {1.0f, 1.0f}, {1.125f, 1.25f}, {101.125f, 1.25f}}},
+      {LoopType::Yoyo,
+       {{0.25f, 1.5f}, {0.5f, 2.0f}, {0.625f, 1.75f}, {1.0f, 1.0f}, {1.125f, 1.25f}, {101.125f, 1.25f}}},
+      {LoopType::Restart,
+       {{0.25f, 1.5f}, {0.625f, 1.25f}, {0.875f, 1.75f}, {1.0f, 1.0f}, {1.125f, 1.25f}, {101.125f, 1.25f}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));
@@ -152,10 +152,10 @@ TEST_F(TweenTest, KillLeavesTheValueOrCompletes) {
     SCOPED_TRACE(testing::Message() << "complete " << c.complete << " loops " << c.loops);
     engine::Transform& node = NewNode();
     int callbacks = 0;
-    Tween tween = Tweens::Scale(node, 2.0f, 1.0f)
-                      .SetEase(Ease::Linear)
-                      .SetLoops(c.loops, LoopType::Yoyo)
-                      .OnComplete([&] { ++callbacks; });
+    Tween tween =
+        Tweens::Scale(node, 2.0f, 1.0f).SetEase(Ease::Linear).SetLoops(c.loops, LoopType::Yoyo).OnComplete([&] {
+          ++callbacks;
+        });
     Play(0.5f);
     tween.Kill(c.complete);
     ExpectUniform(node.LocalScale(), c.scaleAfterKill);
@@ -214,10 +214,8 @@ TEST_F(TweenTest, PunchRingsAndComesBackExactly) {
     }
     EXPECT_EQ(node.LocalScale(), c.start);
     EXPECT_GT(highest, c.start.x + c.punch.x * 0.5f);
-    if (c.elasticity == 0)
-      EXPECT_GE(lowest, c.start.x);
-    else
-      EXPECT_LT(lowest, c.start.x);
+    if (c.elasticity == 0) EXPECT_GE(lowest, c.start.x);
+    else EXPECT_LT(lowest, c.start.x);
   }
 }
 

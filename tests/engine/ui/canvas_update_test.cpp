@@ -15,8 +15,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "tests/support/ui_fixture.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/ui_fixture.h"
 
 namespace ui_test {
 namespace {
@@ -133,8 +133,10 @@ TEST_F(CanvasUpdate, GraphicsReachTheOverlayPassInScreenPixelsWithTheirGroupsAlp
 
 TEST_F(CanvasUpdate, RendererTintAndAlphaMultiplyTheVertexColours) {
   Build([](engine::Scene& scene, Transform& canvas) {
-    Node(scene, "Image", &canvas, {100, 100}, {50, 50}).GetGameObject().AddComponent<UIImage>().SetColor(
-        {1, 0.5f, 1, 1});
+    Node(scene, "Image", &canvas, {100, 100}, {50, 50})
+        .GetGameObject()
+        .AddComponent<UIImage>()
+        .SetColor({1, 0.5f, 1, 1});
   });
   app.Step();
   UIImage& image = Get<UIImage>("Image");
@@ -159,8 +161,10 @@ TEST_F(CanvasUpdate, CanvasesDrawInSortingOrderAndChildrenOverParents) {
     // Enabled after the first canvas, but sorted below it.
     auto& low = scene.CreateObject<RectTransform>("LowCanvas");
     low.AddComponent<Canvas>().SetSortingOrder(-1);
-    Node(scene, "Backdrop", &low.GetTransform(), {100, 100}, {10, 10}).GetGameObject().AddComponent<UIImage>().SetColor(
-        {0, 0, 1, 1});
+    Node(scene, "Backdrop", &low.GetTransform(), {100, 100}, {10, 10})
+        .GetGameObject()
+        .AddComponent<UIImage>()
+        .SetColor({0, 0, 1, 1});
   });
   app.Step();
   const DrawList& list = Drawn();

@@ -213,18 +213,36 @@ using Corner = GridLayoutGroup::Corner;
 using Axis = GridLayoutGroup::Axis;
 using Constraint = GridLayoutGroup::Constraint;
 // Columns start at x 10, 120 and 230 (padding 10, spacing 10); rows, from the top, at y 125, 15 and -95.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GridLayout,
-    ::testing::Values(
-        GridCase{"RowsFromUpperLeft", Corner::UpperLeft, Axis::Horizontal, Constraint::Flexible, {10, 125}, {120, 125},
-                 {120, 15}},
-        GridCase{"RowsFromLowerRight", Corner::LowerRight, Axis::Horizontal, Constraint::Flexible, {230, 15},
-                 {120, 15}, {120, 125}},
-        GridCase{"ColumnsFromUpperLeft", Corner::UpperLeft, Axis::Vertical, Constraint::Flexible, {10, 125},
-                 {10, 15}, {230, 125}},
-        GridCase{"TwoFixedColumns", Corner::UpperLeft, Axis::Horizontal, Constraint::FixedColumnCount, {10, 125},
-                 {120, 125}, {10, -95}}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, GridLayout,
+                         ::testing::Values(GridCase{"RowsFromUpperLeft",
+                                                    Corner::UpperLeft,
+                                                    Axis::Horizontal,
+                                                    Constraint::Flexible,
+                                                    {10, 125},
+                                                    {120, 125},
+                                                    {120, 15}},
+                                           GridCase{"RowsFromLowerRight",
+                                                    Corner::LowerRight,
+                                                    Axis::Horizontal,
+                                                    Constraint::Flexible,
+                                                    {230, 15},
+                                                    {120, 15},
+                                                    {120, 125}},
+                                           GridCase{"ColumnsFromUpperLeft",
+                                                    Corner::UpperLeft,
+                                                    Axis::Vertical,
+                                                    Constraint::Flexible,
+                                                    {10, 125},
+                                                    {10, 15},
+                                                    {230, 125}},
+                                           GridCase{"TwoFixedColumns",
+                                                    Corner::UpperLeft,
+                                                    Axis::Horizontal,
+                                                    Constraint::FixedColumnCount,
+                                                    {10, 125},
+                                                    {120, 125},
+                                                    {10, -95}}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace ui_test

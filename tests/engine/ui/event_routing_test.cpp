@@ -345,10 +345,21 @@ TEST_F(Routing, WhatAPointHitsFollowsEveryChangeOfTheTreeAndOfTouchFlagsAtOnce) 
       {"and enabled", [&] { top.GetComponent<UIImage>()->SetEnabled(true); }, "Top"},
       {"the lower image moves last in drawing order", [&] { below.GetTransform().SetAsLastSibling(); }, "Below"},
       {"and back", [&] { below.GetTransform().SetAsFirstSibling(); }, "Top"},
-      {"the top image moves away", [&] { RectOf("Top").SetAnchoredPosition({900, 1500}); }, "Below"},
-      {"and back", [&] { RectOf("Top").SetAnchoredPosition({500, 500}); }, "Top"},
+      {"the top image moves away",
+       [&] {
+         RectOf("Top").SetAnchoredPosition({900, 1500});
+       },
+       "Below"},
+      {"and back",
+       [&] {
+         RectOf("Top").SetAnchoredPosition({500, 500});
+       },
+       "Top"},
       {"a filter on the top image turns the point down",
-       [&] { top.AddComponent<HoledImage>().hole = {400, 400, 200, 200}; }, "Below"},
+       [&] {
+         top.AddComponent<HoledImage>().hole = {400, 400, 200, 200};
+       },
+       "Below"},
       {"the group stops blocking touches", [&] { Get<CanvasGroup>("Group").SetBlocksRaycasts(false); }, "nothing"},
       {"a group below it that ignores its parents takes them again",
        [&] {
@@ -356,10 +367,12 @@ TEST_F(Routing, WhatAPointHitsFollowsEveryChangeOfTheTreeAndOfTouchFlagsAtOnce) 
          inner.SetIgnoreParentGroups(true);
        },
        "Below"},
-      {"an image added to a new object over it", [&] {
+      {"an image added to a new object over it",
+       [&] {
          auto& cover = Node(Scene(), "Cover", &below.GetTransform(), {200, 200}, {100, 100});
          cover.GetGameObject().AddComponent<UIImage>();
-       }, "Cover"},
+       },
+       "Cover"},
   };
   for (const Change& c : changes) {
     SCOPED_TRACE(c.what);

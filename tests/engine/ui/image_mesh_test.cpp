@@ -57,7 +57,8 @@ class ImageMesh : public UiFixture {
   }
 };
 
-void ExpectQuad(const std::vector<Vertex>& v, std::size_t quad, Vector2 min, Vector2 max, Vector2 uvMin, Vector2 uvMax) {
+void ExpectQuad(const std::vector<Vertex>& v, std::size_t quad, Vector2 min, Vector2 max, Vector2 uvMin,
+                Vector2 uvMax) {
   SCOPED_TRACE("quad " + std::to_string(quad));
   ASSERT_GE(v.size(), quad * 4 + 4);
   const Vertex* q = &v[quad * 4];
@@ -75,10 +76,10 @@ TEST_F(ImageMesh, SlicedKeepsCornersAtBorderSizeAndStretchesTheRest) {
   ASSERT_EQ(v.size(), 36u);
   EXPECT_EQ(Indices().size(), 54u);
   // Column by column, bottom row first.
-  ExpectQuad(v, 0, {0, 0}, {10, 20}, {0, 0}, {0.1f, 0.2f});         // lower-left corner
-  ExpectQuad(v, 1, {0, 20}, {10, 160}, {0, 0.2f}, {0.1f, 0.6f});    // left edge
+  ExpectQuad(v, 0, {0, 0}, {10, 20}, {0, 0}, {0.1f, 0.2f});            // lower-left corner
+  ExpectQuad(v, 1, {0, 20}, {10, 160}, {0, 0.2f}, {0.1f, 0.6f});       // left edge
   ExpectQuad(v, 4, {10, 20}, {270, 160}, {0.1f, 0.2f}, {0.7f, 0.6f});  // centre
-  ExpectQuad(v, 8, {270, 160}, {300, 200}, {0.7f, 0.6f}, {1, 1});   // upper-right corner
+  ExpectQuad(v, 8, {270, 160}, {300, 200}, {0.7f, 0.6f}, {1, 1});      // upper-right corner
 }
 
 TEST_F(ImageMesh, SlicedCornersShrinkTogetherWhenTheyDoNotFitAndTheCentreCanBeLeftOut) {
@@ -109,12 +110,12 @@ TEST_F(ImageMesh, TiledRepeatsTheCentreAndCutsTheLastColumnAndRow) {
   const std::size_t centre = 20, edges = 2 * 5 + 2 * 4, corners = 4;
   ASSERT_EQ(v.size(), (centre + edges + corners) * 4);
   EXPECT_EQ(Indices().size(), (centre + edges + corners) * 6);
-  ExpectQuad(v, 0, {10, 20}, {70, 60}, {0.1f, 0.2f}, {0.7f, 0.6f});             // a whole tile
-  ExpectQuad(v, 4, {250, 20}, {270, 60}, {0.1f, 0.2f}, {0.3f, 0.6f});           // last column, cut to a third
-  ExpectQuad(v, 15, {10, 140}, {70, 160}, {0.1f, 0.2f}, {0.7f, 0.4f});          // last row, cut in half
-  ExpectQuad(v, 19, {250, 140}, {270, 160}, {0.1f, 0.2f}, {0.3f, 0.4f});        // both
-  ExpectQuad(v, 20, {0, 20}, {10, 60}, {0, 0.2f}, {0.1f, 0.6f});                // left edge, first row
-  ExpectQuad(v, 41, {270, 160}, {300, 200}, {0.7f, 0.6f}, {1, 1});              // upper-right corner
+  ExpectQuad(v, 0, {10, 20}, {70, 60}, {0.1f, 0.2f}, {0.7f, 0.6f});       // a whole tile
+  ExpectQuad(v, 4, {250, 20}, {270, 60}, {0.1f, 0.2f}, {0.3f, 0.6f});     // last column, cut to a third
+  ExpectQuad(v, 15, {10, 140}, {70, 160}, {0.1f, 0.2f}, {0.7f, 0.4f});    // last row, cut in half
+  ExpectQuad(v, 19, {250, 140}, {270, 160}, {0.1f, 0.2f}, {0.3f, 0.4f});  // both
+  ExpectQuad(v, 20, {0, 20}, {10, 60}, {0, 0.2f}, {0.1f, 0.6f});          // left edge, first row
+  ExpectQuad(v, 41, {270, 160}, {300, 200}, {0.7f, 0.6f}, {1, 1});        // upper-right corner
 }
 
 TEST_F(ImageMesh, TiledWithoutBorderTilesTheWholeRectangleAtTheSpriteSize) {
@@ -174,19 +175,16 @@ TEST_P(FilledImage, CoversTheFillAmountFromItsOrigin) {
 using engine::FillMethod;
 INSTANTIATE_TEST_SUITE_P(
     Cases, FilledImage,
-    ::testing::Values(FillCase{"HorizontalFromLeft", FillMethod::Horizontal, 0, 0.25f, true, {0.1f, 0.5f}, {0.3f, 0.5f}},
-                      FillCase{"HorizontalFromRight", FillMethod::Horizontal, 1, 0.25f, true, {0.9f, 0.5f}, {0.7f, 0.5f}},
-                      FillCase{"VerticalFromTop", FillMethod::Vertical, 1, 0.4f, true, {0.5f, 0.9f}, {0.5f, 0.5f}},
-                      FillCase{"Radial90FromLowerLeftAnticlockwise", FillMethod::Radial90, 0, 0.5f, false, {0.9f, 0.1f},
-                               {0.1f, 0.9f}},
-                      FillCase{"Radial180FromBottomClockwise", FillMethod::Radial180, 0, 0.5f, true, {0.2f, 0.5f},
-                               {0.8f, 0.5f}},
-                      FillCase{"Radial360FromBottomClockwise", FillMethod::Radial360, 0, 0.25f, true, {0.25f, 0.25f},
-                               {0.75f, 0.25f}},
-                      FillCase{"Radial360FromTopAnticlockwise", FillMethod::Radial360, 2, 0.125f, false, {0.4f, 0.9f},
-                               {0.6f, 0.9f}},
-                      FillCase{"Radial360ThreeQuarters", FillMethod::Radial360, 1, 0.75f, false, {0.9f, 0.9f},
-                               {0.9f, 0.1f}}),
+    ::testing::Values(
+        FillCase{"HorizontalFromLeft", FillMethod::Horizontal, 0, 0.25f, true, {0.1f, 0.5f}, {0.3f, 0.5f}},
+        FillCase{"HorizontalFromRight", FillMethod::Horizontal, 1, 0.25f, true, {0.9f, 0.5f}, {0.7f, 0.5f}},
+        FillCase{"VerticalFromTop", FillMethod::Vertical, 1, 0.4f, true, {0.5f, 0.9f}, {0.5f, 0.5f}},
+        FillCase{
+            "Radial90FromLowerLeftAnticlockwise", FillMethod::Radial90, 0, 0.5f, false, {0.9f, 0.1f}, {0.1f, 0.9f}},
+        FillCase{"Radial180FromBottomClockwise", FillMethod::Radial180, 0, 0.5f, true, {0.2f, 0.5f}, {0.8f, 0.5f}},
+        FillCase{"Radial360FromBottomClockwise", FillMethod::Radial360, 0, 0.25f, true, {0.25f, 0.25f}, {0.75f, 0.25f}},
+        FillCase{"Radial360FromTopAnticlockwise", FillMethod::Radial360, 2, 0.125f, false, {0.4f, 0.9f}, {0.6f, 0.9f}},
+        FillCase{"Radial360ThreeQuarters", FillMethod::Radial360, 1, 0.75f, false, {0.9f, 0.9f}, {0.9f, 0.1f}}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(ImageMesh, NothingIsFilledBelowATenthOfAPercent) {

@@ -118,7 +118,8 @@ TEST_F(UiFixture, ScreenPointsReachRectanglesWithoutACameraAndThroughOne) {
   ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rect, {310, 395}, nullptr, local));
   ExpectNear(local, {10, -5});
   EXPECT_TRUE(engine::RectTransformUtility::RectangleContainsScreenPoint(rect, {250, 375}, nullptr));
-  EXPECT_FALSE(engine::RectTransformUtility::RectangleContainsScreenPoint(rect, {350, 400}, nullptr));  // right edge out
+  EXPECT_FALSE(
+      engine::RectTransformUtility::RectangleContainsScreenPoint(rect, {350, 400}, nullptr));  // right edge out
 
   // A camera canvas in front of an orthographic camera showing 10 units of height.
   auto& cameraObject = Scene().CreateObject("Camera");
@@ -144,13 +145,14 @@ struct ScaleCase {
 };
 
 TEST(CanvasScaler, ScalesTheReferenceResolutionToTheScreenByWidthHeightOrABlend) {
-  const ScaleCase cases[] = {{{1080, 1920}, 0, 1},      {{540, 960}, 0, 0.5f},   {{2160, 1920}, 0, 2},
-                             {{2160, 1920}, 1, 1},      {{2160, 1920}, 0.5f, 1.41421f}, {{1080, 3840}, 0.5f, 1.41421f},
+  const ScaleCase cases[] = {{{1080, 1920}, 0, 1},       {{540, 960}, 0, 0.5f},          {{2160, 1920}, 0, 2},
+                             {{2160, 1920}, 1, 1},       {{2160, 1920}, 0.5f, 1.41421f}, {{1080, 3840}, 0.5f, 1.41421f},
                              {{720, 1280}, 1, 0.666667f}};
   engine::CanvasScaler scaler;
   for (const ScaleCase& c : cases) {
     scaler.SetMatchWidthOrHeight(c.match);
-    EXPECT_NEAR(scaler.ScaleFor(c.screen), c.expected, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(scaler.ScaleFor(c.screen), c.expected, 1e-4f)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
   }
   scaler.SetUiScaleMode(engine::CanvasScaler::ScaleMode::ConstantPixelSize);
   scaler.SetScaleFactor(3);

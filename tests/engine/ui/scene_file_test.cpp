@@ -15,8 +15,8 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_image.h"
 #include "engine/ui/ui_types.h"
-#include "tests/support/ui_fixture.h"
 #include "tests/support/engine_types.h"
+#include "tests/support/ui_fixture.h"
 
 namespace ui_test {
 namespace {

@@ -12,8 +12,8 @@
 #include "engine/ui/font.h"
 #include "engine/ui/glyph_atlas.h"
 #include "engine/ui/text.h"
-#include "tests/support/ui_fixture.h"
 #include "tests/support/render_test_support.h"
+#include "tests/support/ui_fixture.h"
 
 namespace ui_test {
 namespace {
@@ -51,7 +51,7 @@ TEST_F(TextTest, ATextIsLaidOutOnceAndAgainOnlyWhenItsShapeChanges) {
   text.SetText("Score: 200");
   app.Step();
   EXPECT_EQ(text.LayoutCount(), 2);
-  EXPECT_EQ(text.MainTexture(), texture);  // the same atlas, new quads
+  EXPECT_EQ(text.MainTexture(), texture);    // the same atlas, new quads
   RectOf("Label").SetSizeDelta({500, 100});  // wider: wrapped again
   app.Step();
   EXPECT_EQ(text.LayoutCount(), 3);

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "engine/content/content.h"
-#include "tests/support/engine_types.h"
 #include "engine/content/scene_file.h"
 #include "engine/ui/ui_types.h"
 #include "games/backpack/backpack_object.h"
 #include "games/backpack/backpack_types.h"
+#include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
 namespace backpack_test {
@@ -43,8 +43,9 @@ class BackpackApp : public test_support::TestApp {
   }
 
   engine::Scene& LoadText(std::string text, std::string name = "Fixture") {
-    return Load([text = std::move(text)](engine::Scene& scene) { engine::LoadSceneText(scene, "fixture.scene.json", text); },
-                std::move(name));
+    return Load(
+        [text = std::move(text)](engine::Scene& scene) { engine::LoadSceneText(scene, "fixture.scene.json", text); },
+        std::move(name));
   }
 };
 

@@ -34,18 +34,22 @@ inline std::string BoardText(const std::vector<Start>& starts, const std::string
   std::string cells;
   for (int i = 0; i < 6; ++i) {
     if (i) cells += ", ";
-    cells += "{\"name\": \"Cell" + std::to_string(i) +
-             R"(", "node": {"kind": "RectTransform"}, "components": [{"type": "Image", "color": [1, 1, 1, 1]}, {"type": "UIPlaceCheck"}]})";
+    cells +=
+        "{\"name\": \"Cell" + std::to_string(i) +
+        R"(", "node": {"kind": "RectTransform"}, "components": [{"type": "Image", "color": [1, 1, 1, 1]}, {"type": "UIPlaceCheck"}]})";
   }
   return R"({"objects": [
-    {"name": "Board", "components": [{"type": "GameManager", "_startObjects": [)" + list + R"(],
+    {"name": "Board", "components": [{"type": "GameManager", "_startObjects": [)" +
+         list + R"(],
       "_canvas": {"ref": "Canvas/Pile"}, "_grid": {"ref": "Canvas/Grid"}, "_bagLayer": {"ref": "Canvas/BagLayer"},
       "_itemLayer": {"ref": "Canvas/ItemLayer"}, "_handLayer": {"ref": "Canvas/HandLayer"}}]},
-    {"name": "Canvas", "node": {"kind": "RectTransform"}, "components": [{"type": "Canvas", "renderMode": 0})" + canvasExtra + R"(],
+    {"name": "Canvas", "node": {"kind": "RectTransform"}, "components": [{"type": "Canvas", "renderMode": 0})" +
+         canvasExtra + R"(],
      "children": [
       {"name": "Grid", "node": {"kind": "RectTransform", "sizeDelta": [300, 200]},
        "components": [{"type": "GridLayoutGroup", "cellSize": [100, 100], "constraint": 1, "constraintCount": 3}],
-       "children": [)" + cells + R"(]},
+       "children": [)" +
+         cells + R"(]},
       {"name": "Pile", "node": {"kind": "RectTransform", "anchoredPosition": [0, -500], "sizeDelta": [0, 0]}},
       {"name": "BagLayer", "node": {"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]}},
       {"name": "ItemLayer", "node": {"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0]}},

@@ -73,8 +73,8 @@ TEST_F(BoardTest, DraggingWithNothingHeldChangesNothing) {
 
 struct DragCase {
   const char* name;
-  int cell;        // whose top-left corner the piece's top-left corner goes to
-  Vector2 nudge;   // moved off that corner by this much
+  int cell;       // whose top-left corner the piece's top-left corner goes to
+  Vector2 nudge;  // moved off that corner by this much
   std::set<int> red;
 };
 

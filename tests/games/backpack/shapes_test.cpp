@@ -35,12 +35,18 @@ TEST(BackpackShapes, SizeAndMapFollowTheBodyCellsOnly) {
   const MapCase cases[] = {
       {"an L", Shape<BackpackObject>({"#..", "###"}), {3, 2}, {{0, 0}, {0, 1}, {1, 1}, {2, 1}}},
       {"synergy cells around one body cell", Shape<BackpackObject>({"s#s"}), {1, 1}, {{1, 0}}},
-      {"a pair at (2, 3) of a 10 x 10 map keeps its map coordinates", Shape<BackpackObject>(OffsetPair()), {2, 1},
+      {"a pair at (2, 3) of a 10 x 10 map keeps its map coordinates",
+       Shape<BackpackObject>(OffsetPair()),
+       {2, 1},
        {{2, 3}, {3, 3}}},
       {"no body cell at all", Shape<BackpackObject>({"s..", ".s."}), {0, 0}, {}},
-      {"a hollow square: the box spans the hole", Shape<BackpackObject>({"###", "#.#", "###"}), {3, 3},
+      {"a hollow square: the box spans the hole",
+       Shape<BackpackObject>({"###", "#.#", "###"}),
+       {3, 3},
        {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}}},
-      {"a diagonal: rows in order, columns rising within a row", Shape<BackpackObject>({"..#", ".#.", "#.."}), {3, 3},
+      {"a diagonal: rows in order, columns rising within a row",
+       Shape<BackpackObject>({"..#", ".#.", "#.."}),
+       {3, 3},
        {{2, 0}, {1, 1}, {0, 2}}},
   };
   for (const MapCase& c : cases) {
@@ -120,16 +126,20 @@ TEST_F(ShapeFiles, MalformedShapesAreRefusedWithTheFieldAndTheReason) {
       {R"({"type": "Bag", "Width": 2, "Height": 1, "SizeMap": [1, 1, 1]})",
        file + "SizeMap: expected Width x Height = 2 x 1 = 2 entries, got 3"},
       // Left out, Width and Height keep their 10 x 10: a short map is refused too.
-      {R"({"type": "Bag", "SizeMap": [1, 1]})", file + "SizeMap: expected Width x Height = 10 x 10 = 100 entries, got 2"},
+      {R"({"type": "Bag", "SizeMap": [1, 1]})",
+       file + "SizeMap: expected Width x Height = 10 x 10 = 100 entries, got 2"},
       {R"({"type": "Bag", "Width": 2, "Height": 1, "SizeMap": [1, 3]})",
        file + "SizeMap[1]: expected a MapContent (0 Empty, 1 Body, 2 Synergy), got 3"},
       {R"({"type": "Bag", "Width": 2, "Height": 1, "SizeMap": [-1, 1]})",
        file + "SizeMap[0]: expected a MapContent (0 Empty, 1 Body, 2 Synergy), got -1"},
-      {R"({"type": "Bag", "Width": 0, "Height": 1, "SizeMap": []})", file + "Width: expected a positive number of columns, got 0"},
-      {R"({"type": "Bag", "Width": 1, "Height": -2, "SizeMap": []})", file + "Height: expected a positive number of rows, got -2"},
+      {R"({"type": "Bag", "Width": 0, "Height": 1, "SizeMap": []})",
+       file + "Width: expected a positive number of columns, got 0"},
+      {R"({"type": "Bag", "Width": 1, "Height": -2, "SizeMap": []})",
+       file + "Height: expected a positive number of rows, got -2"},
       {R"({"type": "Bag", "Width": 1, "Height": 1, "SizeMap": [1], "Rarity": 7})",
        file + "Rarity: expected a Rarity (0 Common to 6 Godly), got 7"},
-      {R"({"type": "Bag", "Width": 1, "Height": 1, "SizeMap": [true]})", file + "SizeMap[0]: expected a whole number, got true"},
+      {R"({"type": "Bag", "Width": 1, "Height": 1, "SizeMap": [true]})",
+       file + "SizeMap[0]: expected a whole number, got true"},
   };
   for (const auto& [text, message] : rows) {
     SCOPED_TRACE(text);

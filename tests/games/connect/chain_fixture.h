@@ -21,15 +21,16 @@ namespace connect_test {
 
 // `pieces` dropped at Play, `playTime` seconds per game, the drop point at `spawn` ("[x, y, z]").
 inline std::string ChainFixture(int pieces = 6, float playTime = 60, const std::string& spawn = "[0, 0, 0]") {
-  const std::string stretch = R"("kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0])";
+  const std::string stretch =
+      R"("kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0], "offsetMax": [0, 0])";
   auto text = [&](const std::string& name, const std::string& extra = "") {
-    return R"({"name": ")" + name + R"(", "node": {)" + stretch + R"(}, "components": [{"type": "Text", "raycastTarget": false})" +
-           extra + "]}";
+    return R"({"name": ")" + name + R"(", "node": {)" + stretch +
+           R"(}, "components": [{"type": "Text", "raycastTarget": false})" + extra + "]}";
   };
   auto group = [&](const std::string& name, float alpha, bool blocks, const std::string& children) {
-    return R"({"name": ")" + name + R"(", "node": {)" + stretch + R"(}, "components": [{"type": "CanvasGroup", "alpha": )" +
-           std::to_string(alpha) + R"(, "blocksRaycasts": )" + (blocks ? "true" : "false") + R"(}], "children": [)" +
-           children + "]}";
+    return R"({"name": ")" + name + R"(", "node": {)" + stretch +
+           R"(}, "components": [{"type": "CanvasGroup", "alpha": )" + std::to_string(alpha) +
+           R"(, "blocksRaycasts": )" + (blocks ? "true" : "false") + R"(}], "children": [)" + children + "]}";
   };
   return R"({"objects": [
     {"name": "Main Camera", "tag": "MainCamera", "node": {"position": [0, 0, -10]},
@@ -42,20 +43,25 @@ inline std::string ChainFixture(int pieces = 6, float playTime = 60, const std::
         {"type": "ConnectObject", "_spriteRenderer": {"ref": "Templates/Piece"}, "_rigidbody2D": {"ref": "Templates/Piece"},
          "_letter": {"ref": "Templates/Piece/Letter"}}],
        "children": [{"name": "Letter", "components": [{"type": "SpriteRenderer"}]}]}]},
-    {"name": "SpawnPoint", "node": {"position": )" + spawn + R"(}},
+    {"name": "SpawnPoint", "node": {"position": )" +
+         spawn + R"(}},
     {"name": "Line", "components": [{"type": "LineRenderer"}]},
     {"name": "Canvas", "node": {"kind": "RectTransform"}, "components": [
        {"type": "Canvas", "renderMode": 1, "worldCamera": {"ref": "Main Camera"}, "planeDistance": 5},
        {"type": "CanvasScaler"}], "children": [
-      )" + text("Score", R"(, {"type": "NumberUI", "_text": {"ref": "Canvas/Score"}})") + "," +
+      )" +
+         text("Score", R"(, {"type": "NumberUI", "_text": {"ref": "Canvas/Score"}})") + "," +
          text("Time", R"(, {"type": "NumberUI", "_text": {"ref": "Canvas/Time"}})") + "," + text("CurrentScore") + "," +
          R"({"name": "Bar", "node": {"kind": "RectTransform"}, "components": [{"type": "Slider", "interactable": false}]},
-      {"name": "Floating", "node": {)" + stretch + R"(}, "components": [{"type": "TextUIPanel", "_textTemplate": {"ref": "Canvas/Floating/Template"}}],
+      {"name": "Floating", "node": {)" +
+         stretch + R"(}, "components": [{"type": "TextUIPanel", "_textTemplate": {"ref": "Canvas/Floating/Template"}}],
        "children": [{"name": "Template", "active": false, "node": {"kind": "RectTransform"},
                      "components": [{"type": "Text", "color": [1, 1, 1, 1], "raycastTarget": false}]}]},
-      )" + group("Cover", 1, false, "") + "," +
+      )" +
+         group("Cover", 1, false, "") + "," +
          group("Title", 0.9f, true,
-               R"({"name": "Backdrop", "node": {)" + stretch + R"(}, "components": [{"type": "Image"}]},)" + text("Best")) +
+               R"({"name": "Backdrop", "node": {)" + stretch + R"(}, "components": [{"type": "Image"}]},)" +
+                   text("Best")) +
          "," + group("Result", 0, false, text("Best")) + R"(]},
     {"name": "GameManager", "components": [{"type": "ConnectBattleGameManager", "_time": )" +
          std::to_string(playTime) + R"(,
@@ -98,7 +104,8 @@ class ChainTest : public ::testing::Test {
   }
   // Pieces not used by a test go far out of the way, where nothing touches them.
   void ParkTheRest(const std::vector<ConnectObject*>& pieces, std::size_t used) {
-    for (std::size_t i = used; i < pieces.size(); ++i) Place(*pieces[i], 100.0f + 5.0f * static_cast<float>(i), 100, 20);
+    for (std::size_t i = used; i < pieces.size(); ++i)
+      Place(*pieces[i], 100.0f + 5.0f * static_cast<float>(i), 100, 20);
   }
 
   engine::Vector2 ScreenOf(const ConnectObject& piece) const {
@@ -124,7 +131,8 @@ class ChainTest : public ::testing::Test {
     std::vector<std::string> texts;
     engine::GameObject* panel = app.Scene().Find("Floating");
     for (engine::Transform* child : panel->GetTransform().Children())
-      if (child->GetGameObject().ActiveSelf()) texts.push_back(child->GetGameObject().GetComponent<engine::Text>()->GetText());
+      if (child->GetGameObject().ActiveSelf())
+        texts.push_back(child->GetGameObject().GetComponent<engine::Text>()->GetText());
     return texts;
   }
   std::string TextOf(const char* name) { return app.Scene().Find(name)->GetComponent<engine::Text>()->GetText(); }

@@ -136,7 +136,7 @@ TEST_F(ChainSelection, MovingBackOntoThePreviousPieceTakesTheLastLinkBack) {
 }
 
 TEST_F(ChainSelection, PiecesThatDoNotFollowTheSelectionChangeNothing) {
-  Place(*pieces[3], 0, 2, 5);  // a 5, but the selection will be the 3
+  Place(*pieces[3], 0, 2, 5);   // a 5, but the selection will be the 3
   Place(*pieces[4], 0, -2, 3);  // another 3
   app.Step();
   Down(*three);

@@ -61,8 +61,8 @@ TEST_F(ConnectObjectTest, InitializeBuildsTheVividPaletteOfTheAlphabet) {
   EXPECT_TRUE(piece.Colors().empty());
   piece.Initialize(0);
   ASSERT_EQ(piece.Colors().size(), 26u);
-  ExpectColor(piece.Colors()[0], {1, 0.1f, 0.1f});     // red
-  ExpectColor(piece.Colors()[13], {0.1f, 1, 1});       // cyan, half way round
+  ExpectColor(piece.Colors()[0], {1, 0.1f, 0.1f});  // red
+  ExpectColor(piece.Colors()[13], {0.1f, 1, 1});    // cyan, half way round
   // Full brightness and 0.9 saturation all round: one component at 1, one at 0.1.
   for (Color c : piece.Colors()) {
     EXPECT_NEAR(std::fmax(c.r, std::fmax(c.g, c.b)), 1.0f, 1e-5f);
@@ -106,11 +106,8 @@ TEST_F(ConnectObjectTest, OnlyMidGreyCountsAsGrey) {
     bool recoloured;
   };
   const Case cases[] = {
-      {"[0.5, 0.5, 0.5, 1]", true},
-      {"[0.500001, 0.5, 0.5, 1]", true},  // within the engine's colour equality
-      {"[0.5, 0.5, 0.5, 0.99]", false},
-      {"[0.51, 0.5, 0.5, 1]", false},
-      {"[1, 1, 1, 1]", false},
+      {"[0.5, 0.5, 0.5, 1]", true},     {"[0.500001, 0.5, 0.5, 1]", true},  // within the engine's colour equality
+      {"[0.5, 0.5, 0.5, 0.99]", false}, {"[0.51, 0.5, 0.5, 1]", false},    {"[1, 1, 1, 1]", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.color);
@@ -162,9 +159,8 @@ TEST_F(ConnectObjectTest, AddForcePushesTheBody) {
 }
 
 TEST(ConnectObjectLetter, NumbersReadAsLettersAndCountOnPastZ) {
-  const std::pair<int, const char*> cases[] = {{0, "A"},   {1, "B"},   {25, "Z"},   {26, "AA"},
-                                               {27, "AB"}, {51, "AZ"}, {52, "BA"},  {701, "ZZ"},
-                                               {702, "AAA"}, {-1, "?"}};
+  const std::pair<int, const char*> cases[] = {{0, "A"},   {1, "B"},   {25, "Z"},   {26, "AA"},   {27, "AB"},
+                                               {51, "AZ"}, {52, "BA"}, {701, "ZZ"}, {702, "AAA"}, {-1, "?"}};
   for (const auto& [num, label] : cases) EXPECT_EQ(ConnectObject::Letter(num), label) << num;
 }
 

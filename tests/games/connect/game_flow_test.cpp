@@ -10,16 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <utility>
 #include <optional>
+#include <utility>
 
 #include "engine/physics2d/physics_2d.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/storage/save_store.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "games/connect/letter_sprites.h"
 #include "tests/games/connect/chain_fixture.h"
@@ -58,7 +58,9 @@ std::string TextAt(ConnectApp& app, const char* path) {
   return object->GetComponent<engine::Text>()->GetText();
 }
 
-engine::Vector2 ScreenOf(const engine::Vector3& world) { return engine::Camera::Main()->WorldToScreenPoint(world).XY(); }
+engine::Vector2 ScreenOf(const engine::Vector3& world) {
+  return engine::Camera::Main()->WorldToScreenPoint(world).XY();
+}
 
 // Two resting pieces one number apart with nothing between them; false when the field has none.
 bool FindLink(ConnectApp& app, ConnectObject*& from, ConnectObject*& to) {
@@ -200,7 +202,8 @@ TEST(ConnectGame, LettersAreWhiteOnADarkRimAndTheChainLineRunsUnderThem) {
         // Walking out of the letter in any direction crosses the rim before anything see-through.
         for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
           bool rim = false;
-          for (int px = x, py = y; px >= 0 && py >= 0 && px < picture.Width() && py < picture.Height(); px += dx, py += dy) {
+          for (int px = x, py = y; px >= 0 && py >= 0 && px < picture.Width() && py < picture.Height();
+               px += dx, py += dy) {
             const engine::Color32 c = picture.Pixel(px, py);
             if (dark(c)) rim = true;
             if (c.a < 128) break;
@@ -227,8 +230,13 @@ TEST(ConnectGame, TheTitleFitsInsideItsPanelAtEverySupportedSize) {
   }
   ASSERT_TRUE(title && card);
   const auto& box = dynamic_cast<const engine::RectTransform&>(title->GetTransform());
-  for (engine::Vector2Int size : {engine::Vector2Int{1080, 1920}, {720, 1280}, {1080, 2400}, {1440, 3200}, {1200, 1920},
-                                  {1536, 2048}, {480, 800}}) {
+  for (engine::Vector2Int size : {engine::Vector2Int{1080, 1920},
+                                  {720, 1280},
+                                  {1080, 2400},
+                                  {1440, 3200},
+                                  {1200, 1920},
+                                  {1536, 2048},
+                                  {480, 800}}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
     engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>(size));
     app.Step();
@@ -480,12 +488,10 @@ TEST_F(BestScore, TheBestIsRaisedAndSavedOnlyWhenBeaten) {
     int best;
   };
   const Case cases[] = {
-      {-1, 0, 0},     // no score: nothing is saved
-      {2500, 0, 2500},
-      {500, 3, 600},  // beaten: raised and saved
-      {600, 3, 600},  // equalled: unchanged
-      {700, 3, 700},
-      {-1, 2, 300},
+      {-1, 0, 0},                      // no score: nothing is saved
+      {2500, 0, 2500}, {500, 3, 600},  // beaten: raised and saved
+      {600, 3, 600},                   // equalled: unchanged
+      {700, 3, 700},   {-1, 2, 300},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("saved " + std::to_string(c.saved) + ", chain of " + std::to_string(c.chain));

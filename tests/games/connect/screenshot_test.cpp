@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/platform/window.h"
 #include "engine/physics2d/physics_2d.h"
+#include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_backend.h"
 #include "engine/render/image.h"
@@ -74,10 +74,8 @@ class ConnectScreenshots : public ::testing::Test {
 
   // Software GL is slow at this size: the long stretches of play run on the null backend.
   void Draw(bool withGl) {
-    if (withGl)
-      engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(*window));
-    else
-      engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
+    if (withGl) engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(*window));
+    else engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
   }
   // Steps `seconds`, drawing only the last frame.
   void Run(float seconds) {

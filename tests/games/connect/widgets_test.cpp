@@ -36,7 +36,8 @@ class WidgetsTest : public ::testing::Test {
     std::vector<engine::Text*> texts;
     // The first child is the template; copies keep its name.
     const auto& children = panel->GetTransform().Children();
-    for (std::size_t i = 1; i < children.size(); ++i) texts.push_back(children[i]->GetGameObject().GetComponent<engine::Text>());
+    for (std::size_t i = 1; i < children.size(); ++i)
+      texts.push_back(children[i]->GetGameObject().GetComponent<engine::Text>());
     return texts;
   }
 
@@ -47,9 +48,9 @@ class WidgetsTest : public ::testing::Test {
 };
 
 TEST_F(WidgetsTest, TimerTextShowsMinutesAndSecondsZeroPadded) {
-  const std::pair<int, const char*> cases[] = {{0, "00:00"},     {5, "00:05"},       {59, "00:59"},
-                                               {60, "01:00"},    {75, "01:15"},      {600, "10:00"},
-                                               {6000, "100:00"}, {-1, "-01:-01"},    {-61, "-02:-01"}};
+  const std::pair<int, const char*> cases[] = {{0, "00:00"},     {5, "00:05"},    {59, "00:59"},
+                                               {60, "01:00"},    {75, "01:15"},   {600, "10:00"},
+                                               {6000, "100:00"}, {-1, "-01:-01"}, {-61, "-02:-01"}};
   for (const auto& [time, shown] : cases) {
     counter->SetTimerText(time);
     EXPECT_EQ(counterText->GetText(), shown) << time;

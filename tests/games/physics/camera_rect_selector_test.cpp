@@ -50,7 +50,8 @@ TEST(CameraRectSelectorTest, NarrowerScreensGetTheMainSizeScaledOthersNothing) {
   for (const ScreenCase& c : kScreens) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     physics_test::PhysicsApp app;
-    engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>(engine::Vector2Int{c.width, c.height}));
+    engine::RenderSystem::Get().SetBackend(
+        std::make_unique<engine::NullBackend>(engine::Vector2Int{c.width, c.height}));
     app.LoadText(kFixture);
     app.Step();
     EXPECT_FLOAT_EQ(app.Get<Camera>("Main Camera").OrthographicSize(), c.size);
@@ -89,7 +90,8 @@ TEST(CameraRectSelectorTest, TheShippedSceneKeepsItsWholeFrameOnTheScreen) {
   for (const ScreenCase& c : kScreens) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     physics_test::PhysicsApp app;
-    engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>(engine::Vector2Int{c.width, c.height}));
+    engine::RenderSystem::Get().SetBackend(
+        std::make_unique<engine::NullBackend>(engine::Vector2Int{c.width, c.height}));
     app.LoadShipped("CameraFit");
     app.Step(2);
     Camera& main = *Camera::Main();

@@ -78,8 +78,10 @@ TEST_F(JoystickMoveTest, AFingerThatHasNotMovedLeavesPositionAndFacingAsTheyWere
 }
 
 TEST_F(JoystickMoveTest, APositionOfZeroIsNoDrag) {
-  for (const auto& [start, now] : {std::pair<Vector2, Vector2>{{0, 0}, {300, 400}}, {{300, 400}, {0, 0}},
-                                   {{0, 0}, {0, 0}}, {{0, 1e-6f}, {200, 0}}}) {
+  for (const auto& [start, now] : {std::pair<Vector2, Vector2>{{0, 0}, {300, 400}},
+                                   {{300, 400}, {0, 0}},
+                                   {{0, 0}, {0, 0}},
+                                   {{0, 1e-6f}, {200, 0}}}) {
     Mover().Move(Held(start, now));
     EXPECT_EQ(Node().Position(), kStart) << start.x << "," << start.y << " -> " << now.x << "," << now.y;
     EXPECT_NEAR(Quaternion::Angle(Node().Rotation(), kFacing), 0, 0.1f);  // degrees; float acos is coarse near 1

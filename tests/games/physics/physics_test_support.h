@@ -47,8 +47,9 @@ class PhysicsApp : public test_support::TestApp {
   }
   // Loads `text` (a scene file's contents) as the only scene.
   engine::Scene& LoadText(std::string text, std::string name = "Fixture") {
-    return Load([text = std::move(text)](engine::Scene& scene) { engine::LoadSceneText(scene, "fixture.scene.json", text); },
-                std::move(name));
+    return Load(
+        [text = std::move(text)](engine::Scene& scene) { engine::LoadSceneText(scene, "fixture.scene.json", text); },
+        std::move(name));
   }
 
   // The object at `path` ("Character/ThighL"); throws when there is none, so a test fails with the path.

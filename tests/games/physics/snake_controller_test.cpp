@@ -84,10 +84,10 @@ TEST_F(ControllerTest, ArraysHaveOneEntryPerParticleAndTheHandlersListenToTheThr
 TEST_F(ControllerTest, CloseContactsOfThisRopeSetTractionAndSumTheirNormals) {
   const auto& other = *app.Scene().Find("Other")->GetComponent<engine::RopeActor>();
   std::vector<RopeContact> colliders = {
-      {0.004f, {0, 1, 0}, {}, SimplexOf(*rope, 1)},    // touching
-      {-0.01f, {1, 0, 0}, {}, SimplexOf(*rope, 1)},    // overlapping: touching too, normals add
-      {0.005f, {0, 1, 0}, {}, SimplexOf(*rope, 2)},    // near but not touching
-      {0.0f, {0, 1, 0}, {}, SimplexOf(other, 3)},      // another rope's
+      {0.004f, {0, 1, 0}, {}, SimplexOf(*rope, 1)},  // touching
+      {-0.01f, {1, 0, 0}, {}, SimplexOf(*rope, 1)},  // overlapping: touching too, normals add
+      {0.005f, {0, 1, 0}, {}, SimplexOf(*rope, 2)},  // near but not touching
+      {0.0f, {0, 1, 0}, {}, SimplexOf(other, 3)},    // another rope's
   };
   std::vector<RopeContact> particles = {{0.001f, {0, 0, 1}, {}, SimplexOf(*rope, 3)}};
   controller->ResetSurfaceInfo(solver, 0.02f);
@@ -114,7 +114,11 @@ TEST_F(ControllerTest, MoveForwardPushesTouchingBodyParticlesAlongTheirSurfaceTo
   const SlitherCase cases[] = {
       {"flat ground: horizontal, towards the front", {0, 0.05f, 0}, {0.1f, 0, 0}, {0, 1, 0}, 1, {-1, 0, 0}},
       {"flat ground, the normal a sum of two", {0, 0.05f, 0}, {0.1f, 0, 0}, {0, 2, 0}, 1, {-1, 0, 0}},
-      {"downhill: the downward part scaled by 0.75", {0, 0, 0}, {0.1f, 0.1f, 0}, {0, 0, 0}, 1,
+      {"downhill: the downward part scaled by 0.75",
+       {0, 0, 0},
+       {0.1f, 0.1f, 0},
+       {0, 0, 0},
+       1,
        {-0.70710678f, -0.70710678f * 0.75f, 0}},
       {"uphill: the upward part whole", {0, 0.1f, 0}, {0.1f, 0, 0}, {0, 0, 0}, 1, {-0.70710678f, 0.70710678f, 0}},
       {"along a wall: the part into it taken away", {0, 0, 0.1f}, {0.1f, 0, 0}, {0, 0, -1}, 1, {-1, 0, 0}},

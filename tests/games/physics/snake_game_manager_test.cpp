@@ -70,9 +70,7 @@ std::string Fixture(const std::vector<Thing>& things) {
 
 class ManagerTest : public ::testing::Test {
  protected:
-  void Load(const std::vector<Thing>& things) {
-    app.LoadText(Fixture(things));
-  }
+  void Load(const std::vector<Thing>& things) { app.LoadText(Fixture(things)); }
   std::string Counter() { return app.Scene().Find("Counter")->GetComponent<engine::Text>()->GetText(); }
   State Current() { return app.Manager().GetStateMachine().GetCurrentState(); }
   engine::GameObject& Head() { return *app.Scene().Find("Head"); }

@@ -200,10 +200,8 @@ TEST(SnakeLevel, OnlyInputPushesTheRope) {
     PushWatch watch(*app.Rope().Solver());
     c.input(app);
     app.StepSeconds(0.5f);
-    if (c.pushes)
-      EXPECT_GT(watch.Pushed(), 0);
-    else
-      EXPECT_EQ(watch.Pushed(), 0);
+    if (c.pushes) EXPECT_GT(watch.Pushed(), 0);
+    else EXPECT_EQ(watch.Pushed(), 0);
   }
 }
 
@@ -219,10 +217,8 @@ TEST(SnakeLevel, WithoutAHeadReferenceFrameTheStickSlithersButNeverSteers) {
     PushStick(app, 90);  // right: +z
     app.StepSeconds(0.5f);
     EXPECT_GT(watch.Pushed(), 0);  // the body slithers either way
-    if (framed)
-      EXPECT_GT(watch.WatchedPush().z, 0.0f);
-    else
-      EXPECT_EQ(watch.WatchedPush(), Vector3{});
+    if (framed) EXPECT_GT(watch.WatchedPush().z, 0.0f);
+    else EXPECT_EQ(watch.WatchedPush(), Vector3{});
   }
 }
 

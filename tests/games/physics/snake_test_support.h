@@ -19,9 +19,9 @@
 #include "engine/rope/rope_types.h"
 #include "engine/ui/ui_types.h"
 #include "framework/framework_types.h"
+#include "games/physics/physics_prototypes_types.h"
 #include "games/physics/snake_controller.h"
 #include "games/physics/snake_game_manager.h"
-#include "games/physics/physics_prototypes_types.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 

@@ -71,7 +71,8 @@ class UiScreenshot : public render_test::HeadlessGl {
 
 TEST_F(UiScreenshot, ASimpleImageShowsItsSpriteTheRightWayUp) {
   // Red lower-left, green lower-right, blue upper-left, white upper-right.
-  auto quarters = SpriteOf(2, 2, {}, [](int x, int y) { return y == 0 ? (x == 0 ? kRed : kGreen) : (x == 0 ? kBlue : kWhite); });
+  auto quarters =
+      SpriteOf(2, 2, {}, [](int x, int y) { return y == 0 ? (x == 0 ? kRed : kGreen) : (x == 0 ? kBlue : kWhite); });
   ImageAt("Picture", {10, 10}, {40, 40}, quarters, UIImage::Type::Simple);
   Image frame = Frame();
   ExpectPixel(frame, 20, 20, kRed);
@@ -91,11 +92,11 @@ TEST_F(UiScreenshot, ASlicedImageKeepsItsCornersUnstretched) {
   ImageAt("Panel", {10, 20}, {100, 60}, nine, UIImage::Type::Sliced);
   Image frame = Frame();
   ExpectPixel(frame, 12, 22, kRed);
-  ExpectPixel(frame, 18, 28, kRed);     // still the 10x10 corner, not stretched to the panel's size
-  ExpectPixel(frame, 22, 25, kGreen);   // the bottom edge starts right after it
-  ExpectPixel(frame, 15, 32, kGreen);   // the left edge above it
+  ExpectPixel(frame, 18, 28, kRed);    // still the 10x10 corner, not stretched to the panel's size
+  ExpectPixel(frame, 22, 25, kGreen);  // the bottom edge starts right after it
+  ExpectPixel(frame, 15, 32, kGreen);  // the left edge above it
   ExpectPixel(frame, 60, 50, kBlue);
-  ExpectPixel(frame, 102, 72, kRed);    // upper-right corner
+  ExpectPixel(frame, 102, 72, kRed);  // upper-right corner
   ExpectPixel(frame, 98, 72, kGreen);
 }
 
