@@ -22,7 +22,6 @@ class ChannelPool {
   void Release(int channel);
 
   int Count() const { return static_cast<int>(_channels.size()); }
-  VoiceId VoiceOn(int channel) const { return _channels[static_cast<std::size_t>(channel)].voice; }
 
  private:
   struct Channel {

@@ -47,7 +47,6 @@ class ReadContext {
   // Where the reader is. The object path names an object by the names from
   // the file's top ("Canvas/Panel"); field scopes nest below it.
   void SetObjectPath(std::string path) { _objectPath = std::move(path); }
-  const std::string& ObjectPath() const { return _objectPath; }
   std::string FieldPath() const;
 
   // Marks the value being read for error lines: a bare name for the first

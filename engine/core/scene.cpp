@@ -345,12 +345,6 @@ GameObject* Scene::Find(std::string_view name) const {
   return nullptr;
 }
 
-GameObject* Scene::FindWithTag(std::string_view tag) const {
-  for (auto& go : _objects)
-    if (go->ActiveInHierarchy() && !go->_destroyRequested && go->Tag() == tag) return go.get();
-  return nullptr;
-}
-
 void Scene::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
   for (auto& go : _objects)
     if (go->ActiveInHierarchy() && !go->_destroyRequested && go->Tag() == tag) out.push_back(go.get());

@@ -49,7 +49,6 @@ class Scene {
 
   // Lookups see active objects only.
   GameObject* Find(std::string_view name) const;
-  GameObject* FindWithTag(std::string_view tag) const;
   void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
   template <class T>
   T* FindObjectOfType() const {

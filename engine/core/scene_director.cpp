@@ -75,8 +75,5 @@ Scene& SceneDirector::ActiveScene() {
 void SceneManager::LoadScene(std::string_view name) { Context::Current().GetScenes().LoadScene(name); }
 void SceneManager::LoadScene(int buildIndex) { Context::Current().GetScenes().LoadScene(buildIndex); }
 Scene& SceneManager::GetActiveScene() { return Context::Current().GetScenes().ActiveScene(); }
-int SceneManager::SceneCountInBuildSettings() {
-  return static_cast<int>(Context::Current().GetScenes().BuildList().size());
-}
 
 }  // namespace engine

@@ -77,7 +77,6 @@ class SceneManager {
   static void LoadScene(std::string_view name);
   static void LoadScene(int buildIndex);
   static Scene& GetActiveScene();
-  static int SceneCountInBuildSettings();
 };
 
 }  // namespace engine

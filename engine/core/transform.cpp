@@ -104,10 +104,4 @@ std::unique_ptr<Transform> Transform::CopyFor(GameObject& owner) const {
   return copy;
 }
 
-bool Transform::IsChildOf(const Transform& other) const {
-  for (const Transform* t = this; t; t = t->_parent)
-    if (t == &other) return true;
-  return false;
-}
-
 }  // namespace engine

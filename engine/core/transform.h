@@ -54,7 +54,6 @@ class Transform {
   Quaternion Rotation() const;
   void SetRotation(Quaternion q);
   Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
-  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   // The world scale, exact without rotated non-uniform parents.
   Vector3 LossyScale() const;
   Vector3 Right() const { return Rotation() * Vector3::Right(); }
@@ -96,7 +95,6 @@ class Transform {
   // The direct child with this name, or null.
   Transform* Find(std::string_view name) const;
   Transform& Root();
-  bool IsChildOf(const Transform& other) const;
 
   // A node of the same kind with the same local values, for a copied object.
   virtual std::unique_ptr<Transform> CopyFor(GameObject& owner) const;

@@ -54,8 +54,6 @@ class Window {
   // Returns false when the driver refuses.
   bool SetVSync(int count);
 
-  SDL_Window* Native() const { return _window; }
-
  private:
   bool _headless;
   Vector2Int _headlessSize;

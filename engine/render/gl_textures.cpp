@@ -29,11 +29,11 @@ void GlTextures::Upload(const Texture& texture, Entry& entry) {
     entry.size = texture.Size();
   }
   const GLint filter = texture.Filter() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-  const GLint wrap = texture.Wrap() == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  // Every picture (sprites, atlases, glyphs) is drawn within its edges; nothing tiles.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   entry.version = texture.Version();
 }
 

@@ -19,7 +19,6 @@ class Light : public Component {
   Color GetColor() const { return _color; }
   void SetColor(Color c) { _color = c; }
   float Intensity() const { return _intensity; }
-  void SetIntensity(float i) { _intensity = i; }
 
   // Makes the type and its fields known to scene files (render_types.cpp).
   static void Register(TypeRegistry& types);

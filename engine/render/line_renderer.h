@@ -29,17 +29,13 @@ class LineRenderer : public Renderer {
   void SetPositions(std::span<const Vector3> positions);
 
   float StartWidth() const { return _startWidth; }
-  float EndWidth() const { return _endWidth; }
   void SetStartWidth(float w) { _startWidth = w; }
-  void SetEndWidth(float w) { _endWidth = w; }
   void SetWidth(float w) { _startWidth = _endWidth = w; }
   Color StartColor() const { return _startColor; }
   Color EndColor() const { return _endColor; }
   void SetStartColor(Color c) { _startColor = c; }
   void SetEndColor(Color c) { _endColor = c; }
   void SetColor(Color c) { _startColor = _endColor = c; }
-  bool UseWorldSpace() const { return _useWorldSpace; }
-  void SetUseWorldSpace(bool on) { _useWorldSpace = on; }
   bool Loop() const { return _loop; }
   void SetLoop(bool on) { _loop = on; }
 

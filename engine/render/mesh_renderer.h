@@ -27,9 +27,6 @@ class MeshRenderer : public Renderer {
   // Replaces the mesh with a new generated one (None: no mesh).
   void SetPrimitive(PrimitiveType type);
   PrimitiveType Primitive() const { return _primitive; }
-  // Steps around a generated round primitive; 0: the default. Takes effect at the next SetPrimitive or Awake.
-  int Segments() const { return _segments; }
-  void SetSegments(int segments) { _segments = segments; }
 
   // Makes the type and its fields known to scene files (render_types.cpp).
   static void Register(TypeRegistry& types);
@@ -43,6 +40,7 @@ class MeshRenderer : public Renderer {
  private:
   std::shared_ptr<Mesh> _mesh;
   PrimitiveType _primitive = PrimitiveType::None;
+  // Steps around a generated round primitive; 0: the default. Takes effect at the next SetPrimitive or Awake.
   int _segments = 0;
 };
 

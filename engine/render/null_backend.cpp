@@ -4,10 +4,7 @@
 
 namespace engine {
 
-void NullBackend::Draw(const DrawList& list) {
-  ++_frames;
-  _lastBatches = list.Batches().size();
-}
+void NullBackend::Draw(const DrawList& list) { _lastBatches = list.Batches().size(); }
 
 void NullBackend::ReadPixels(Image&) {
   throw std::logic_error("the null render backend draws no pixels to read; use the GL backend");

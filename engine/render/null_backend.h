@@ -15,12 +15,10 @@ class NullBackend : public RenderBackend {
   // Throws std::logic_error: there are no pixels to read.
   void ReadPixels(Image& into) override;
 
-  long FramesDrawn() const { return _frames; }
   std::size_t LastBatchCount() const { return _lastBatches; }
 
  private:
   Vector2Int _frameSize;
-  long _frames = 0;
   std::size_t _lastBatches = 0;
 };
 

@@ -42,7 +42,6 @@ class RenderSystem : public Subsystem {
   // Lights register while enabled; the first one lights every camera pass.
   void AddLight(Light& light);
   void RemoveLight(Light& light);
-  const std::vector<Light*>& Lights() const { return _lights; }
   // Light that reaches every face alike, whatever its facing.
   Color AmbientLight() const { return _ambient; }
   void SetAmbientLight(Color c) { _ambient = c; }

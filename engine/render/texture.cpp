@@ -33,10 +33,4 @@ void Texture::SetFilter(FilterMode mode) {
   ++_version;
 }
 
-void Texture::SetWrap(WrapMode mode) {
-  if (_wrap == mode) return;
-  _wrap = mode;
-  ++_version;
-}
-
 }  // namespace engine

@@ -15,7 +15,6 @@
 namespace engine {
 
 enum class FilterMode { Point, Bilinear };
-enum class WrapMode { Clamp, Repeat };
 
 class Texture : public std::enable_shared_from_this<Texture> {
  public:
@@ -44,8 +43,6 @@ class Texture : public std::enable_shared_from_this<Texture> {
 
   FilterMode Filter() const { return _filter; }
   void SetFilter(FilterMode mode);
-  WrapMode Wrap() const { return _wrap; }
-  void SetWrap(WrapMode mode);
 
   // Unique for the process; backends key their copies on it.
   std::uint64_t Id() const { return _id; }
@@ -55,7 +52,6 @@ class Texture : public std::enable_shared_from_this<Texture> {
   std::string _name;
   Image _pixels;
   FilterMode _filter = FilterMode::Bilinear;
-  WrapMode _wrap = WrapMode::Clamp;
   std::uint64_t _id;
   std::uint64_t _version = 1;
 };

@@ -45,18 +45,19 @@ void JsonFileStore::Read() {
 
 void JsonFileStore::SetAside(const std::string& problem) {
   std::error_code ec;
+  std::filesystem::path movedAside;
   for (int n = 1;; ++n) {
     std::filesystem::path aside = _path;
     aside += ".corrupt-" + std::to_string(n);
     if (std::filesystem::exists(std::filesystem::symlink_status(aside, ec))) continue;
     std::filesystem::rename(_path, aside, ec);
-    _movedAside = ec ? std::filesystem::path() : aside;
+    if (!ec) movedAside = aside;
     break;
   }
-  if (_movedAside.empty())
+  if (movedAside.empty())
     Log::Error("{} {}; it could not be moved aside, starting with an empty store", _path.string(), problem);
   else
-    Log::Error("{} {}; moved it to {} and started with an empty store", _path.string(), problem, _movedAside.string());
+    Log::Error("{} {}; moved it to {} and started with an empty store", _path.string(), problem, movedAside.string());
 }
 
 const nlohmann::json& JsonFileStore::Get(const std::string& key) const {

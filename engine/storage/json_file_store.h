@@ -44,8 +44,6 @@ class JsonFileStore {
   void Remove(const std::string& key);
   void Clear();
   const std::filesystem::path& Path() const { return _path; }
-  // Where a corrupt file was moved, empty when the file read cleanly.
-  const std::filesystem::path& MovedAside() const { return _movedAside; }
   // True while the last change could not be written to the file.
   bool Unsaved() const { return _unsaved; }
 
@@ -57,7 +55,6 @@ class JsonFileStore {
   void WarnDoesNotFit(const std::string& key, const std::string& min, const std::string& max) const;
 
   std::filesystem::path _path;
-  std::filesystem::path _movedAside;
   nlohmann::json _data = nlohmann::json::object();
   bool _unsaved = false;
   mutable std::set<std::string> _warnedKeys;  // keys already reported as not fitting

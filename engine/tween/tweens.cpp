@@ -81,9 +81,6 @@ Tween Tweens::MoveLocalX(Transform& node, float to, float duration) {
 Tween Tweens::MoveLocalY(Transform& node, float to, float duration) {
   return Make(NodeProperty(node, &ReadPositionAxis<1>, &WritePositionAxis<1>), {{to}}, duration, TweenBlend::Lerp);
 }
-Tween Tweens::MoveLocalZ(Transform& node, float to, float duration) {
-  return Make(NodeProperty(node, &ReadPositionAxis<2>, &WritePositionAxis<2>), {{to}}, duration, TweenBlend::Lerp);
-}
 
 Tween Tweens::RotateLocal(Transform& node, Vector3 eulerAngles, float duration, RotateMode mode) {
   if (mode == RotateMode::FullTurn)

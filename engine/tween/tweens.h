@@ -37,7 +37,6 @@ class Tweens {
   static Tween MoveLocal(Transform& node, Vector3 to, float duration);
   static Tween MoveLocalX(Transform& node, float to, float duration);
   static Tween MoveLocalY(Transform& node, float to, float duration);
-  static Tween MoveLocalZ(Transform& node, float to, float duration);
 
   // The node's local rotation to the given Euler angles (degrees). Shortest
   // takes the short way; FullTurn interpolates the angles themselves, so a

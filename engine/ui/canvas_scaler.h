@@ -26,14 +26,10 @@ class CanvasScaler : public UIBehaviour {
   void SetUiScaleMode(ScaleMode mode) { _uiScaleMode = mode; }
   float ScaleFactor() const { return _scaleFactor; }
   void SetScaleFactor(float scale) { _scaleFactor = scale; }
-  Vector2 ReferenceResolution() const { return _referenceResolution; }
-  void SetReferenceResolution(Vector2 size) { _referenceResolution = size; }
   float MatchWidthOrHeight() const { return _matchWidthOrHeight; }
   void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = match; }
   float ReferencePixelsPerUnit() const { return _referencePixelsPerUnit; }
   void SetReferencePixelsPerUnit(float ppu) { _referencePixelsPerUnit = ppu; }
-  float DynamicPixelsPerUnit() const { return _dynamicPixelsPerUnit; }
-  void SetDynamicPixelsPerUnit(float ppu) { _dynamicPixelsPerUnit = ppu; }
 
   // The factor for a screen (or camera view) of `pixels`.
   float ScaleFor(Vector2 pixels) const;

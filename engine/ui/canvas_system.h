@@ -24,8 +24,6 @@ class CanvasSystem : public Subsystem {
 
   void Add(Canvas& canvas);
   void Remove(Canvas& canvas);
-  // Enabled canvases, in the order they were enabled.
-  const std::vector<Canvas*>& Canvases() const { return _canvases; }
   // Enabled root canvases, the one drawn on top first: overlays (higher
   // sorting order first, then the later one), then the others (nearer the
   // screen first: higher camera depth, then sorting order). Fills `out`.
@@ -43,6 +41,7 @@ class CanvasSystem : public Subsystem {
     bool operator==(const Rank&) const = default;
   };
 
+  // Enabled canvases, in the order they were enabled.
   std::vector<Canvas*> _canvases;
   std::vector<Rank> _keys;        // this call's, in the order of _canvases
   std::vector<Rank> _sortedKeys;  // the keys _ranks was sorted from

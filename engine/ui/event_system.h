@@ -51,10 +51,6 @@ class EventSystem : public Subsystem {
   // The current app's event system, added (and listening to the fingers) on first use.
   static EventSystem& Current();
 
-  // Pixels a pressed finger moves before a drag begins.
-  int PixelDragThreshold() const { return _dragThreshold; }
-  void SetPixelDragThreshold(int pixels) { _dragThreshold = pixels < 0 ? 0 : pixels; }
-
   // What the point hits now; invalid when nothing does.
   RaycastResult Raycast(Vector2 screenPoint);
   // The data of a finger that touches, or null.
@@ -85,6 +81,7 @@ class EventSystem : public Subsystem {
   Subscription _down;
   Subscription _update;
   Subscription _up;
+  // Pixels a pressed finger moves before a drag begins.
   int _dragThreshold = 10;
 };
 

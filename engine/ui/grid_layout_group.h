@@ -22,8 +22,6 @@ class GridLayoutGroup : public LayoutGroup {
   void SetStartCorner(Corner corner) { _startCorner = corner; }
   Axis StartAxis() const { return _startAxis; }
   void SetStartAxis(Axis axis) { _startAxis = axis; }
-  Vector2 CellSize() const { return _cellSize; }
-  void SetCellSize(Vector2 size) { _cellSize = size; }
   Vector2 Spacing() const { return _spacing; }
   void SetSpacing(Vector2 spacing) { _spacing = spacing; }
   Constraint GetConstraint() const { return _constraint; }

@@ -25,12 +25,6 @@ class Joystick : public UIBehaviour, public IPointerDownHandler, public IDragHan
   Vector2 Direction() const { return _direction; }
   bool IsHeld() const { return _pointer >= 0; }
 
-  // How far the knob may go from the centre, in the base's units; 0 or less: half the base's smaller side.
-  float Radius() const { return _radius; }
-  void SetRadius(float radius) { _radius = radius; }
-  // The fraction of the radius near the centre that reads as rest.
-  float DeadZone() const { return _deadZone; }
-  void SetDeadZone(float fraction) { _deadZone = fraction; }
   RectTransform* Knob() const;
   void SetKnob(RectTransform* knob);
 
@@ -50,7 +44,9 @@ class Joystick : public UIBehaviour, public IPointerDownHandler, public IDragHan
   float EffectiveRadius() const;
 
   Handle<GameObject> _knob;
+  // How far the knob may go from the centre, in the base's units; 0 or less: half the base's smaller side.
   float _radius = 0;
+  // The fraction of the radius near the centre that reads as rest.
   float _deadZone = 0.1f;
   Vector2 _direction{0, 0};
   Vector2 _knobRest{0, 0};  // the knob's anchored position at the centre

@@ -28,8 +28,6 @@ class LayoutGroup : public UIBehaviour {
  public:
   const RectOffset& Padding() const { return _padding; }
   void SetPadding(RectOffset padding) { _padding = padding; }
-  TextAnchor ChildAlignment() const { return _childAlignment; }
-  void SetChildAlignment(TextAnchor alignment) { _childAlignment = alignment; }
 
   // Places the active RectTransform children of `node` (this group's node).
   virtual void SetLayout(RectTransform& node) = 0;

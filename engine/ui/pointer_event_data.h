@@ -44,8 +44,7 @@ struct PointerEventData {
   bool dragging = false;
   int clickCount = 0;
 
-  // The camera of the current hit and of the press (null for overlays).
-  const Camera* EnterEventCamera() const { return pointerCurrentRaycast.eventCamera.Get(); }
+  // The camera of the press (null for overlays).
   const Camera* PressEventCamera() const { return pointerPressRaycast.eventCamera.Get(); }
   bool IsPointerMoving() const { return delta.SqrMagnitude() > 0; }
 };

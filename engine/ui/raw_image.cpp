@@ -11,12 +11,6 @@ void RawImage::SetTexture(std::shared_ptr<Texture> texture) {
   SetMaterialDirty();
 }
 
-void RawImage::SetUvRect(Rect uv) {
-  if (_uvRect == uv) return;
-  _uvRect = uv;
-  SetVerticesDirty();
-}
-
 void RawImage::OnPopulateMesh(VertexHelper& vh) {
   image_mesh::Simple(vh, MeshRect(), {_uvRect.XMin(), _uvRect.YMin(), _uvRect.XMax(), _uvRect.YMax()},
                      Color32::From(GetColor()));

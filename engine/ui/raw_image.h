@@ -17,9 +17,6 @@ class RawImage : public Graphic {
 
   const std::shared_ptr<Texture>& GetTexture() const { return _texture; }
   void SetTexture(std::shared_ptr<Texture> texture);
-  // In texture coordinates: (0, 0, 1, 1) is the whole texture.
-  Rect UvRect() const { return _uvRect; }
-  void SetUvRect(Rect uv);
 
   const Texture* MainTexture() const override { return _texture.get(); }
 
@@ -30,6 +27,7 @@ class RawImage : public Graphic {
 
  private:
   std::shared_ptr<Texture> _texture;
+  // In texture coordinates: (0, 0, 1, 1) is the whole texture.
   Rect _uvRect{0, 0, 1, 1};
 };
 

@@ -138,14 +138,6 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
   return corners;
 }
 
-void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
-  const RectTransform* parent = ParentRect(*this);
-  Vector2 parentSize = parent ? parent->Size() : Vector2{0, 0};
-  Vector2 delta = _sizeDelta;
-  On(delta, axis) = size - On(parentSize, axis) * (On(_anchorMax, axis) - On(_anchorMin, axis));
-  SetSizeDelta(delta);
-}
-
 void RectTransform::SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size) {
   const Axis axis = edge == Edge::Left || edge == Edge::Right ? Axis::Horizontal : Axis::Vertical;
   const bool far = edge == Edge::Right || edge == Edge::Top;

@@ -62,8 +62,6 @@ class RectTransform : public Transform {
   std::array<Vector3, 4> GetLocalCorners() const;
   std::array<Vector3, 4> GetWorldCorners() const;
 
-  // Gives the rectangle `size` along an axis, keeping its anchors.
-  void SetSizeWithCurrentAnchors(Axis axis, float size);
   // Anchors the rectangle to one edge of its parent, `inset` in from it, `size` across.
   void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
 

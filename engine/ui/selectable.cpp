@@ -46,18 +46,8 @@ bool Selectable::IsInteractable() const {
   return true;
 }
 
-void Selectable::SetTransition(Transition t) {
-  _transition = t;
-  ApplyState();
-}
-
 void Selectable::SetColors(const ColorBlock& colors) {
   _colors = colors;
-  ApplyState();
-}
-
-void Selectable::SetTargetGraphic(Graphic* graphic) {
-  _targetGraphic = graphic;
   ApplyState();
 }
 

@@ -43,16 +43,10 @@ class Selectable : public UIBehaviour,
   // Its own flag and those of the canvas groups above it.
   bool IsInteractable() const;
 
-  Transition GetTransition() const { return _transition; }
-  void SetTransition(Transition t);
   const ColorBlock& Colors() const { return _colors; }
   void SetColors(const ColorBlock& colors);
-  Graphic* TargetGraphic() const { return _targetGraphic.Get(); }
-  void SetTargetGraphic(Graphic* graphic);
 
   SelectionState CurrentSelectionState() const;
-  bool IsPointerInside() const { return _isPointerInside; }
-  bool IsPointerDown() const { return _isPointerDown; }
 
   // A canvas group above changed; the state is worked out again.
   void OnCanvasGroupChanged() { ApplyState(); }

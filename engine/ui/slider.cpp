@@ -41,12 +41,6 @@ void Slider::SetHandleRect(RectTransform* rect) {
   UpdateVisuals();
 }
 
-void Slider::SetMinValue(float v) {
-  _minValue = v;
-  Set(_value, true);
-  UpdateVisuals();
-}
-
 void Slider::SetMaxValue(float v) {
   _maxValue = v;
   Set(_value, true);

@@ -19,8 +19,6 @@ class Slider : public Selectable, public IDragHandler {
   Slider() = default;
   Slider(const Slider&) = default;
 
-  float MinValue() const { return _minValue; }
-  void SetMinValue(float v);
   float MaxValue() const { return _maxValue; }
   void SetMaxValue(float v);
   bool WholeNumbers() const { return _wholeNumbers; }
@@ -28,7 +26,6 @@ class Slider : public Selectable, public IDragHandler {
   float Value() const { return _value; }
   // Clamps (and rounds), moves the fill and handle, and raises onValueChanged when it changed.
   void SetValue(float v) { Set(v, true); }
-  void SetValueWithoutNotify(float v) { Set(v, false); }
   // 0 at the minimum, 1 at the maximum.
   float NormalizedValue() const;
   void SetNormalizedValue(float n);

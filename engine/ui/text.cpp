@@ -54,12 +54,6 @@ void Text::SetAlignment(TextAnchor alignment) {
   SetVerticesDirty();
 }
 
-void Text::SetLineSpacing(float spacing) {
-  if (_lineSpacing == spacing) return;
-  _lineSpacing = spacing;
-  SetVerticesDirty();
-}
-
 void Text::SetHorizontalOverflow(HorizontalWrapMode mode) {
   if (_horizontalOverflow == mode) return;
   _horizontalOverflow = mode;

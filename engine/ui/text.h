@@ -35,8 +35,6 @@ class Text : public Graphic {
   void SetFontStyle(FontStyle style);
   TextAnchor Alignment() const { return _alignment; }
   void SetAlignment(TextAnchor alignment);
-  float LineSpacing() const { return _lineSpacing; }
-  void SetLineSpacing(float spacing);
   HorizontalWrapMode HorizontalOverflow() const { return _horizontalOverflow; }
   void SetHorizontalOverflow(HorizontalWrapMode mode);
 

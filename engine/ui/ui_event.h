@@ -29,9 +29,6 @@ class UIEvent {
   using Listener = typename EventStream<Args...>::Handler;
 
   Subscription AddListener(Listener listener) { return _listeners.Subscribe(std::move(listener)); }
-  void AddPersistentCall(PersistentCall call) { _calls.push_back(std::move(call)); }
-  const std::vector<PersistentCall>& PersistentCalls() const { return _calls; }
-  std::size_t ListenerCount() const { return _calls.size() + _listeners.HandlerCount(); }
 
   void Invoke(const Args&... args) {
     for (std::size_t i = 0; i < _calls.size(); ++i) Call(_calls[i], args...);

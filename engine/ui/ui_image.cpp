@@ -78,15 +78,6 @@ float UIImage::PixelsPerUnit() const {
   return reference > 0 ? spritePpu / reference : spritePpu / 100.0f;
 }
 
-void UIImage::SetNativeSize() {
-  Sprite* sprite = ActiveSprite();
-  RectTransform* node = GetRectTransform();
-  if (!sprite || !node) return;
-  node->SetAnchorMax(node->AnchorMin());
-  node->SetSizeDelta(sprite->GetRect().Size() / PixelsPerUnit());
-  SetAllDirty();
-}
-
 const Texture* UIImage::MainTexture() const { return ActiveSprite() ? ActiveSprite()->GetTexture().get() : nullptr; }
 
 Rect UIImage::DrawingArea(Rect r) const {

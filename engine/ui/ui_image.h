@@ -56,8 +56,6 @@ class UIImage : public Graphic {
   float PixelsPerUnit() const;
   float MultipliedPixelsPerUnit() const { return PixelsPerUnit() * _pixelsPerUnitMultiplier; }
   bool HasBorder() const { return ActiveSprite() && ActiveSprite()->HasBorder(); }
-  // Sizes the rectangle to the sprite's pixels (anchors drawn together).
-  void SetNativeSize();
 
   const Texture* MainTexture() const override;
 
