@@ -14,6 +14,7 @@
 #include "engine/core/log.h"
 #include "engine/physics3d/collider.h"
 #include "engine/physics3d/detail/bullet_math.h"
+#include "engine/physics3d/detail/bullet_memory.h"
 #include "engine/physics3d/joint.h"
 #include "engine/physics3d/rigidbody.h"
 
@@ -35,6 +36,27 @@ class StepDispatcher : public btCollisionDispatcher {
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
     return btCollisionDispatcher::needsCollision(a, b);
+  }
+};
+
+// The solver's scratch arrays grow to exactly what an island needs, one
+// body or contact more at a time, as a pile settles; started at a working
+// size they stay put from the first frames on.
+class StepSolver : public btSequentialImpulseConstraintSolver {
+ public:
+  StepSolver() {
+    constexpr int kBodies = 256;
+    constexpr int kContacts = 1024;
+    constexpr int kJointRows = 1024;
+    m_tmpSolverBodyPool.reserve(kBodies);
+    m_tmpSolverContactConstraintPool.reserve(kContacts);
+    m_tmpSolverNonContactConstraintPool.reserve(kJointRows);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * kContacts);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(kContacts);
+    m_orderTmpConstraintPool.reserve(kContacts);
+    m_orderNonContactConstraintPool.reserve(kJointRows);
+    m_orderFrictionConstraintPool.reserve(2 * kContacts);
+    m_tmpConstraintSizesPool.reserve(kJointRows);
   }
 };
 
@@ -140,7 +162,7 @@ struct TouchCallback : btCollisionWorld::ContactResultCallback {
 // ---------------------------------------------------------------------------
 // [SECTION] The system, worlds and settings
 
-Physics3DSystem::Physics3DSystem(Physics3DSettings settings) : _settings(settings) {}
+Physics3DSystem::Physics3DSystem(Physics3DSettings settings) : _settings(settings) { detail::UseBulletMemory(); }
 
 Physics3DSystem::~Physics3DSystem() {
   // Components normally leave first; anything still here lets go of Bullet
@@ -185,7 +207,7 @@ Physics3DSystem::World& Physics3DSystem::WorldFor(Scene& scene) {
   w->broadphase = std::make_unique<btDbvtBroadphase>();
   w->ghostCallback = std::make_unique<btGhostPairCallback>();
   w->broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(w->ghostCallback.get());
-  w->solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  w->solver = std::make_unique<StepSolver>();
   w->world = std::make_unique<btDiscreteDynamicsWorld>(w->dispatcher.get(), w->broadphase.get(), w->solver.get(),
                                                        w->config.get());
   w->world->setGravity(ToBt(_settings.gravity));
@@ -424,6 +446,10 @@ void Physics3DSystem::Rebuild(Collider& c, Rigidbody* rb) {
     World& w = WorldFor(c.GetGameObject().GetScene());
     if (c.IsTrigger) {
       auto ghost = std::make_unique<btPairCachingGhostObject>();
+      // Its list of broadphase neighbours grows as things pass through it;
+      // room for a crowd from the start keeps that growth out of play.
+      constexpr int kTriggerNeighbours = 64;
+      ghost->getOverlappingPairs().reserve(kTriggerNeighbours);
       c._ghost = ghost.get();
       c._object = std::move(ghost);
       c._object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
