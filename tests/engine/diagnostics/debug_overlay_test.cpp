@@ -1,6 +1,6 @@
 // The debug overlay: what its text says about the frames and the scene, that
 // it joins the frame only while shown, and that a shown overlay allocates
-// nothing per frame, the frames that rasterise its text again included.
+// nothing per frame, the frames that write and lay its text out again included.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -112,7 +112,7 @@ TEST_F(DebugOverlayTest, AShownOverlayAllocatesNothingPerFrameItsTextRefreshesIn
   engine::FrameProfiler profiler(app.App(), &FrameClock);
   engine::DebugOverlay overlay(profiler);
   overlay.Show(true);
-  // Until its graph is full the frame's draw list grows with it; then buffers and text picture keep their size.
+  // Until its graph is full the frame's draw list grows with it; then its buffers and glyph run keep their size.
   Frames(engine::DebugOverlay::kGraphFrames + engine::DebugOverlay::kRefreshFrames * 2);
   const long allocations =
       test_support::AllocationsDuring([&] { Frames(engine::DebugOverlay::kRefreshFrames * 4 + 7); });
