@@ -7,6 +7,7 @@
 #include "engine/core/context.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/glyph_atlas.h"
 
 namespace engine {
 
@@ -25,14 +26,13 @@ constexpr std::array<const char*, kFramePhaseCount> kShortNames{"input", "physic
 }  // namespace
 
 DebugOverlay::DebugOverlay(FrameProfiler& profiler)
-    : _profiler(profiler),
-      _font(Font::Default()),
-      _white(Texture::Solid(Color32::White(), "overlay white")),
-      _textTexture(std::make_shared<Texture>(Image(1, 1), "overlay text")) {
-  // 4 quads of panel and line, one per graph bar, one of text.
-  _vertices.reserve((kGraphFrames + 4) * 4);
-  _indices.reserve((kGraphFrames + 4) * 6);
-  _textTexture->SetFilter(FilterMode::Bilinear);
+    : _profiler(profiler), _font(Font::Default()), _white(Texture::Solid(Color32::White(), "overlay white")) {
+  // 4 quads of panel and line, one per graph bar, and one per glyph of the longest text the buffer holds, so a
+  // refresh that writes longer numbers never grows them.
+  const std::size_t quads = kGraphFrames + 4 + _text.size();
+  _vertices.reserve(quads * 4);
+  _indices.reserve(quads * 6);
+  _run.glyphs.reserve(_text.size());
 }
 
 DebugOverlay::~DebugOverlay() { Show(false); }
@@ -43,6 +43,9 @@ void DebugOverlay::Show(bool shown) {
   if (shown) {
     RenderSystem::Get().AddSource(*this, DrawSpace::Overlay);
     _profiler.AddSink(*this);
+    // Drawn before the first frame is measured too, so the panel has its text and its size from the first frame on;
+    // that frame's measure writes it again at once.
+    if (_text[0] == '\0') WriteText();
     _textDirty = true;
   } else {
     if (Context::HasCurrent()) RenderSystem::Get().RemoveSource(*this);
@@ -64,6 +67,14 @@ void DebugOverlay::FrameMeasured(const FrameSample& sample) {
 }
 
 void DebugOverlay::Refresh() {
+  WriteText();
+  _summed = 0;
+  _sumFrameTimes = 0;
+  _sumPhases.fill(0);
+  _textDirty = false;
+}
+
+void DebugOverlay::WriteText() {
   const int frames = std::max(_summed, 1);
   const double average = _sumFrameTimes / frames;
   const double fps = average > 0 ? 1.0 / average : 0;
@@ -92,21 +103,20 @@ void DebugOverlay::Refresh() {
       hasScene ? std::string_view(scenes.ActiveScene().Name()) : std::string_view("(no scene)"),
       hasScene ? scenes.ActiveScene().BuildIndex() : -1);
   *written.out = '\0';
-  _summed = 0;
-  _sumFrameTimes = 0;
-  _sumPhases.fill(0);
-  _textDirty = false;
+  _pixelSize = std::max(12, RenderSystem::Get().ScreenSize().y / 64);
+  LayOutText();
+}
+
+void DebugOverlay::LayOutText() {
   if (!_font) return;
-  const int pixelSize = std::max(12, RenderSystem::Get().ScreenSize().y / 64);
   TextLayout layout;
-  layout.pixelSize = pixelSize;
-  _font->RasterizeInto(std::string_view(_text.data()), layout, _picture);
-  _textTexture->SwapPixels(_picture);
+  layout.pixelSize = _pixelSize;
+  _font->LayOut(std::string_view(_text.data()), layout, _run);
 }
 
 void DebugOverlay::Quad(float x, float y, float width, float height, Color32 colour, float u0, float v0, float u1,
                         float v1) {
-  const auto base = static_cast<std::uint32_t>(_vertices.size());
+  const auto base = static_cast<std::uint32_t>(_vertices.size()) - _firstVertex;
   _vertices.push_back({{x, y, 0}, colour, {u0, v0}});
   _vertices.push_back({{x + width, y, 0}, colour, {u1, v0}});
   _vertices.push_back({{x + width, y + height, 0}, colour, {u1, v1}});
@@ -117,11 +127,13 @@ void DebugOverlay::Quad(float x, float y, float width, float height, Color32 col
 void DebugOverlay::Collect(DrawContext& context) {
   const Material* material = RenderAssets::Get().DefaultMaterial("UI/Default");
   if (!material) return;
+  // Another text that brought new glyphs in may have grown the atlas, which moves every glyph in it.
+  if (_run.atlas && _run.atlasGeneration != _run.atlas->Generation()) LayOutText();
   const Vector2Int screen = RenderSystem::Get().ScreenSize();
   const float unit = static_cast<float>(std::max(12, screen.y / 64));  // the text's pixel size
   const float margin = unit * 0.5f;
-  const float textWidth = static_cast<float>(_textTexture->Width());
-  const float textHeight = static_cast<float>(_textTexture->Height());
+  const float textWidth = static_cast<float>(_run.width);
+  const float textHeight = static_cast<float>(_run.height);
   const float graphHeight = unit * 4;
   const float width = std::max(textWidth, static_cast<float>(kGraphFrames) * unit / 8) + 2 * margin;
   const float height = textHeight + graphHeight + 3 * margin;
@@ -131,6 +143,7 @@ void DebugOverlay::Collect(DrawContext& context) {
 
   _vertices.clear();
   _indices.clear();
+  _firstVertex = 0;
   Quad(left, bottom, width, height, kPanel);
   // The graph: one bar per frame, oldest on the left; the budget line halfway up, so twice the budget fills it.
   const float graphLeft = left + margin, graphBottom = bottom + margin, graphWidth = width - 2 * margin;
@@ -145,14 +158,21 @@ void DebugOverlay::Collect(DrawContext& context) {
          t > kOverBudgetSeconds ? kOverBudget : kWithinBudget);
   }
   Quad(graphLeft, graphBottom + graphHeight / 2 - 1, graphWidth, 2, kBudgetLine);
-  const std::size_t solidIndices = _indices.size();
-  // The text picture's rows run bottom up, as texture coordinates do.
-  Quad(left + margin, graphBottom + graphHeight + margin, textWidth, textHeight, kTextColour);
+  context.list.Add(std::span(_vertices), std::span(_indices), DrawSettings{material, _white.get(), 32767, 0});
+  if (!_run.atlas) return;
 
-  DrawSettings solid{material, _white.get(), 32767, 0};
-  DrawSettings text{material, _textTexture.get(), 32767, 0};
-  context.list.Add(std::span(_vertices), std::span(_indices).first(solidIndices), solid);
-  context.list.Add(std::span(_vertices), std::span(_indices).subspan(solidIndices), text);
+  // The glyphs, placed from the text's top-left corner with y down; the atlas's rows run bottom up, as texture
+  // coordinates do, so a glyph's lower edge takes its lower texture coordinate.
+  const std::size_t firstText = _indices.size();
+  _firstVertex = static_cast<std::uint32_t>(_vertices.size());
+  const float textLeft = left + margin, textTop = graphBottom + graphHeight + margin + textHeight;
+  for (const PlacedGlyph& g : _run.glyphs) {
+    const float glyphHeight = static_cast<float>(g.height);
+    Quad(textLeft + static_cast<float>(g.x), textTop - static_cast<float>(g.y) - glyphHeight,
+         static_cast<float>(g.width), glyphHeight, kTextColour, g.uvMin.x, g.uvMin.y, g.uvMax.x, g.uvMax.y);
+  }
+  context.list.Add(std::span(_vertices).subspan(_firstVertex), std::span(_indices).subspan(firstText),
+                   DrawSettings{material, _run.atlas->GetTexture().get(), 32767, 0});
 }
 
 }  // namespace engine

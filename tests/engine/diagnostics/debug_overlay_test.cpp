@@ -1,14 +1,19 @@
 // The debug overlay: what its text says about the frames and the scene, that
 // it joins the frame only while shown, and that a shown overlay allocates
-// nothing per frame, the frames that rasterise its text again included.
+// nothing per frame, the frames that write and lay its text out again included.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/diagnostics/debug_overlay.h"
 #include "engine/diagnostics/heap_counter.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/font.h"
+#include "engine/ui/glyph_atlas.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
 
@@ -112,11 +117,54 @@ TEST_F(DebugOverlayTest, AShownOverlayAllocatesNothingPerFrameItsTextRefreshesIn
   engine::FrameProfiler profiler(app.App(), &FrameClock);
   engine::DebugOverlay overlay(profiler);
   overlay.Show(true);
-  // Until its graph is full the frame's draw list grows with it; then buffers and text picture keep their size.
+  // Until its graph is full the frame's draw list grows with it; then its buffers and glyph run keep their size.
   Frames(engine::DebugOverlay::kGraphFrames + engine::DebugOverlay::kRefreshFrames * 2);
   const long allocations =
       test_support::AllocationsDuring([&] { Frames(engine::DebugOverlay::kRefreshFrames * 4 + 7); });
   EXPECT_EQ(allocations, 0);
+}
+
+// Another text bringing in glyphs may grow the atlas the overlay's glyphs point into; the next frame draws them
+// from where they are now rather than from where they were.
+TEST_F(DebugOverlayTest, WhenAnotherTextGrowsTheAtlasTheGlyphsFollowTheirNewPlaces) {
+  engine::FrameProfiler profiler(app.App(), &FrameClock);
+  engine::DebugOverlay overlay(profiler);
+  overlay.Show(true);
+  Frames(2);  // the text the first frame measured, drawn
+  const engine::Color32 textColour{235, 240, 255, 255};
+  auto textCoordinates = [&] {
+    std::vector<engine::Vector2> uvs;
+    for (const engine::Vertex& v : engine::RenderSystem::Get().LastFrame().Vertices())
+      if (v.color == textColour) uvs.push_back(v.uv);
+    return uvs;
+  };
+  const std::vector<engine::Vector2> before = textCoordinates();
+  ASSERT_FALSE(before.empty());
+
+  // Cyrillic and Greek letters at the overlay's size until the atlas grows.
+  const std::shared_ptr<engine::Font> font = engine::Font::Default();
+  engine::TextLayout layout;
+  layout.pixelSize = std::max(12, engine::RenderSystem::Get().ScreenSize().y / 64);
+  engine::GlyphRun run;
+  font->LayOut("0", layout, run);
+  ASSERT_NE(run.atlas, nullptr);
+  engine::GlyphAtlas& atlas = *run.atlas;
+  const engine::Vector2 oldSize = atlas.TextureSize();
+  const std::uint64_t generation = atlas.Generation();
+  for (char32_t c = 0x391; c < 0x500 && atlas.Generation() == generation; ++c) {
+    const char letter[] = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F)), '\0'};
+    font->LayOut(letter, layout, run);
+  }
+  ASSERT_NE(atlas.Generation(), generation) << "the atlas never grew";
+  const engine::Vector2 newSize = atlas.TextureSize();
+
+  Frames(1);  // no refresh: the same text, laid out again only for the atlas
+  const std::vector<engine::Vector2> after = textCoordinates();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_NEAR(after[i].x, before[i].x * oldSize.x / newSize.x, 1e-6f) << i;
+    EXPECT_NEAR(after[i].y, before[i].y * oldSize.y / newSize.y, 1e-6f) << i;
+  }
 }
 
 TEST_F(DebugOverlayTest, NothingMeasuresTheFrameUntilAToolAsks) {
