@@ -33,12 +33,9 @@ else
 	  --screenshot-every 120 --report build/run-report.json $(ARGS)
 endif
 
-# Under the sanitizers, LeakSanitizer's own tracer now and then dies (SIGSEGV) at the exit of a program that
-# drew with Mesa's software GL, while the rasteriser's threads are still winding down; the test itself has
-# passed by then. A test that fails there is run again, up to three times in all.
 test: debug asan
 	ctest --preset debug
-	ctest --preset asan --repeat until-pass:3
+	ctest --preset asan
 	@if [ -x scripts/run-fuzz ]; then scripts/run-fuzz; fi
 
 bench: release

@@ -106,13 +106,9 @@ TEST_F(SnakeRun, TheShippedStickScriptEatsAllThreeStrawberriesTheLastUpTheRamp) 
 TEST_F(SnakeRun, HoldingJForFiveSecondsRunsCleanlyAndCrawlsTwoBodyLengthsInTheAppsOwnSetUp) {
   const json j = json::array({{{"frame", 1}, {"key", "J"}, {"phase", "down"}}});
   std::string output;
-  // Under the address sanitizer, LeakSanitizer's own tracer dies with SIGSEGV at this run's exit when it is
-  // started from a test program (never from a shell); the other runs of the program keep the leak check.
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
   const int status = Run(
       {"--frames", "301", "--input", Script(j), "--screenshot", (ScreenshotFolder() / "snake-crawled.png").string()},
       output);
-  unsetenv("ASAN_OPTIONS");
   ASSERT_EQ(status, 0) << output;
   const json report = json::parse(std::ifstream(dir / "report.json"));
   EXPECT_EQ(report["errors"], 0);
