@@ -413,14 +413,4 @@ BENCHMARK(BM_ConnectRound)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
-// Headless, as the app and the tests run it: OpenAL's null output, so no
-// frame waits on a sound card the machine does not have.
-int main(int argc, char** argv) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+BENCHMARK_MAIN();

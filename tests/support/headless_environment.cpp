@@ -1,4 +1,4 @@
-// Every test program runs headless however it is started (ctest, a shell, a
+// Every test and benchmark program runs headless however it is started (ctest, a shell, a
 // debugger): offscreen GL, SDL's dummy audio and OpenAL's null output, whose
 // default device fails without a sound card and would log a warning that
 // tests counting warnings then see. Set before main, so before SDL or OpenAL
