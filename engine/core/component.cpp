@@ -26,6 +26,10 @@ std::string Component::TypeName() const {
   return cut == std::string::npos ? full : full.substr(cut + 2);
 }
 
+void Component::FixedUpdate() { _unusedFrameHooks |= kFixedUpdateHook; }
+void Component::Update() { _unusedFrameHooks |= kUpdateHook; }
+void Component::LateUpdate() { _unusedFrameHooks |= kLateUpdateHook; }
+
 bool Component::IsActiveAndEnabled() const { return _enabled && _gameObject->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {

@@ -6,6 +6,7 @@
 // in creation order, then every Start before the first frame. A component
 // created during play gets Awake at once and Start before its first Update.
 // Objects that are inactive wait with Awake until they first become active.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -36,14 +37,17 @@ class Component : public Object {
  protected:
   Component() = default;
   // Copies are made only by Instantiate, which attaches them to the copy.
-  Component(const Component& other) : Object(other), _enabled(other._enabled) {}
+  Component(const Component& other)
+      : Object(other), _enabled(other._enabled), _unusedFrameHooks(other._unusedFrameHooks) {}
 
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The defaults of the frame hooks note that the type leaves them alone, so
+  // the scene stops calling them on this component (and on its copies).
+  virtual void FixedUpdate();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -55,6 +59,7 @@ class Component : public Object {
   friend class Scene;
   friend class ComponentCalls;
   using CloneFn = std::unique_ptr<Component> (*)(const Component&);
+  enum FrameHook : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
 
   GameObject* _gameObject = nullptr;
   CloneFn _clone = nullptr;
@@ -63,6 +68,7 @@ class Component : public Object {
   bool _enabledCalled = false;  // OnEnable ran and OnDisable has not
   bool _started = false;
   bool _destroyRequested = false;
+  std::uint8_t _unusedFrameHooks = 0;  // FrameHook bits whose default ran
 };
 
 }  // namespace engine

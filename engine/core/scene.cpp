@@ -51,6 +51,9 @@ void Scene::OnComponentAttached(Component& component) {
 void Scene::Wake(Component& c) {
   c._awoken = true;
   _behaviours.push_back(&c);
+  if (!(c._unusedFrameHooks & Component::kFixedUpdateHook)) _fixedUpdaters.push_back(&c);
+  if (!(c._unusedFrameHooks & Component::kUpdateHook)) _updaters.push_back(&c);
+  if (!(c._unusedFrameHooks & Component::kLateUpdateHook)) _lateUpdaters.push_back(&c);
   _startQueue.push_back(&c);
   ComponentCalls::Awake(c);
   if (c._enabled && !c._enabledCalled && c.GetGameObject().ActiveInHierarchy()) {
@@ -207,6 +210,9 @@ void Scene::FlushDestroyed() {
   }
   auto dead = [](const Component* c) { return !c->IsAlive(); };
   std::erase_if(_behaviours, dead);
+  std::erase_if(_fixedUpdaters, dead);
+  std::erase_if(_updaters, dead);
+  std::erase_if(_lateUpdaters, dead);
   std::erase_if(_startQueue, dead);
   std::erase_if(_deferredWake, dead);
   for (Component* c : _componentsToDestroy) {
@@ -228,6 +234,9 @@ void Scene::Unload() {
   for (std::size_t i = 0; i < _roots.size(); ++i)
     if (_roots[i]->IsAlive()) RetireSubtree(*_roots[i]);
   _behaviours.clear();
+  _fixedUpdaters.clear();
+  _updaters.clear();
+  _lateUpdaters.clear();
   _startQueue.clear();
   _deferredWake.clear();
   _objectsToDestroy.clear();
@@ -251,27 +260,24 @@ void Scene::RunPendingStarts() {
   if (anyStarted) std::erase_if(_startQueue, [](const Component* c) { return c->_started; });
 }
 
+void Scene::RunFrameHook(std::vector<Component*>& callers, std::uint8_t hook, void (*call)(Component&)) {
+  bool unused = false;
+  for (std::size_t i = 0; i < callers.size(); ++i) {
+    Component* c = callers[i];
+    // IsActiveAndEnabled spelled out: these loops ask it of every caller every frame.
+    if (!(c->_started && c->_enabled && c->_gameObject->ActiveInHierarchy())) continue;
+    call(*c);
+    unused |= (c->_unusedFrameHooks & hook) != 0;
+  }
+  // The components whose type turned out to leave the hook at its default leave the list, in order.
+  if (unused) std::erase_if(callers, [hook](const Component* c) { return (c->_unusedFrameHooks & hook) != 0; });
+}
+
 void Scene::RunFixedUpdate() {
-  for (std::size_t i = 0; i < _behaviours.size(); ++i) {
-    Component* c = _behaviours[i];
-    // IsActiveAndEnabled spelled out: these loops ask it of every woken component every frame.
-    if (c->_started && c->_enabled && c->_gameObject->ActiveInHierarchy()) ComponentCalls::FixedUpdate(*c);
-  }
+  RunFrameHook(_fixedUpdaters, Component::kFixedUpdateHook, &ComponentCalls::FixedUpdate);
 }
-
-void Scene::RunUpdate() {
-  for (std::size_t i = 0; i < _behaviours.size(); ++i) {
-    Component* c = _behaviours[i];
-    if (c->_started && c->_enabled && c->_gameObject->ActiveInHierarchy()) ComponentCalls::Update(*c);
-  }
-}
-
-void Scene::RunLateUpdate() {
-  for (std::size_t i = 0; i < _behaviours.size(); ++i) {
-    Component* c = _behaviours[i];
-    if (c->_started && c->_enabled && c->_gameObject->ActiveInHierarchy()) ComponentCalls::LateUpdate(*c);
-  }
-}
+void Scene::RunUpdate() { RunFrameHook(_updaters, Component::kUpdateHook, &ComponentCalls::Update); }
+void Scene::RunLateUpdate() { RunFrameHook(_lateUpdaters, Component::kLateUpdateHook, &ComponentCalls::LateUpdate); }
 
 void Scene::BroadcastPause(bool paused) {
   for (std::size_t i = 0; i < _behaviours.size(); ++i)
@@ -326,6 +332,9 @@ void Scene::TransferRoot(GameObject& root, Scene& destination) {
     std::erase_if(from, [&](Component* c) { return isMoving(&c->GetGameObject()); });
   };
   moveComponents(_behaviours, destination._behaviours);
+  moveComponents(_fixedUpdaters, destination._fixedUpdaters);
+  moveComponents(_updaters, destination._updaters);
+  moveComponents(_lateUpdaters, destination._lateUpdaters);
   moveComponents(_startQueue, destination._startQueue);
   for (auto& owned : _objects)
     if (isMoving(owned.get())) {

@@ -1,6 +1,7 @@
 #pragma once
 // A scene: the game objects it owns, their components' lifecycle, deferred
 // destruction, and lookups by name, tag and component type.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -96,6 +97,8 @@ class Scene {
   int RootIndexOf(const GameObject& object) const;
   void MoveRoot(GameObject& object, int index);
   GameObject& CopySubtree(const GameObject& original, Transform* parent, CopyPairs& copies);
+  // Calls one frame hook on each of its callers that has started and is active and enabled.
+  static void RunFrameHook(std::vector<Component*>& callers, std::uint8_t hook, void (*call)(Component&));
   void RetireComponent(Component& component);
   void RetireSubtree(GameObject& object);
   static void CollectSubtree(GameObject& object, std::vector<GameObject*>& out);
@@ -107,6 +110,11 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> _objects;  // creation order
   std::vector<GameObject*> _roots;
   std::vector<Component*> _behaviours;  // woken components, in waking order
+  // The woken components each frame hook is called on, in waking order; a
+  // component leaves a list when its type turns out not to have the hook.
+  std::vector<Component*> _fixedUpdaters;
+  std::vector<Component*> _updaters;
+  std::vector<Component*> _lateUpdaters;
   std::vector<Component*> _startQueue;
   std::vector<Component*> _deferredWake;
   std::vector<GameObject*> _objectsToDestroy;

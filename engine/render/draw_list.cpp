@@ -10,11 +10,12 @@ namespace engine {
 void DrawList::Clear() {
   _passes.clear();
   _items.clear();
+  _keys.clear();
   _batches.clear();
   _vertices.clear();
   _litVertices.clear();
-  _indices.clear();
-  _sortedIndices.clear();
+  _indexCount = 0;
+  _sortedIndexCount = 0;
 }
 
 void DrawList::BeginPass(const PassSettings& settings) {
@@ -24,8 +25,9 @@ void DrawList::BeginPass(const PassSettings& settings) {
 }
 
 std::uint32_t DrawList::AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base) {
-  const auto first = static_cast<std::uint32_t>(_indices.size());
-  _indices.resize(first + indices.size());
+  const auto first = static_cast<std::uint32_t>(_indexCount);
+  _indexCount += indices.size();
+  if (_indices.size() < _indexCount) _indices.resize(_indexCount);
   std::uint32_t* out = _indices.data() + first;
   for (std::size_t i = 0; i < indices.size(); ++i) out[i] = base + indices[i];
   return first;
@@ -37,7 +39,8 @@ void DrawList::Check(const DrawSettings& settings) const {
 }
 
 void DrawList::Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count, bool lit) {
-  _items.push_back({settings, static_cast<std::uint32_t>(_items.size()), firstIndex, count, lit});
+  _items.push_back({settings, firstIndex, count, lit});
+  _keys.push_back(SortKey(settings.sortingOrder, settings.depth));
   _passes.back().itemCount += 1;
 }
 
@@ -101,30 +104,48 @@ std::uint64_t DrawList::SortKey(int sortingOrder, float depth) {
   return order << 32 | static_cast<std::uint32_t>(~bits);
 }
 
-void DrawList::Finish() {
-  _batches.clear();
-  _sortedIndices.clear();
-  for (DrawPass& pass : _passes) {
+bool DrawList::SameKeysAsSorted() const {
+  if (_sortedPassItems.size() != _passes.size() || _sortedKeys != _keys) return false;
+  for (std::size_t p = 0; p < _passes.size(); ++p)
+    if (_sortedPassItems[p] != _passes[p].itemCount) return false;
+  return true;
+}
+
+void DrawList::SortPasses() {
+  _drawOrder.resize(_items.size());
+  _sortedPassItems.clear();
+  for (const DrawPass& pass : _passes) {
     // Sorting order, then farther first, then submission, packed into one
     // key per item so the sort moves and compares small plain values;
-    // std::sort does not allocate (std::stable_sort may), the sequence keeps it stable.
-    _order.clear();
-    for (std::uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i) {
-      const Item& item = _items[i];
-      _order.push_back({SortKey(item.settings.sortingOrder, item.settings.depth), item.sequence, i});
-    }
-    if (!std::is_sorted(_order.begin(), _order.end())) std::sort(_order.begin(), _order.end());
+    // std::sort does not allocate (std::stable_sort may), the item number keeps it stable.
+    _sortScratch.clear();
+    for (std::uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i)
+      _sortScratch.push_back({_keys[i], i});
+    if (!std::is_sorted(_sortScratch.begin(), _sortScratch.end())) std::sort(_sortScratch.begin(), _sortScratch.end());
+    for (std::size_t k = 0; k < _sortScratch.size(); ++k) _drawOrder[pass.firstItem + k] = _sortScratch[k].item;
+    _sortedPassItems.push_back(pass.itemCount);
+  }
+  _sortedKeys.assign(_keys.begin(), _keys.end());
+}
+
+void DrawList::Finish() {
+  if (!SameKeysAsSorted()) SortPasses();
+  _batches.clear();
+  if (_sortedIndices.size() < _indexCount) _sortedIndices.resize(_indexCount);
+  _sortedIndexCount = 0;
+  for (DrawPass& pass : _passes) {
     pass.firstBatch = static_cast<std::uint32_t>(_batches.size());
-    for (const Ordered& o : _order) {
-      const Item* it = &_items[o.item];
-      const auto first = static_cast<std::uint32_t>(_sortedIndices.size());
-      _sortedIndices.resize(first + it->indexCount);
-      std::memcpy(_sortedIndices.data() + first, _indices.data() + it->firstIndex,
-                  it->indexCount * sizeof(std::uint32_t));
-      bool joins = _batches.size() > pass.firstBatch && _batches.back().material == it->settings.material &&
-                   _batches.back().mainTexture == it->settings.mainTexture && _batches.back().lit == it->lit;
-      if (joins) _batches.back().indexCount += it->indexCount;
-      else _batches.push_back({it->settings.material, it->settings.mainTexture, first, it->indexCount, it->lit});
+    for (std::uint32_t k = pass.firstItem; k < pass.firstItem + pass.itemCount; ++k) {
+      const Item& it = _items[_drawOrder[k]];
+      const auto first = static_cast<std::uint32_t>(_sortedIndexCount);
+      std::memcpy(_sortedIndices.data() + first, _indices.data() + it.firstIndex,
+                  it.indexCount * sizeof(std::uint32_t));
+      _sortedIndexCount += it.indexCount;
+      DrawBatch* last = _batches.size() > pass.firstBatch ? &_batches.back() : nullptr;
+      if (last && last->material == it.settings.material && last->mainTexture == it.settings.mainTexture &&
+          last->lit == it.lit)
+        last->indexCount += it.indexCount;
+      else _batches.push_back({it.settings.material, it.settings.mainTexture, first, it.indexCount, it.lit});
     }
     pass.batchCount = static_cast<std::uint32_t>(_batches.size()) - pass.firstBatch;
   }

@@ -5,7 +5,8 @@
 // order and depth. Finish() sorts every pass (sorting order, then farther
 // first, then submission order) and merges neighbours that share material
 // and texture into batches. Clear() keeps every buffer's capacity, so a
-// steady frame does not allocate.
+// steady frame does not allocate, and a frame whose passes hold items of the
+// same keys as the last frame's keeps the last frame's order without sorting.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -89,38 +90,49 @@ class DrawList {
   const std::vector<Vertex>& Vertices() const { return _vertices; }
   const std::vector<LitVertex>& LitVertices() const { return _litVertices; }
   // Triangle indices in drawing order (valid after Finish).
-  const std::vector<std::uint32_t>& Indices() const { return _sortedIndices; }
+  std::span<const std::uint32_t> Indices() const { return {_sortedIndices.data(), _sortedIndexCount}; }
   // Submissions so far, across passes.
   std::size_t ItemCount() const { return _items.size(); }
 
  private:
   struct Item {
     DrawSettings settings;
-    std::uint32_t sequence;
     std::uint32_t firstIndex;  // into _indices
     std::uint32_t indexCount;
     bool lit;
   };
-  // A pass's drawing order: items by key, then sequence.
+  // A pass's drawing order: items by key, then submission.
   struct Ordered {
     std::uint64_t key;
-    std::uint32_t sequence;
-    std::uint32_t item;  // into _items
-    bool operator<(const Ordered& o) const { return key != o.key ? key < o.key : sequence < o.sequence; }
+    std::uint32_t item;  // into _items, which is submission order
+    bool operator<(const Ordered& o) const { return key != o.key ? key < o.key : item < o.item; }
   };
   static std::uint64_t SortKey(int sortingOrder, float depth);
   void Check(const DrawSettings& settings) const;
   std::uint32_t AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base);
   void Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count, bool lit = false);
+  // Whether every pass holds as many items, with the same keys, as when the order was last sorted.
+  bool SameKeysAsSorted() const;
+  void SortPasses();
 
   std::vector<DrawPass> _passes;
   std::vector<Item> _items;
-  std::vector<Ordered> _order;  // scratch of Finish
+  std::vector<std::uint64_t> _keys;  // one per item
   std::vector<DrawBatch> _batches;
   std::vector<Vertex> _vertices;
   std::vector<LitVertex> _litVertices;
+  // Index buffers only grow: the counts say how much of them this frame uses,
+  // so appending writes indices without clearing memory first.
   std::vector<std::uint32_t> _indices;
+  std::size_t _indexCount = 0;
   std::vector<std::uint32_t> _sortedIndices;
+  std::size_t _sortedIndexCount = 0;
+
+  // The drawing order as last sorted: items of each pass in order, and what it was sorted from.
+  std::vector<std::uint32_t> _drawOrder;
+  std::vector<std::uint64_t> _sortedKeys;
+  std::vector<std::uint32_t> _sortedPassItems;  // item count of each pass
+  std::vector<Ordered> _sortScratch;
 };
 
 }  // namespace engine

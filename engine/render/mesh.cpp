@@ -6,6 +6,7 @@
 namespace engine {
 
 void Mesh::Clear() {
+  ++_version;
   _vertices.clear();
   _indices.clear();
   _normals.clear();
@@ -22,6 +23,7 @@ void Mesh::CheckIndices(std::span<const std::uint32_t> indices, std::size_t vert
 }
 
 void Mesh::SetVertices(std::span<const Vector3> positions) {
+  ++_version;
   CheckIndices(_indices, positions.size());
   // Normals of another vertex count would no longer match; a caller that
   // keeps the count keeps its normals.
@@ -31,6 +33,7 @@ void Mesh::SetVertices(std::span<const Vector3> positions) {
 }
 
 void Mesh::SetColors(std::span<const Color32> colors) {
+  ++_version;
   if (!colors.empty() && colors.size() != _vertices.size())
     throw std::invalid_argument("mesh colours: " + std::to_string(colors.size()) + " for " +
                                 std::to_string(_vertices.size()) + " vertices");
@@ -38,6 +41,7 @@ void Mesh::SetColors(std::span<const Color32> colors) {
 }
 
 void Mesh::SetUVs(std::span<const Vector2> uvs) {
+  ++_version;
   if (!uvs.empty() && uvs.size() != _vertices.size())
     throw std::invalid_argument("mesh UVs: " + std::to_string(uvs.size()) + " for " + std::to_string(_vertices.size()) +
                                 " vertices");
@@ -45,6 +49,7 @@ void Mesh::SetUVs(std::span<const Vector2> uvs) {
 }
 
 void Mesh::SetNormals(std::span<const Vector3> normals) {
+  ++_version;
   if (!normals.empty() && normals.size() != _vertices.size())
     throw std::invalid_argument("mesh normals: " + std::to_string(normals.size()) + " for " +
                                 std::to_string(_vertices.size()) + " vertices");
@@ -52,6 +57,7 @@ void Mesh::SetNormals(std::span<const Vector3> normals) {
 }
 
 void Mesh::RecalculateNormals() {
+  ++_version;
   _normals.assign(_vertices.size(), Vector3{});
   for (std::size_t i = 0; i + 2 < _indices.size(); i += 3) {
     const std::uint32_t a = _indices[i], b = _indices[i + 1], c = _indices[i + 2];
@@ -66,6 +72,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::SetTriangles(std::span<const int> triangles) {
+  ++_version;
   if (triangles.size() % 3 != 0)
     throw std::invalid_argument("mesh triangles: " + std::to_string(triangles.size()) +
                                 " indices are not a multiple of 3");
@@ -81,11 +88,13 @@ void Mesh::SetTriangles(std::span<const int> triangles) {
 }
 
 void Mesh::SetTriangles(std::span<const std::uint32_t> triangles) {
+  ++_version;
   CheckIndices(triangles, _vertices.size());
   _indices.assign(triangles.begin(), triangles.end());
 }
 
 void Mesh::SetData(std::span<const Vertex> vertices, std::span<const std::uint32_t> triangles) {
+  ++_version;
   CheckIndices(triangles, vertices.size());
   if (_normals.size() != vertices.size()) _normals.clear();
   _vertices.assign(vertices.begin(), vertices.end());

@@ -52,6 +52,8 @@ class Mesh {
   std::span<const std::uint32_t> DrawIndices() const { return _indices; }
   // One per vertex, or empty.
   std::span<const Vector3> Normals() const { return _normals; }
+  // Changes with every call that may change the mesh, so what is made from it can be kept until then.
+  std::uint32_t Version() const { return _version; }
 
  private:
   void CheckIndices(std::span<const std::uint32_t> indices, std::size_t vertexCount) const;
@@ -59,6 +61,7 @@ class Mesh {
   std::vector<Vertex> _vertices;
   std::vector<std::uint32_t> _indices;
   std::vector<Vector3> _normals;
+  std::uint32_t _version = 0;
 };
 
 }  // namespace engine

@@ -284,27 +284,22 @@ void Canvas::Collect(DrawContext& context) {
 }
 
 void Canvas::Submit(DrawContext& context, const Drawn& drawn, float depth) {
-  const Graphic& graphic = *drawn.graphic;
-  const CanvasRenderer& renderer = graphic.GetCanvasRenderer();
+  Graphic& graphic = *drawn.graphic;
+  CanvasRenderer& renderer = graphic.GetCanvasRenderer();
   const Mesh& mesh = renderer.GetMesh();
   if (mesh.TriangleIndexCount() == 0 || renderer.MaterialCount() == 0) return;
   Color tint = renderer.GetColor();
   tint.a *= renderer.GetAlpha() * graphic.InheritedAlpha();
   if (tint.a <= 0) return;
 
-  std::span<const Vertex> vertices = mesh.DrawVertices();
-  if (tint != Color::White()) {
-    _tinted.assign(vertices.begin(), vertices.end());
-    for (Vertex& v : _tinted) v.color = Color32::From(v.color.ToColor() * tint);
-    vertices = _tinted;
-  }
+  const std::span<const Vertex> vertices = renderer.PlacedVertices(drawn.toWorld, tint);
   DrawSettings settings;
   settings.mainTexture = renderer.GetTexture();
   settings.sortingOrder = SortingOrder();
   settings.depth = depth;
   for (int i = 0; i < renderer.MaterialCount(); ++i) {
     settings.material = renderer.GetMaterial(i);
-    if (settings.material) context.list.Add(vertices, mesh.DrawIndices(), drawn.toWorld, settings);
+    if (settings.material) context.list.Add(vertices, mesh.DrawIndices(), settings);
   }
 }
 

@@ -141,7 +141,6 @@ class Canvas : public UIBehaviour, public DrawSource {
   // Rebuilt by every canvas update and read only by the Collects of the same frame.
   std::vector<Drawn> _graphics;
   std::vector<UIBehaviour*> _nodeParts;  // the UI components of the node being gathered
-  std::vector<Vertex> _tinted;
   float _builtScale = 0;
   bool _isSource = false;
 

@@ -27,4 +27,23 @@ const Material* CanvasRenderer::GetMaterial(int index) const {
   return _materials[static_cast<std::size_t>(index)];
 }
 
+std::span<const Vertex> CanvasRenderer::PlacedVertices(const Matrix4x4& toWorld, Color tint) {
+  if (_placedValid && _placedMeshVersion == _mesh.Version() && _placedTint == tint && _placedToWorld == toWorld)
+    return _placed;
+  std::span<const Vertex> vertices = _mesh.DrawVertices();
+  _placed.resize(vertices.size());
+  const bool tinted = tint != Color::White();
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    Vertex& out = _placed[i];
+    out = vertices[i];
+    out.position = toWorld.MultiplyPoint(out.position);
+    if (tinted) out.color = Color32::From(out.color.ToColor() * tint);
+  }
+  _placedValid = true;
+  _placedMeshVersion = _mesh.Version();
+  _placedToWorld = toWorld;
+  _placedTint = tint;
+  return _placed;
+}
+
 }  // namespace engine

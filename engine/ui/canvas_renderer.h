@@ -4,9 +4,12 @@
 // texture that stands in for each material's main texture, and a tint and
 // alpha that multiply the vertex colours at drawing time, so transitions and
 // fades change no mesh. Owned by its graphic.
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/core/math/color.h"
+#include "engine/core/math/matrix4x4.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
@@ -35,6 +38,11 @@ class CanvasRenderer {
   const Mesh& GetMesh() const { return _mesh; }
   void Clear() { _mesh.Clear(); }
 
+  // The mesh's vertices taken through `toWorld` and tinted by `tint`, as a
+  // draw list takes them. Kept until the mesh, the matrix or the tint
+  // changes, so a steady UI submits ready vertices.
+  std::span<const Vertex> PlacedVertices(const Matrix4x4& toWorld, Color tint);
+
  private:
   void Check(int index) const;
 
@@ -43,6 +51,12 @@ class CanvasRenderer {
   Color _color = Color::White();
   float _alpha = 1;
   Mesh _mesh;
+
+  std::vector<Vertex> _placed;
+  bool _placedValid = false;
+  std::uint32_t _placedMeshVersion = 0;
+  Matrix4x4 _placedToWorld;
+  Color _placedTint;
 };
 
 }  // namespace engine

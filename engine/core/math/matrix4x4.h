@@ -12,6 +12,7 @@ struct Matrix4x4 {
 
   float& At(int row, int col) { return m[col * 4 + row]; }
   float At(int row, int col) const { return m[col * 4 + row]; }
+  bool operator==(const Matrix4x4&) const = default;
 
   static Matrix4x4 TRS(Vector3 t, Quaternion r, Vector3 s) {
     Matrix4x4 out;

@@ -136,6 +136,42 @@ TEST_F(LifecycleTest, AnExceptionInOneUpdateIsLoggedWithObjectAndComponentWhileT
   EXPECT_EQ(app.Log().ErrorCount(), 1);
 }
 
+// Components of types with some frame hooks and not others, side by side.
+class LateOnly : public Component {
+ protected:
+  void LateUpdate() override { g_calls.push_back(GetGameObject().Name() + ".LateUpdate"); }
+};
+class Quiet : public Component {};
+class QuietRecorder : public Recorder {  // inherits the hooks it does not declare
+ public:
+  using Recorder::Recorder;
+};
+
+TEST_F(LifecycleTest, FrameHooksKeepTheirOrderWhileComponentsWithoutThemDropOut) {
+  Scene& scene = app.Load([](Scene& s) {
+    auto& a = s.CreateObject("A");
+    a.AddComponent<Quiet>();
+    AddRecorder(a, "a");
+    s.CreateObject("L").AddComponent<LateOnly>();
+    s.CreateObject("B").AddComponent<QuietRecorder>("b");
+    AddRecorder(s.CreateObject("Off"), "off").SetEnabled(false);
+  });
+  const std::vector<std::string> frame{"a.Update", "b.Update", "a.LateUpdate", "L.LateUpdate", "b.LateUpdate"};
+  for (int i = 0; i < 3; ++i) {
+    g_calls.clear();
+    app.Step();
+    EXPECT_EQ(g_calls, frame) << "frame " << i;
+  }
+  // A component that was disabled while the others dropped out still gets its hooks once enabled,
+  // and a copy of an object whose components dropped out takes only the hooks its types have.
+  scene.Find("Off")->GetComponent<Recorder>()->SetEnabled(true);
+  engine::Instantiate(*scene.Find("L")).SetName("L2");
+  g_calls.clear();
+  app.Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"off.Start", "a.Update", "b.Update", "off.Update", "a.LateUpdate",
+                                               "L.LateUpdate", "b.LateUpdate", "off.LateUpdate", "L2.LateUpdate"}));
+}
+
 class CopyMe : public Component {
  public:
   int value = 0;

@@ -64,6 +64,41 @@ TEST(DrawListTest, PassesSortBySortingOrderThenFarthestFirstThenSubmission) {
   EXPECT_EQ(list.Passes()[1].itemCount, 1u);
 }
 
+// Frames that submit items of the same keys keep the last order; any change of key or of pass sizes sorts again.
+TEST(DrawListTest, LaterFramesSortAgainWhenAKeyOrAPassSizeChanges) {
+  Material a(PlainShader()), b(PlainShader());
+  DrawList list;
+  struct Submission {
+    float tag;
+    int order;
+    float depth;
+    const Material* material;
+    int pass;
+  };
+  auto frame = [&](std::vector<Submission> items) {
+    list.Clear();
+    int pass = -1;
+    for (const Submission& s : items) {
+      for (; pass < s.pass; ++pass) list.BeginPass({});
+      AddTagged(list, s.tag, {s.material, nullptr, s.order, s.depth});
+    }
+    list.Finish();
+    return DrawnTags(list);
+  };
+  EXPECT_EQ(frame({{1, 1, 0, &a, 0}, {2, 0, 0, &a, 0}, {3, 1, 0, &a, 0}}), (std::vector<float>{2, 1, 3}));
+  // Same keys, other materials: the order holds and the batches follow the new materials.
+  EXPECT_EQ(frame({{1, 1, 0, &b, 0}, {2, 0, 0, &a, 0}, {3, 1, 0, &b, 0}}), (std::vector<float>{2, 1, 3}));
+  ASSERT_EQ(list.Batches().size(), 2u);
+  EXPECT_EQ(list.Batches()[1].material, &b);
+  EXPECT_EQ(list.Batches()[1].indexCount, 6u);
+  // A depth changes.
+  EXPECT_EQ(frame({{1, 1, 0, &a, 0}, {2, 0, 0, &a, 0}, {3, 1, 5, &a, 0}}), (std::vector<float>{2, 3, 1}));
+  // The same keys split across two passes.
+  EXPECT_EQ(frame({{1, 1, 0, &a, 0}, {2, 0, 0, &a, 0}, {3, 1, 5, &a, 1}}), (std::vector<float>{2, 1, 3}));
+  // One item fewer.
+  EXPECT_EQ(frame({{1, 1, 0, &a, 0}, {2, 0, 0, &a, 0}}), (std::vector<float>{2, 1}));
+}
+
 TEST(DrawListTest, NeighboursWithOneMaterialAndTextureShareABatchButNeverAcrossPasses) {
   Material a(PlainShader()), b(PlainShader());
   auto texture = engine::Texture::Solid(engine::Color32::White());

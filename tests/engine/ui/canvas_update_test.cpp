@@ -153,6 +153,29 @@ TEST_F(CanvasUpdate, RendererTintAndAlphaMultiplyTheVertexColours) {
   EXPECT_EQ(image.GetCanvasRenderer().GetMesh().DrawVertices()[0].color, Color32(255, 128, 255, 255));
 }
 
+// What a graphic submits is kept between frames: it must follow every change that reaches the screen.
+TEST_F(CanvasUpdate, SubmittedVerticesFollowTheNodeTheMeshAndTheTint) {
+  Build([](engine::Scene& scene, Transform& canvas) {
+    Node(scene, "Image", &canvas, {100, 100}, {50, 50}).GetGameObject().AddComponent<UIImage>();
+  });
+  app.Step();
+  UIImage& image = Get<UIImage>("Image");
+  ExpectNear(Drawn().Vertices()[0].position.XY(), {75, 75});
+  Get("Image").GetTransform().SetLocalPosition({-400, -800, 0});  // the canvas centre is at (540, 960)
+  app.Step();
+  ExpectNear(Drawn().Vertices()[0].position.XY(), {115, 135});
+  image.SetColor({0, 1, 0, 1});
+  app.Step();
+  EXPECT_EQ(Drawn().Vertices()[0].color, Color32(0, 255, 0, 255));
+  image.GetCanvasRenderer().SetColor({1, 1, 1, 0.5f});
+  app.Step();
+  EXPECT_EQ(Drawn().Vertices()[0].color, Color32(0, 255, 0, 128));
+  image.GetCanvasRenderer().SetColor(Color::White());
+  app.Step();
+  EXPECT_EQ(Drawn().Vertices()[0].color, Color32(0, 255, 0, 255));
+  ExpectNear(Drawn().Vertices()[0].position.XY(), {115, 135});
+}
+
 TEST_F(CanvasUpdate, CanvasesDrawInSortingOrderAndChildrenOverParents) {
   Build([](engine::Scene& scene, Transform& canvas) {
     auto& back = Node(scene, "Back", &canvas, {100, 100}, {10, 10});
