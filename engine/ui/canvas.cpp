@@ -1,6 +1,7 @@
 #include "engine/ui/canvas.h"
 
 #include <cmath>
+#include <span>
 
 #include "engine/content/type_registry.h"
 #include "engine/core/game_object.h"
@@ -219,7 +220,7 @@ void Canvas::UpdateCanvas(VertexHelper& scratch) {
   const bool rescaled = _scaleFactor != _builtScale;
   _builtScale = _scaleFactor;
   const Transform* above = node->Parent();
-  Gather(*node, {above ? above->LocalToWorldMatrix() : Matrix4x4::Identity(), Rect{}, 1.0f, rescaled});
+  Gather(above ? above->LocalToWorldMatrix() : Matrix4x4::Identity(), rescaled);
 
   for (const Drawn& d : _graphics)
     if (d.graphic->VerticesDirty()) d.graphic->RebuildMesh(scratch, d.rect);
@@ -232,46 +233,65 @@ void Canvas::RebuildOutdated(VertexHelper& scratch) {
     if (d.graphic->MeshOutdated()) d.graphic->RebuildMesh(scratch, d.rect);
 }
 
-void Canvas::Gather(Transform& node, Branch branch) {
-  auto* rect = dynamic_cast<RectTransform*>(&node);
-  const Rect own = rect ? rect->LayOut(branch.parentRect) : Rect{};
-  const Matrix4x4 toWorld =
-      branch.toWorld * Matrix4x4::TRS(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+void Canvas::RebuildTree() {
+  _tree.clear();
+  _treeParts.clear();
+  AddToTree(GetTransform(), kNoParent);
+  _treeVersion = GameObject::HierarchyVersion();
+  _treeBuilt = true;
+}
 
-  // Groups as they come (a group's alpha covers the graphic on its own object
-  // too); graphics and layouts once the node's alpha is known.
-  _nodeParts.clear();
-  for (const auto& c : node.GetGameObject().Components()) {
-    auto* ui = dynamic_cast<UIBehaviour*>(c.get());
-    if (!ui || !ui->Enabled()) continue;
-    if (ui->GetUIKind() != UIKind::CanvasGroup) {
-      _nodeParts.push_back(ui);
-      continue;
-    }
-    auto* group = static_cast<CanvasGroup*>(ui);
-    branch.alpha = group->IgnoreParentGroups() ? group->Alpha() : branch.alpha * group->Alpha();
-  }
-  for (UIBehaviour* ui : _nodeParts) {
-    if (ui->GetUIKind() == UIKind::Layout && rect) static_cast<LayoutGroup*>(ui)->SetLayout(*rect);
-    if (ui->GetUIKind() != UIKind::Graphic) continue;
-    auto* graphic = static_cast<Graphic*>(ui);
-    if (!rect) {
-      if (!graphic->_warnedNoRect)
-        Log::Warning("'{}': {} needs a RectTransform node to be drawn", node.GetGameObject().Name(),
-                     graphic->TypeName());
-      graphic->_warnedNoRect = true;
-      continue;
-    }
-    if (branch.rebuildAll || own != graphic->_builtRect || graphic->MeshOutdated()) graphic->SetVerticesDirty();
-    graphic->_inheritedAlpha = branch.alpha;
-    _graphics.push_back({graphic, toWorld, own});
-  }
+void Canvas::AddToTree(Transform& node, std::uint32_t parent) {
+  const auto index = static_cast<std::uint32_t>(_tree.size());
+  TreeNode& entry = _tree.emplace_back();
+  entry.node = &node;
+  entry.rect = dynamic_cast<RectTransform*>(&node);
+  entry.parent = parent;
+  entry.firstPart = static_cast<std::uint32_t>(_treeParts.size());
+  for (const auto& c : node.GetGameObject().Components())
+    if (auto* ui = dynamic_cast<UIBehaviour*>(c.get()); ui && ui->Enabled()) _treeParts.push_back(ui);
+  entry.partCount = static_cast<std::uint32_t>(_treeParts.size()) - entry.firstPart;
+  for (Transform* child : node.Children())
+    if (child->GetGameObject().ActiveSelf()) AddToTree(*child, index);
+}
 
-  branch.toWorld = toWorld;
-  branch.parentRect = own;
-  for (std::size_t i = 0; i < node.Children().size(); ++i) {
-    Transform* child = node.Children()[i];
-    if (child->GetGameObject().ActiveSelf()) Gather(*child, branch);
+void Canvas::Gather(const Matrix4x4& aboveToWorld, bool rebuildAll) {
+  if (!_treeBuilt || _treeVersion != GameObject::HierarchyVersion()) RebuildTree();
+  _placed.resize(_tree.size());
+  // Parents come before their children, so each node finds its parent's placement done.
+  for (std::size_t i = 0; i < _tree.size(); ++i) {
+    const TreeNode& entry = _tree[i];
+    Transform& node = *entry.node;
+    const Placed* parent = entry.parent == kNoParent ? nullptr : &_placed[entry.parent];
+    Placed& placed = _placed[i];
+    placed.rect = entry.rect ? entry.rect->LayOut(parent ? parent->rect : Rect{}) : Rect{};
+    placed.toWorld = (parent ? parent->toWorld : aboveToWorld) *
+                     Matrix4x4::TRS(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
+    placed.alpha = parent ? parent->alpha : 1.0f;
+    const std::span<UIBehaviour* const> parts(_treeParts.data() + entry.firstPart, entry.partCount);
+
+    // Groups first (a group's alpha covers the graphic on its own object
+    // too); graphics and layouts once the node's alpha is known.
+    for (UIBehaviour* ui : parts) {
+      if (ui->GetUIKind() != UIKind::CanvasGroup) continue;
+      auto* group = static_cast<CanvasGroup*>(ui);
+      placed.alpha = group->IgnoreParentGroups() ? group->Alpha() : placed.alpha * group->Alpha();
+    }
+    for (UIBehaviour* ui : parts) {
+      if (ui->GetUIKind() == UIKind::Layout && entry.rect) static_cast<LayoutGroup*>(ui)->SetLayout(*entry.rect);
+      if (ui->GetUIKind() != UIKind::Graphic) continue;
+      auto* graphic = static_cast<Graphic*>(ui);
+      if (!entry.rect) {
+        if (!graphic->_warnedNoRect)
+          Log::Warning("'{}': {} needs a RectTransform node to be drawn", node.GetGameObject().Name(),
+                       graphic->TypeName());
+        graphic->_warnedNoRect = true;
+        continue;
+      }
+      if (rebuildAll || placed.rect != graphic->_builtRect || graphic->MeshOutdated()) graphic->SetVerticesDirty();
+      graphic->_inheritedAlpha = placed.alpha;
+      _graphics.push_back({graphic, placed.toWorld, placed.rect});
+    }
   }
 }
 

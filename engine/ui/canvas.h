@@ -90,12 +90,22 @@ class Canvas : public UIBehaviour, public DrawSource {
 
  private:
   friend class CanvasSystem;
-  // What the walk down the tree carries to a node from its parent.
-  struct Branch {
-    Matrix4x4 toWorld;  // the parent's
-    Rect parentRect;    // empty under a plain node
+  // The canvas's tree as the canvas update walks it, parents before their
+  // children: its active nodes with their enabled UI components, made again
+  // only after the scene trees (or a component's enabled flag) changed.
+  static constexpr std::uint32_t kNoParent = ~0u;
+  struct TreeNode {
+    Transform* node;
+    RectTransform* rect;   // null for a plain node
+    std::uint32_t parent;  // into _tree; kNoParent for the canvas's own node
+    std::uint32_t firstPart;
+    std::uint32_t partCount;  // into _treeParts, in component order
+  };
+  // Where this frame's walk placed a tree node.
+  struct Placed {
+    Matrix4x4 toWorld;
+    Rect rect;  // empty for a plain node
     float alpha;
-    bool rebuildAll;
   };
   struct Drawn {
     Graphic* graphic;
@@ -126,7 +136,10 @@ class Canvas : public UIBehaviour, public DrawSource {
   // Rebuilds the meshes that went stale after they were rebuilt in this update.
   void RebuildOutdated(VertexHelper& scratch);
   void Place(RectTransform& node);
-  void Gather(Transform& node, Branch branch);
+  void RebuildTree();
+  void AddToTree(Transform& node, std::uint32_t parent);
+  // Lays the tree out top down and lists its graphics in drawing order.
+  void Gather(const Matrix4x4& aboveToWorld, bool rebuildAll);
   void Submit(DrawContext& context, const Drawn& drawn, float depth);
   void SyncSource();
   bool WantsOverlayPass() const;
@@ -140,7 +153,11 @@ class Canvas : public UIBehaviour, public DrawSource {
 
   // Rebuilt by every canvas update and read only by the Collects of the same frame.
   std::vector<Drawn> _graphics;
-  std::vector<UIBehaviour*> _nodeParts;  // the UI components of the node being gathered
+  std::vector<TreeNode> _tree;
+  std::vector<UIBehaviour*> _treeParts;
+  std::vector<Placed> _placed;  // one per tree node
+  std::uint64_t _treeVersion = 0;
+  bool _treeBuilt = false;
   float _builtScale = 0;
   bool _isSource = false;
 
