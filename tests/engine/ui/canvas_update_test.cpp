@@ -176,6 +176,32 @@ TEST_F(CanvasUpdate, SubmittedVerticesFollowTheNodeTheMeshAndTheTint) {
   ExpectNear(Drawn().Vertices()[0].position.XY(), {115, 135});
 }
 
+// The canvas keeps its tree between frames: every change to it must show in the next frame.
+TEST_F(CanvasUpdate, TreeChangesReachTheNextFrame) {
+  BuildTwo();
+  app.Step();
+  auto drawnCount = [&] {
+    app.Step();
+    return Drawn().Vertices().size() / 4;
+  };
+  ASSERT_EQ(drawnCount(), 2u);
+  GameObject& a = Get("A");
+  a.SetActive(false);
+  EXPECT_EQ(drawnCount(), 1u);
+  Get("B").GetComponent<CountingGraphic>()->SetEnabled(false);
+  EXPECT_EQ(drawnCount(), 0u);
+  Node(app.Scene(), "C", &Get("Canvas").GetTransform(), {300, 100}, {50, 50})
+      .GetGameObject()
+      .AddComponent<CountingGraphic>();
+  EXPECT_EQ(drawnCount(), 1u);
+  a.SetActive(true);
+  a.GetTransform().SetParent(&Get("C").GetTransform(), true);
+  EXPECT_EQ(drawnCount(), 2u);
+  engine::Destroy(Get("C"));  // at the end of the next frame
+  EXPECT_EQ(drawnCount(), 2u);
+  EXPECT_EQ(drawnCount(), 0u);
+}
+
 TEST_F(CanvasUpdate, CanvasesDrawInSortingOrderAndChildrenOverParents) {
   Build([](engine::Scene& scene, Transform& canvas) {
     auto& back = Node(scene, "Back", &canvas, {100, 100}, {10, 10});
