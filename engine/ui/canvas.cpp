@@ -168,7 +168,7 @@ void Canvas::SyncSource() {
 }
 
 void Canvas::Place(RectTransform& node) {
-  if (auto* scaler = GetComponent<CanvasScaler>(); scaler && scaler->IsActiveAndEnabled()) scaler->Apply(*this);
+  if (_scaler && _scaler->IsActiveAndEnabled()) _scaler->Apply(*this);
   if (!(_scaleFactor > 0)) _scaleFactor = 1;
   if (_renderMode == RenderMode::WorldSpace) return;
 
@@ -216,6 +216,7 @@ void Canvas::UpdateCanvas(VertexHelper& scratch) {
     SetEnabled(false);
     return;
   }
+  if (!_treeBuilt || _treeVersion != GameObject::HierarchyVersion()) RebuildTree();
   Place(*node);
   const bool rescaled = _scaleFactor != _builtScale;
   _builtScale = _scaleFactor;
@@ -237,6 +238,7 @@ void Canvas::RebuildTree() {
   _tree.clear();
   _treeParts.clear();
   AddToTree(GetTransform(), kNoParent);
+  _scaler = GetComponent<CanvasScaler>();
   _treeVersion = GameObject::HierarchyVersion();
   _treeBuilt = true;
 }
@@ -256,7 +258,6 @@ void Canvas::AddToTree(Transform& node, std::uint32_t parent) {
 }
 
 void Canvas::Gather(const Matrix4x4& aboveToWorld, bool rebuildAll) {
-  if (!_treeBuilt || _treeVersion != GameObject::HierarchyVersion()) RebuildTree();
   _placed.resize(_tree.size());
   // Parents come before their children, so each node finds its parent's placement done.
   for (std::size_t i = 0; i < _tree.size(); ++i) {

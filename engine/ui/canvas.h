@@ -32,6 +32,7 @@
 namespace engine {
 
 class GameObject;
+class CanvasScaler;
 class Graphic;
 class RectTransform;
 class Transform;
@@ -138,7 +139,7 @@ class Canvas : public UIBehaviour, public DrawSource {
   void Place(RectTransform& node);
   void RebuildTree();
   void AddToTree(Transform& node, std::uint32_t parent);
-  // Lays the tree out top down and lists its graphics in drawing order.
+  // Lays the tree out top down and lists its graphics in drawing order; the tree is current.
   void Gather(const Matrix4x4& aboveToWorld, bool rebuildAll);
   void Submit(DrawContext& context, const Drawn& drawn, float depth);
   void SyncSource();
@@ -155,7 +156,8 @@ class Canvas : public UIBehaviour, public DrawSource {
   std::vector<Drawn> _graphics;
   std::vector<TreeNode> _tree;
   std::vector<UIBehaviour*> _treeParts;
-  std::vector<Placed> _placed;  // one per tree node
+  std::vector<Placed> _placed;      // one per tree node
+  CanvasScaler* _scaler = nullptr;  // on the canvas's own object, found with the tree
   std::uint64_t _treeVersion = 0;
   bool _treeBuilt = false;
   float _builtScale = 0;

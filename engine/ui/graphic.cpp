@@ -35,7 +35,14 @@ const Material* Graphic::GetMaterial() const {
 
 RectTransform* Graphic::GetRectTransform() const { return GetGameObject().GetNode<RectTransform>(); }
 
-Canvas* Graphic::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
+Canvas* Graphic::GetCanvas() const {
+  // Asked at every mesh rebuild (a time bar rebuilds every frame); the answer holds while the scene trees do.
+  if (_canvasVersion != GameObject::HierarchyVersion()) {
+    _canvas = GetGameObject().GetComponentInParent<Canvas>();
+    _canvasVersion = GameObject::HierarchyVersion();
+  }
+  return _canvas;
+}
 
 void Graphic::OnPopulateMesh(VertexHelper& vh) {
   const Rect& r = MeshRect();

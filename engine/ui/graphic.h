@@ -111,6 +111,8 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
   float _inheritedAlpha = 1;
   bool _warnedNoRect = false;
   std::uint64_t _meshRebuilds = 0;
+  mutable Canvas* _canvas = nullptr;  // GetCanvas's answer, as of the scene trees' version beside it
+  mutable std::uint64_t _canvasVersion = ~std::uint64_t{0};
 };
 
 }  // namespace engine
