@@ -85,10 +85,17 @@ class Context {
     throw std::out_of_range(std::string("no subsystem ") + typeid(T).name());
   }
   // Calls `f` with every subsystem that is also an I (a world raycaster, say), in the order they were added.
+  // Each subsystem remembers its last cast: touches ask for the raycasters on every finger move.
   template <class I, class F>
   void ForEachSubsystemOf(F&& f) {
-    for (std::size_t i = 0; i < _subsystems.size(); ++i)
-      if (auto* s = dynamic_cast<I*>(_subsystems[i].subsystem.get())) f(*s);
+    for (std::size_t i = 0; i < _subsystems.size(); ++i) {
+      OwnedSubsystem& s = _subsystems[i];
+      if (s.castType != &typeid(I)) {
+        s.castType = &typeid(I);
+        s.cast = dynamic_cast<I*>(s.subsystem.get());
+      }
+      if (s.cast) f(*static_cast<I*>(s.cast));
+    }
   }
 
   // A service owned by the module above core that assembles the app. Service<T>() throws
@@ -128,6 +135,8 @@ class Context {
   struct OwnedSubsystem {
     const std::type_info* type;
     std::unique_ptr<Subsystem> subsystem;
+    const std::type_info* castType = nullptr;  // the interface of the last ForEachSubsystemOf
+    void* cast = nullptr;                      // the subsystem as that interface, or null
   };
   struct ProvidedService {
     const std::type_info* type;
