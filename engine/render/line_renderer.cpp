@@ -70,16 +70,19 @@ void LineRenderer::Collect(DrawContext& context) {
     Vector3 view = ortho ? context.viewForward : point - context.viewPosition;
     return Vector3::Cross(direction, view).Normalized();
   };
-  auto segmentDirection = [&](std::size_t i) {  // of the segment from point i to i + 1
-    return (_world[i + 1] - _world[i]).Normalized();
-  };
+  // The direction of each segment, from point i to i + 1, worked out once for the two points that share it.
+  _directions.resize(n - 1);
+  for (std::size_t i = 0; i + 1 < n; ++i) _directions[i] = (_world[i + 1] - _world[i]).Normalized();
+  // One colour all along needs no blend per point.
+  const bool oneColour = _startColor == _endColor;
+  const Color32 startColour = Color32::From(_startColor);
 
   _vertices.clear();
   _indices.clear();
-  Vector3 lastDirection = segmentDirection(0);
+  Vector3 lastDirection = _directions[0];
   for (std::size_t i = 0; i < n; ++i) {
-    Vector3 in = i > 0 ? segmentDirection(i - 1) : (_loop ? segmentDirection(n - 2) : Vector3{});
-    Vector3 out = i + 1 < n ? segmentDirection(i) : (_loop ? segmentDirection(0) : Vector3{});
+    Vector3 in = i > 0 ? _directions[i - 1] : (_loop ? _directions[n - 2] : Vector3{});
+    Vector3 out = i + 1 < n ? _directions[i] : (_loop ? _directions[0] : Vector3{});
     // Zero-length segments keep the last direction that had one.
     if (in.SqrMagnitude() == 0) in = out.SqrMagnitude() > 0 ? out : lastDirection;
     if (out.SqrMagnitude() == 0) out = in;
@@ -92,7 +95,7 @@ void LineRenderer::Collect(DrawContext& context) {
 
     const float t = _along[i] / length;
     const float halfWidth = Mathf::LerpUnclamped(_startWidth, _endWidth, t) * 0.5f * stretch;
-    const Color32 c = Color32::From(Color::LerpUnclamped(_startColor, _endColor, t));
+    const Color32 c = oneColour ? startColour : Color32::From(Color::LerpUnclamped(_startColor, _endColor, t));
     _vertices.push_back({_world[i] - miter * halfWidth, c, {t, 0}});
     _vertices.push_back({_world[i] + miter * halfWidth, c, {t, 1}});
     if (i + 1 < n) {

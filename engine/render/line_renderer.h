@@ -57,6 +57,7 @@ class LineRenderer : public Renderer {
   // Per-frame scratch, kept so steady frames do not allocate.
   std::vector<Vector3> _world;
   std::vector<float> _along;
+  std::vector<Vector3> _directions;  // of each segment
   std::vector<Vertex> _vertices;
   std::vector<std::uint32_t> _indices;
 };
