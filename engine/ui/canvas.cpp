@@ -220,8 +220,7 @@ void Canvas::UpdateCanvas(VertexHelper& scratch) {
   Place(*node);
   const bool rescaled = _scaleFactor != _builtScale;
   _builtScale = _scaleFactor;
-  const Transform* above = node->Parent();
-  Gather(above ? above->LocalToWorldMatrix() : Matrix4x4::Identity(), rescaled);
+  Gather(rescaled);
 
   for (const Drawn& d : _graphics)
     if (d.graphic->VerticesDirty()) d.graphic->RebuildMesh(scratch, d.rect);
@@ -257,7 +256,7 @@ void Canvas::AddToTree(Transform& node, std::uint32_t parent) {
     if (child->GetGameObject().ActiveSelf()) AddToTree(*child, index);
 }
 
-void Canvas::Gather(const Matrix4x4& aboveToWorld, bool rebuildAll) {
+void Canvas::Gather(bool rebuildAll) {
   _placed.resize(_tree.size());
   // Parents come before their children, so each node finds its parent's placement done.
   for (std::size_t i = 0; i < _tree.size(); ++i) {
@@ -266,8 +265,6 @@ void Canvas::Gather(const Matrix4x4& aboveToWorld, bool rebuildAll) {
     const Placed* parent = entry.parent == kNoParent ? nullptr : &_placed[entry.parent];
     Placed& placed = _placed[i];
     placed.rect = entry.rect ? entry.rect->LayOut(parent ? parent->rect : Rect{}) : Rect{};
-    placed.toWorld = (parent ? parent->toWorld : aboveToWorld) *
-                     Matrix4x4::TRS(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
     placed.alpha = parent ? parent->alpha : 1.0f;
     const std::span<UIBehaviour* const> parts(_treeParts.data() + entry.firstPart, entry.partCount);
 
@@ -291,7 +288,8 @@ void Canvas::Gather(const Matrix4x4& aboveToWorld, bool rebuildAll) {
       }
       if (rebuildAll || placed.rect != graphic->_builtRect || graphic->MeshOutdated()) graphic->SetVerticesDirty();
       graphic->_inheritedAlpha = placed.alpha;
-      _graphics.push_back({graphic, placed.toWorld, placed.rect});
+      // The node's own world matrix, kept by the node until it or a parent moves (the layout above placed it).
+      _graphics.push_back({graphic, node.LocalToWorldMatrix(), placed.rect});
     }
   }
 }

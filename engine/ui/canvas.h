@@ -104,7 +104,6 @@ class Canvas : public UIBehaviour, public DrawSource {
   };
   // Where this frame's walk placed a tree node.
   struct Placed {
-    Matrix4x4 toWorld;
     Rect rect;  // empty for a plain node
     float alpha;
   };
@@ -140,7 +139,7 @@ class Canvas : public UIBehaviour, public DrawSource {
   void RebuildTree();
   void AddToTree(Transform& node, std::uint32_t parent);
   // Lays the tree out top down and lists its graphics in drawing order; the tree is current.
-  void Gather(const Matrix4x4& aboveToWorld, bool rebuildAll);
+  void Gather(bool rebuildAll);
   void Submit(DrawContext& context, const Drawn& drawn, float depth);
   void SyncSource();
   bool WantsOverlayPass() const;
