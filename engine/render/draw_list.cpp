@@ -12,8 +12,8 @@ void DrawList::Clear() {
   _items.clear();
   _keys.clear();
   _batches.clear();
-  _vertices.clear();
-  _litVertices.clear();
+  _vertexCount = 0;
+  _litVertexCount = 0;
   _indexCount = 0;
   _sortedIndexCount = 0;
 }
@@ -26,9 +26,7 @@ void DrawList::BeginPass(const PassSettings& settings) {
 
 std::uint32_t DrawList::AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base) {
   const auto first = static_cast<std::uint32_t>(_indexCount);
-  _indexCount += indices.size();
-  if (_indices.size() < _indexCount) _indices.resize(_indexCount);
-  std::uint32_t* out = _indices.data() + first;
+  std::uint32_t* out = Grow(_indices, _indexCount, indices.size());
   for (std::size_t i = 0; i < indices.size(); ++i) out[i] = base + indices[i];
   return first;
 }
@@ -48,8 +46,8 @@ void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32
                    const DrawSettings& settings) {
   Check(settings);
   if (indices.empty()) return;
-  const auto base = static_cast<std::uint32_t>(_vertices.size());
-  _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+  const auto base = static_cast<std::uint32_t>(_vertexCount);
+  std::copy(vertices.begin(), vertices.end(), Grow(_vertices, _vertexCount, vertices.size()));
   Submit(settings, AppendIndices(indices, base), static_cast<std::uint32_t>(indices.size()));
 }
 
@@ -57,10 +55,12 @@ void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32
                    const Matrix4x4& toPassSpace, const DrawSettings& settings) {
   Check(settings);
   if (indices.empty()) return;
-  const auto base = static_cast<std::uint32_t>(_vertices.size());
+  const auto base = static_cast<std::uint32_t>(_vertexCount);
+  Vertex* out = Grow(_vertices, _vertexCount, vertices.size());
   for (const Vertex& v : vertices) {
-    Vertex& out = _vertices.emplace_back(v);
-    out.position = toPassSpace.MultiplyPoint(v.position);
+    *out = v;
+    out->position = toPassSpace.MultiplyPoint(v.position);
+    ++out;
   }
   Submit(settings, AppendIndices(indices, base), static_cast<std::uint32_t>(indices.size()));
 }
@@ -77,10 +77,8 @@ void DrawList::AddLit(std::span<const Vertex> vertices, std::span<const Vector3>
   const float n00 = inverse.At(0, 0), n01 = inverse.At(1, 0), n02 = inverse.At(2, 0);
   const float n10 = inverse.At(0, 1), n11 = inverse.At(1, 1), n12 = inverse.At(2, 1);
   const float n20 = inverse.At(0, 2), n21 = inverse.At(1, 2), n22 = inverse.At(2, 2);
-  const auto base = static_cast<std::uint32_t>(_litVertices.size());
-  // Every vertex of every lit mesh passes here each frame: sized once, written in place.
-  _litVertices.resize(_litVertices.size() + vertices.size());
-  LitVertex* out = _litVertices.data() + base;
+  const auto base = static_cast<std::uint32_t>(_litVertexCount);
+  LitVertex* out = Grow(_litVertices, _litVertexCount, vertices.size());
   for (std::size_t i = 0; i < vertices.size(); ++i, ++out) {
     const Vertex& v = vertices[i];
     const Vector3 n = normals[i];

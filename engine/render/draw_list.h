@@ -87,8 +87,8 @@ class DrawList {
 
   const std::vector<DrawPass>& Passes() const { return _passes; }
   const std::vector<DrawBatch>& Batches() const { return _batches; }
-  const std::vector<Vertex>& Vertices() const { return _vertices; }
-  const std::vector<LitVertex>& LitVertices() const { return _litVertices; }
+  std::span<const Vertex> Vertices() const { return {_vertices.data(), _vertexCount}; }
+  std::span<const LitVertex> LitVertices() const { return {_litVertices.data(), _litVertexCount}; }
   // Triangle indices in drawing order (valid after Finish).
   std::span<const std::uint32_t> Indices() const { return {_sortedIndices.data(), _sortedIndexCount}; }
   // Submissions so far, across passes.
@@ -119,10 +119,19 @@ class DrawList {
   std::vector<Item> _items;
   std::vector<std::uint64_t> _keys;  // one per item
   std::vector<DrawBatch> _batches;
+  // These buffers only grow: the counts say how much of them this frame uses,
+  // so appending writes in place without clearing or shuffling memory first.
+  template <class T>
+  static T* Grow(std::vector<T>& buffer, std::size_t& count, std::size_t more) {
+    const std::size_t first = count;
+    count += more;
+    if (buffer.size() < count) buffer.resize(count);
+    return buffer.data() + first;
+  }
   std::vector<Vertex> _vertices;
+  std::size_t _vertexCount = 0;
   std::vector<LitVertex> _litVertices;
-  // Index buffers only grow: the counts say how much of them this frame uses,
-  // so appending writes indices without clearing memory first.
+  std::size_t _litVertexCount = 0;
   std::vector<std::uint32_t> _indices;
   std::size_t _indexCount = 0;
   std::vector<std::uint32_t> _sortedIndices;

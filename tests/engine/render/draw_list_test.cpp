@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <stdexcept>
 
 #include "engine/content/content.h"
 #include "engine/content/scene_file.h"
@@ -301,7 +302,11 @@ TEST_F(RenderSystemTest, AKeptSpriteQuadFollowsEveryChangeOfNodeParentSpriteAndC
   r.SetSprite(std::make_shared<engine::Sprite>(texture, unit));
   r.GetTransform().SetParent(&parent.GetTransform());
   r.GetTransform().SetLocalPosition({1, 0, 0});
-  auto lowerLeft = [&] { return Frame().Vertices().at(0); };
+  auto lowerLeft = [&] {
+    const std::span<const Vertex> drawn = Frame().Vertices();
+    if (drawn.empty()) throw std::out_of_range("nothing drawn");
+    return drawn[0];
+  };
   EXPECT_EQ(lowerLeft().position, engine::Vector3(0.5f, -0.5f, 0));
   EXPECT_EQ(lowerLeft().position, engine::Vector3(0.5f, -0.5f, 0));  // kept, and still right
 
