@@ -13,6 +13,7 @@
 #include "app/run_report.h"
 #include "app/screenshot_plan.h"
 #include "app/session_recorder.h"
+#include "engine/audio/sound_effect_player.h"
 #include "engine/core/log.h"
 #include "engine/diagnostics/debug_overlay.h"
 #include "engine/diagnostics/frame_profiler.h"
@@ -269,6 +270,8 @@ int Run(const RunOptions& asked) {
   std::optional<int> first = ResolveScene(app->GetScenes(), options.scene);
   if (!first) return Fail(2, "--scene: no scene '" + options.scene + "' in the build list (see --list-scenes)");
 
+  // Opening the sound device takes milliseconds: it opens with the app, not in the frame of the first sound.
+  engine::SoundEffectPlayer::Instance();
   app->GetScenes().OnFirstSceneLoaded(&GameSystem::GameSettings::Load);
   long frames = 0;
   auto finish = [&](int status) {

@@ -20,6 +20,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "games/connect/letter_sprites.h"
 #include "games/connect/number_ui.h"
 #include "games/connect/text_ui_panel.h"
 
@@ -44,12 +45,20 @@ constexpr float kSpawnHalfHeight = 10.0f;
 void ConnectBattleGameManager::ChangeState(int num) { GetStateMachine().ChangeState(static_cast<State>(num)); }
 
 void ConnectBattleGameManager::Start() {
+  ReadyForPlay();
   SubscribeScore();
   SubscribeChain();
   SubscribeTitle();
   SubscribeResult();
   SubscribePlay();
   SubscribeRange();
+}
+
+void ConnectBattleGameManager::ReadyForPlay() {
+  // What play would otherwise make in its first frames, each a frame's worth of
+  // work or more: the letters of the pieces and the sound device.
+  if (_alphabetTemplate && _alphabetTemplate->GetLetter()) LetterSprites::Current().MakeAlphabet();
+  engine::SoundEffectPlayer::Instance();
 }
 
 void ConnectBattleGameManager::SubscribeScore() {

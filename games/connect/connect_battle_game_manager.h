@@ -61,6 +61,8 @@ class ConnectBattleGameManager : public GameSystem::GameManager<ConnectBattleGam
   void Start() override;
 
  private:
+  // Makes, while the scene loads, what play would otherwise make in a frame of its own.
+  void ReadyForPlay();
   void SubscribeScore();
   void SubscribeChain();
   void SubscribeTitle();

@@ -505,6 +505,7 @@ TEST_F(BestScore, TheBestIsRaisedAndSavedOnlyWhenBeaten) {
 
 TEST_F(BestScore, ASavedBestShowsAtOnceAndIsNotWrittenAgain) {
   engine::SaveStore::Save("HighScore", 4500);
+  engine::CurrentSaveFile().WaitForWrites();  // saves reach the disk off the game's thread
   const auto file = engine::CurrentSaveFile().Path();
   const auto written = std::filesystem::last_write_time(file);
   app.LoadText(connect_test::ChainFixture());
