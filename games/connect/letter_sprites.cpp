@@ -9,8 +9,6 @@
 #include "engine/ui/font.h"
 #include "framework/constants.h"
 
-namespace {
-
 // A white glyph on a dark rim `radius` pixels wide, so the letter reads on a
 // light palette colour, a dark one and on grey alike. The glyph comes white
 // with its coverage in alpha; the rim is that coverage spread over a disc:
@@ -18,7 +16,7 @@ namespace {
 // taken row by row: for each row offset, the widest run of the disc on that
 // row, over running maxima of each row kept for every half-width, so a
 // letter costs a few passes over its pixels rather than a disc per pixel.
-engine::Image Outlined(const engine::Image& glyph, int radius, engine::Color32 rim) {
+engine::Image LetterSprites::Outline(const engine::Image& glyph, int radius, engine::Color32 rim) {
   const int w = glyph.Width() + 2 * radius, h = glyph.Height() + 2 * radius;
   const std::size_t cells = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   // widest[k]: for every pixel, the highest coverage on its row within k pixels either side.
@@ -77,8 +75,6 @@ engine::Image Outlined(const engine::Image& glyph, int radius, engine::Color32 r
   return out;
 }
 
-}  // namespace
-
 LetterSprites& LetterSprites::Current() {
   engine::App& app = engine::App::Current();
   if (auto* sprites = app.Find<LetterSprites>()) return *sprites;
@@ -96,7 +92,7 @@ std::shared_ptr<engine::Sprite> LetterSprites::For(const std::string& label) {
   engine::TextLayout layout;
   layout.pixelSize = kPixelSize;
   layout.style = engine::FontStyle::Bold;
-  engine::Image picture = Outlined(font->Rasterize(label, layout), kOutlinePixels, kOutlineColor);
+  engine::Image picture = Outline(font->Rasterize(label, layout), kOutlinePixels, kOutlineColor);
   engine::SpriteSettings settings;
   settings.rect = {0, 0, static_cast<float>(picture.Width()), static_cast<float>(picture.Height())};
   settings.pixelsPerUnit = kPixelsPerUnit;
