@@ -75,6 +75,9 @@ std::optional<int> ResolveScene(const engine::SceneDirector& scenes, const std::
 }
 
 RunReport MakeReport(engine::App& app, long frames) {
+  // Saves are written off the frame: a write that fails late still counts among the run's warnings.
+  app.GetPreferences().WaitForWrites();
+  app.GetSaveFile().WaitForWrites();
   RunReport r;
   if (app.GetScenes().HasActiveScene()) {
     r.scene = app.GetScenes().ActiveScene().Name();
