@@ -7,7 +7,13 @@
 
 namespace engine {
 
-FileWriter::FileWriter() : _thread([this] { Run(); }) {}
+FileWriter::FileWriter() : _thread([this] { Run(); }) {
+  // A new thread sets itself up (its stack guard, thread-local storage, a
+  // sanitizer's records) when it first runs, which may be frames later; it
+  // does so now, so no frame is charged with allocations of its own.
+  std::unique_lock guard(_lock);
+  _done.wait(guard, [&] { return _running; });
+}
 
 FileWriter::~FileWriter() {
   {
@@ -48,6 +54,8 @@ void FileWriter::Forget(Slot& slot) {
 
 void FileWriter::Run() {
   std::unique_lock guard(_lock);
+  _running = true;
+  _done.notify_all();
   for (;;) {
     _work.wait(guard, [&] { return _stopping || !_queue.empty(); });
     // Stopping still writes whatever is queued: the app must not lose a save by quitting.

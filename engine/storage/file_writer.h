@@ -70,7 +70,8 @@ class FileWriter {
   std::condition_variable _done;  // Wait waits here for writes to end
   std::deque<Slot*> _queue;
   bool _stopping = false;
-  std::thread _thread;  // last: starts once everything above exists
+  bool _running = false;  // the thread has started
+  std::thread _thread;    // last: starts once everything above exists
 };
 
 }  // namespace engine
