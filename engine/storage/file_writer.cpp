@@ -46,6 +46,13 @@ FileWriter::Outcome FileWriter::Finished(Slot& slot) {
   return {slot._finished, slot._problem};
 }
 
+bool FileWriter::TryFinished(Slot& slot, Outcome& outcome) {
+  std::unique_lock guard(_lock, std::try_to_lock);
+  if (!guard.owns_lock()) return false;
+  if (slot._finished != outcome.number) outcome = {slot._finished, slot._problem};
+  return true;
+}
+
 void FileWriter::Forget(Slot& slot) {
   Wait(slot);
   std::lock_guard guard(_lock);

@@ -57,8 +57,11 @@ class FileWriter {
   void Write(Slot& slot, std::string bytes, std::uint64_t number);
   // Blocks until the slot's newest content is written or has failed.
   void Wait(Slot& slot);
-  // The latest write of the slot that ended, without waiting.
+  // The latest write of the slot that ended.
   Outcome Finished(Slot& slot);
+  // The same without ever blocking, for the frame: false, and `outcome`
+  // untouched, while the writer's thread holds the lock for a moment.
+  bool TryFinished(Slot& slot, Outcome& outcome);
   // Takes the slot off the queue for good; call before the slot goes. Waits for its write first.
   void Forget(Slot& slot);
 

@@ -21,7 +21,7 @@ JsonFileStore::JsonFileStore(std::filesystem::path path)
 JsonFileStore::~JsonFileStore() {
   // The last change reaches the disk before the store, and perhaps the app, goes.
   _writer.Forget(_slot);
-  Collect();
+  Collect(true);
 }
 
 void JsonFileStore::RemoveStaleTemporaries() const {
@@ -103,7 +103,7 @@ void JsonFileStore::Clear() {
 }
 
 void JsonFileStore::Write() {
-  Collect();
+  Collect(false);
   ++_changes;
   std::string problem;
   std::string bytes = _data.dump(2) + "\n";
@@ -123,7 +123,7 @@ void JsonFileStore::Write() {
 
 void JsonFileStore::WaitForWrites() {
   _writer.Wait(_slot);
-  Collect();
+  Collect(true);
 }
 
 bool JsonFileStore::Unsaved() {
@@ -131,11 +131,13 @@ bool JsonFileStore::Unsaved() {
   return _unsaved;
 }
 
-void JsonFileStore::ReportWrites() { Collect(); }
+void JsonFileStore::ReportWrites() { Collect(false); }
 
-void JsonFileStore::Collect() {
+void JsonFileStore::Collect(bool wait) {
   if (_collected == _changes) return;  // nothing handed over since the last look
-  FileWriter::Outcome outcome = _writer.Finished(_slot);
+  FileWriter::Outcome outcome{_collected, {}};
+  if (wait) outcome = _writer.Finished(_slot);
+  else if (!_writer.TryFinished(_slot, outcome)) return;
   if (outcome.number <= _collected) return;
   _collected = outcome.number;
   Record(outcome.problem);

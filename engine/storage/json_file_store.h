@@ -73,8 +73,9 @@ class JsonFileStore {
   void Read();
   void SetAside(const std::string& problem);
   void Write();
-  // Takes in the outcome of the writes that ended since the last look.
-  void Collect();
+  // Takes in the outcome of the writes that ended since the last look. Without
+  // `wait` it never blocks: a frame that finds the writer busy leaves it to the next.
+  void Collect(bool wait);
   // A write of the current values succeeded (empty problem) or failed.
   void Record(const std::string& problem);
   void WarnDoesNotFit(const std::string& key, const std::string& min, const std::string& max) const;
