@@ -13,6 +13,7 @@
 #include "app/run_report.h"
 #include "app/screenshot_plan.h"
 #include "app/session_recorder.h"
+#include "engine/audio/sound_effect_player.h"
 #include "engine/core/log.h"
 #include "engine/diagnostics/debug_overlay.h"
 #include "engine/diagnostics/frame_profiler.h"
@@ -74,6 +75,9 @@ std::optional<int> ResolveScene(const engine::SceneDirector& scenes, const std::
 }
 
 RunReport MakeReport(engine::App& app, long frames) {
+  // Saves are written off the frame: a write that fails late still counts among the run's warnings.
+  app.GetPreferences().WaitForWrites();
+  app.GetSaveFile().WaitForWrites();
   RunReport r;
   if (app.GetScenes().HasActiveScene()) {
     r.scene = app.GetScenes().ActiveScene().Name();
@@ -269,6 +273,8 @@ int Run(const RunOptions& asked) {
   std::optional<int> first = ResolveScene(app->GetScenes(), options.scene);
   if (!first) return Fail(2, "--scene: no scene '" + options.scene + "' in the build list (see --list-scenes)");
 
+  // Opening the sound device takes milliseconds: it opens with the app, not in the frame of the first sound.
+  engine::SoundEffectPlayer::Instance();
   app->GetScenes().OnFirstSceneLoaded(&GameSystem::GameSettings::Load);
   long frames = 0;
   auto finish = [&](int status) {

@@ -41,7 +41,9 @@ class SoundEffectPlayer final : public Subsystem {
   ~SoundEffectPlayer() override;
 
   // The current app's player. The first call joins it to the app with the
-  // OpenAL output (or silently, when no audio device can be opened).
+  // OpenAL output (or silently, when no audio device can be opened). Opening
+  // the device takes milliseconds, so the app makes that first call as it
+  // starts, and scenes that play sounds as they load, never in a frame of play.
   static SoundEffectPlayer& Instance();
   // Gives the current app's player `output` (null: silent), adding the player
   // when the app has none yet. Sounds already playing keep their time but lose their channels.

@@ -71,6 +71,7 @@ void App::Step(float deltaTime) {
   MarkPhase(FramePhase::EndOfFrame);
   scenes.ForEachScene([](Scene& s) { s.FlushDestroyed(); });
   ForEachSubsystem([](Subsystem& s) { s.EndOfFrame(); });
+  _stores.ReportWrites();  // saves are written off the frame; a failed one is told here
   if (scenes.HasPendingLoad()) {
     if (scenes.HasActiveScene()) ForEachSubsystem([&](Subsystem& s) { s.BeforeSceneUnload(scenes.ActiveScene()); });
     scenes.ApplyPendingLoad();

@@ -6,9 +6,22 @@
 
 namespace engine {
 
-JsonFileStore::JsonFileStore(std::filesystem::path path) : _path(std::move(path)) {
+JsonFileStore::JsonFileStore(std::filesystem::path path, FileWriter& writer)
+    : _path(std::move(path)), _writer(writer), _slot(_path) {
   RemoveStaleTemporaries();
   Read();
+}
+
+JsonFileStore::JsonFileStore(std::filesystem::path path)
+    : _path(std::move(path)), _ownWriter(std::make_unique<FileWriter>()), _writer(*_ownWriter), _slot(_path) {
+  RemoveStaleTemporaries();
+  Read();
+}
+
+JsonFileStore::~JsonFileStore() {
+  // The last change reaches the disk before the store, and perhaps the app, goes.
+  _writer.Forget(_slot);
+  Collect(true);
 }
 
 void JsonFileStore::RemoveStaleTemporaries() const {
@@ -90,6 +103,8 @@ void JsonFileStore::Clear() {
 }
 
 void JsonFileStore::Write() {
+  Collect(false);
+  ++_changes;
   std::string problem;
   std::string bytes = _data.dump(2) + "\n";
   // Never write what the next start would set aside as corrupt.
@@ -98,14 +113,40 @@ void JsonFileStore::Write() {
   } else if (DeepestJsonNesting(bytes) > kMaxNesting) {
     problem = "a value nests deeper than " + std::to_string(kMaxNesting) + " levels";
   } else {
-    try {
-      std::filesystem::create_directories(_path.parent_path());
-      WriteFileAtomically(_path, bytes);
-      _unsaved = false;
-      return;
-    } catch (const std::exception& e) {
-      problem = e.what();
-    }
+    _writer.Write(_slot, std::move(bytes), _changes);
+    return;
+  }
+  // Older writes still under way hold older values: their outcome no longer says whether these are kept.
+  _collected = _changes;
+  Record(problem);
+}
+
+void JsonFileStore::WaitForWrites() {
+  _writer.Wait(_slot);
+  Collect(true);
+}
+
+bool JsonFileStore::Unsaved() {
+  WaitForWrites();
+  return _unsaved;
+}
+
+void JsonFileStore::ReportWrites() { Collect(false); }
+
+void JsonFileStore::Collect(bool wait) {
+  if (_collected == _changes) return;  // nothing handed over since the last look
+  FileWriter::Outcome outcome{_collected, {}};
+  if (wait) outcome = _writer.Finished(_slot);
+  else if (!_writer.TryFinished(_slot, outcome)) return;
+  if (outcome.number <= _collected) return;
+  _collected = outcome.number;
+  Record(outcome.problem);
+}
+
+void JsonFileStore::Record(const std::string& problem) {
+  if (problem.empty()) {
+    _unsaved = false;
+    return;
   }
   // Once per spell of failures: every change after the first would say the same.
   if (!_unsaved)

@@ -8,19 +8,30 @@
 // than kMaxNesting are corrupt too, because reading or rewriting them would
 // hang, exhaust memory or overflow the stack.
 //
+// Writing goes through a FileWriter's thread: a change is in memory at once
+// (every read sees it) and its bytes are made durable in the background, the
+// newest change of a file winning over older ones still waiting. The store
+// waits for its last write when it goes, so nothing set is lost by quitting.
+//
 // A change that cannot be written (a read-only or full folder) is not lost
 // for the run: the store keeps it in memory, warns once, and writes it with
-// the next change that can be written.
+// the next change that can be written. The warning comes on the thread that
+// owns the store, when it next looks at the outcome of its writes: at the
+// next change, when asked Unsaved(), at ReportWrites() (the app calls it once
+// a frame) and when it goes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
+
+#include "engine/storage/file_writer.h"
 
 namespace engine {
 
@@ -30,7 +41,13 @@ class JsonFileStore {
   static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
   static constexpr std::size_t kMaxNesting = 64;
 
+  // Writes through `writer`, which must outlive the store.
+  JsonFileStore(std::filesystem::path path, FileWriter& writer);
+  // Writes through a writer of its own.
   explicit JsonFileStore(std::filesystem::path path);
+  ~JsonFileStore();
+  JsonFileStore(const JsonFileStore&) = delete;
+  JsonFileStore& operator=(const JsonFileStore&) = delete;
 
   bool Has(const std::string& key) const { return _data.contains(key); }
   // Null when absent.
@@ -44,18 +61,32 @@ class JsonFileStore {
   void Remove(const std::string& key);
   void Clear();
   const std::filesystem::path& Path() const { return _path; }
-  // True while the last change could not be written to the file.
-  bool Unsaved() const { return _unsaved; }
+  // Blocks until the last change is written to the file (or has failed, which is then reported).
+  void WaitForWrites();
+  // True while the last change could not be written to the file. Waits for the writes under way.
+  bool Unsaved();
+  // Warns about writes that ended in failure since the last look; a cheap check when none ended.
+  void ReportWrites();
 
  private:
   void RemoveStaleTemporaries() const;
   void Read();
   void SetAside(const std::string& problem);
   void Write();
+  // Takes in the outcome of the writes that ended since the last look. Without
+  // `wait` it never blocks: a frame that finds the writer busy leaves it to the next.
+  void Collect(bool wait);
+  // A write of the current values succeeded (empty problem) or failed.
+  void Record(const std::string& problem);
   void WarnDoesNotFit(const std::string& key, const std::string& min, const std::string& max) const;
 
   std::filesystem::path _path;
   nlohmann::json _data = nlohmann::json::object();
+  std::unique_ptr<FileWriter> _ownWriter;  // null when writing through a shared one
+  FileWriter& _writer;
+  FileWriter::Slot _slot;
+  std::uint64_t _changes = 0;    // number of the newest change
+  std::uint64_t _collected = 0;  // number of the newest change whose outcome was taken in
   bool _unsaved = false;
   mutable std::set<std::string> _warnedKeys;  // keys already reported as not fitting
 };

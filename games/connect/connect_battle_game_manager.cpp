@@ -20,6 +20,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_tweens.h"
+#include "games/connect/letter_sprites.h"
 #include "games/connect/number_ui.h"
 #include "games/connect/text_ui_panel.h"
 
@@ -37,6 +38,8 @@ constexpr int kPointsPerLink = 100;
 // The drop area: 5 wide and 20 high around the spawn point.
 constexpr float kSpawnHalfWidth = 2.5f;
 constexpr float kSpawnHalfHeight = 10.0f;
+// Pieces made ahead for the next game in each frame between games: a small part of a frame.
+constexpr int kReadyPiecesPerFrame = 5;
 
 }  // namespace
 
@@ -44,12 +47,25 @@ constexpr float kSpawnHalfHeight = 10.0f;
 void ConnectBattleGameManager::ChangeState(int num) { GetStateMachine().ChangeState(static_cast<State>(num)); }
 
 void ConnectBattleGameManager::Start() {
+  ReadyForPlay();
   SubscribeScore();
   SubscribeChain();
   SubscribeTitle();
   SubscribeResult();
   SubscribePlay();
   SubscribeRange();
+}
+
+void ConnectBattleGameManager::ReadyForPlay() {
+  // What play would otherwise make in its first frames, each a frame's worth of
+  // work or more: the letters of the pieces, the sound device and the pieces of the drop.
+  if (_alphabetTemplate && _alphabetTemplate->GetLetter()) LetterSprites::Current().MakeAlphabet();
+  engine::SoundEffectPlayer::Instance();
+  _readyPieces.reserve(static_cast<std::size_t>(_startAlphabetnum));
+  MakeReadyPieces(_startAlphabetnum);
+  // The next game's pieces are made a few a frame while the result and the title show.
+  for (State between : {State::Result, State::Title})
+    GetStateMachine().GetState(between).OnTick.Subscribe([this] { MakeReadyPieces(kReadyPiecesPerFrame); });
 }
 
 void ConnectBattleGameManager::SubscribeScore() {
@@ -170,15 +186,37 @@ void ConnectBattleGameManager::SpawnStageObject() {
   engine::Transform& spawnPoint = SpawnPoint();
   for (int i = 0; i < _startAlphabetnum; ++i) {
     const engine::Vector3 at = GetSpawnPosition();
-    engine::GameObject& copy = engine::Instantiate(_alphabetTemplate->GetGameObject(), &spawnPoint);
-    copy.GetTransform().SetPosition(at);
-    copy.GetTransform().SetRotation(engine::Quaternion::Identity());
-    ConnectObject& piece = *copy.GetComponent<ConnectObject>();
-    piece.MouseDown.Where([this](ConnectObject* const&) { return !_selectObject.Value(); })
-        .Subscribe([this](ConnectObject* const& p) { SelectTarget(*p); });
-    piece.MouseEnter.Where([this](ConnectObject* const&) { return static_cast<bool>(_selectObject.Value()); })
-        .Subscribe([this](ConnectObject* const& p) { SelectTarget(*p); });
-    piece.Initialize(engine::Random::Range(0, _currentAlphabetCount));
+    ConnectObject* piece = nullptr;
+    while (!piece && !_readyPieces.empty()) {
+      piece = _readyPieces.back().Get();
+      _readyPieces.pop_back();
+    }
+    if (!piece) piece = &MakePiece(spawnPoint);
+    // Placed before it wakes, so its body starts where it is dropped.
+    piece->GetTransform().SetPosition(at);
+    piece->GetTransform().SetRotation(engine::Quaternion::Identity());
+    piece->GetGameObject().SetActive(true);
+    piece->Initialize(engine::Random::Range(0, _currentAlphabetCount));
+  }
+}
+
+ConnectObject& ConnectBattleGameManager::MakePiece(engine::Transform& spawnPoint) {
+  engine::GameObject& copy = engine::Instantiate(_alphabetTemplate->GetGameObject(), &spawnPoint);
+  ConnectObject& piece = *copy.GetComponent<ConnectObject>();
+  piece.MouseDown.Where([this](ConnectObject* const&) { return !_selectObject.Value(); })
+      .Subscribe([this](ConnectObject* const& p) { SelectTarget(*p); });
+  piece.MouseEnter.Where([this](ConnectObject* const&) { return static_cast<bool>(_selectObject.Value()); })
+      .Subscribe([this](ConnectObject* const& p) { SelectTarget(*p); });
+  return piece;
+}
+
+void ConnectBattleGameManager::MakeReadyPieces(int most) {
+  // Ready pieces wait hidden under the drop point: no body, nothing drawn, no touch.
+  engine::Transform& spawnPoint = SpawnPoint();
+  for (int made = 0; made < most && static_cast<int>(_readyPieces.size()) < _startAlphabetnum; ++made) {
+    ConnectObject& piece = MakePiece(spawnPoint);
+    piece.GetGameObject().SetActive(false);
+    _readyPieces.emplace_back(&piece);
   }
 }
 

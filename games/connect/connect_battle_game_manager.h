@@ -61,6 +61,8 @@ class ConnectBattleGameManager : public GameSystem::GameManager<ConnectBattleGam
   void Start() override;
 
  private:
+  // Makes, while the scene loads, what play would otherwise make in a frame of its own.
+  void ReadyForPlay();
   void SubscribeScore();
   void SubscribeChain();
   void SubscribeTitle();
@@ -69,6 +71,10 @@ class ConnectBattleGameManager : public GameSystem::GameManager<ConnectBattleGam
   void SubscribeRange();
 
   void SpawnStageObject();
+  // A new piece under the drop point, its touches wired to the chain.
+  ConnectObject& MakePiece(engine::Transform& spawnPoint);
+  // Makes up to `most` more hidden pieces for the next drop, until it has all it needs.
+  void MakeReadyPieces(int most);
   engine::Vector2 GetSpawnPosition() const;
   bool LineOfSightIsClear(const ConnectObject& from, const ConnectObject& to);
   void DrawChain();
@@ -112,4 +118,5 @@ class ConnectBattleGameManager : public GameSystem::GameManager<ConnectBattleGam
   // Scratch kept between frames so that steady frames allocate nothing.
   std::vector<engine::RaycastHit2D> _hits;
   std::vector<ConnectObject*> _pieces;
+  std::vector<engine::Handle<ConnectObject>> _readyPieces;  // hidden, waiting for the next drop
 };

@@ -122,6 +122,8 @@ TEST(StartupScene, AnAnswerThatCannotBeStoredHoldsForTheRunAndIsAskedAgainNextTi
     EXPECT_EQ(run.Find<GDPRDialog>(), nullptr) << "the dialog goes";
     EXPECT_EQ(run.Active(), "Hub");
     EXPECT_EQ(run.app.Log().ErrorCount(), 0);
+    // The answer is written off the frame; a failure is told once the write ends.
+    run.app.App().GetPreferences().WaitForWrites();
     EXPECT_EQ(run.app.Log().WarningCount(), 1);
     EXPECT_TRUE(run.app.Log().Contains(engine::LogLevel::Warning, "will be asked again next time"));
   }

@@ -246,6 +246,7 @@ TEST_F(StorageTest, AReadOnlyDataFolderKeepsTheRunsValues) {
   test_support::TestApp app(Options());
   ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
   engine::SaveStore::Save("HighScore", 3000);
+  app.App().GetSaveFile().WaitForWrites();  // the write is tried on the writer's thread
   chmod(dir.c_str(), 0755);
   EXPECT_EQ(engine::SaveStore::Load("HighScore", 0), 3000);
   EXPECT_EQ(app.Log().WarningCount(), 1);

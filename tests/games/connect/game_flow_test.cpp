@@ -13,6 +13,7 @@
 #include <optional>
 #include <utility>
 
+#include "engine/audio/sound_effect_player.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/null_backend.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
+#include "framework/constants.h"
 #include "games/connect/letter_sprites.h"
 #include "tests/games/connect/chain_fixture.h"
 #include "tests/support/recording_sound_player.h"
@@ -124,6 +126,40 @@ TEST(ConnectGame, SeventyFivePiecesDropIntoTheFieldAndStayInView) {
     ASSERT_NE(p->GetLetter()->GetSprite(), nullptr);
     EXPECT_EQ(p->GetLetter()->GetSprite()->Name(), "letter " + ConnectObject::Letter(p->Num));
   }
+  EXPECT_EQ(app.Log().ErrorCount(), 0);
+}
+
+// Play's first frame only places and shows what the scene made as it loaded:
+// the pieces of the drop (hidden until then), their letters, the sound
+// device. The next game's pieces are made while the result shows.
+TEST(ConnectGame, WhatPlayNeedsIsMadeWhileTheSceneLoads) {
+  ConnectApp app;
+  LoadGame(app);
+  app.Step();
+  EXPECT_NE(app.App().Find<engine::SoundEffectPlayer>(), nullptr) << "the sound device opens before any sound";
+  EXPECT_EQ(LetterSprites::Current().Made(), GameSystem::Constants::Alphabet.size());
+  const auto& waiting = app.Scene().Find("SpawnPoint")->GetTransform().Children();
+  std::vector<ConnectObject*> pieces;
+  app.Scene().FindObjectsOfType(pieces);
+  EXPECT_TRUE(pieces.empty()) << "nothing of the drop shows, falls or takes a touch on the title";
+  ASSERT_EQ(waiting.size(), 75u);
+
+  Game(app).ChangeState(1);
+  app.Step();
+  EXPECT_EQ(waiting.size(), 75u) << "entering Play made no piece";
+  app.Scene().FindObjectsOfType(pieces);
+  EXPECT_EQ(pieces.size(), 75u);
+
+  Game(app).ChangeState(2);
+  app.StepSeconds(1);
+  EXPECT_EQ(waiting.size(), 150u) << "the next game's pieces wait beside the pile";
+  Game(app).ChangeState(1);
+  app.StepSeconds(1);
+  EXPECT_EQ(waiting.size(), 75u) << "the old pile went, and the second drop made no piece either";
+  pieces.clear();
+  app.Scene().FindObjectsOfType(pieces);
+  EXPECT_EQ(pieces.size(), 75u);
+  EXPECT_EQ(LetterSprites::Current().Made(), GameSystem::Constants::Alphabet.size());
   EXPECT_EQ(app.Log().ErrorCount(), 0);
 }
 
@@ -505,6 +541,7 @@ TEST_F(BestScore, TheBestIsRaisedAndSavedOnlyWhenBeaten) {
 
 TEST_F(BestScore, ASavedBestShowsAtOnceAndIsNotWrittenAgain) {
   engine::SaveStore::Save("HighScore", 4500);
+  engine::CurrentSaveFile().WaitForWrites();  // saves reach the disk off the game's thread
   const auto file = engine::CurrentSaveFile().Path();
   const auto written = std::filesystem::last_write_time(file);
   app.LoadText(connect_test::ChainFixture());

@@ -1,6 +1,7 @@
 // The number and floating-text widgets: timer formatting (zero-padded,
 // negative fields kept), numbers and strings, and floating texts that rise,
-// fade, go back to their pool and come out white again.
+// fade, go back to their pool and come out white again; the pool is filled
+// and laid out while the scene starts, so play makes no text of its own.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +30,7 @@ class WidgetsTest : public ::testing::Test {
     counter = app.Scene().FindObjectOfType<NumberUI>();
     counterText = app.Scene().Find("Counter")->GetComponent<engine::Text>();
     panel = app.Scene().FindObjectOfType<TextUIPanel>();
-    app.Step();
+    app.Step(2);  // the panel's pool is laid out in the first frame and back in the pool by the second
   }
   // The panel's floating texts (the template aside), shown or not.
   std::vector<engine::Text*> Instances() {
@@ -38,6 +39,12 @@ class WidgetsTest : public ::testing::Test {
     const auto& children = panel->GetTransform().Children();
     for (std::size_t i = 1; i < children.size(); ++i)
       texts.push_back(children[i]->GetGameObject().GetComponent<engine::Text>());
+    return texts;
+  }
+  std::vector<engine::Text*> Shown() {
+    std::vector<engine::Text*> texts;
+    for (engine::Text* t : Instances())
+      if (t->GetGameObject().ActiveSelf()) texts.push_back(t);
     return texts;
   }
 
@@ -68,8 +75,8 @@ TEST_F(WidgetsTest, NumbersAndStringsAreShownAsGiven) {
 
 TEST_F(WidgetsTest, AFloatingTextRisesFadesAndReturnsToThePool) {
   panel->GenerateParticle({12, 30, 0}, "300");
-  ASSERT_EQ(Instances().size(), 1u);
-  engine::Text& text = *Instances()[0];
+  ASSERT_EQ(Shown().size(), 1u);
+  engine::Text& text = *Shown()[0];
   EXPECT_TRUE(text.GetGameObject().ActiveSelf());
   EXPECT_EQ(text.GetText(), "300");
   EXPECT_EQ(text.GetTransform().LocalPosition(), engine::Vector3(12, 30, 0));
@@ -92,13 +99,13 @@ TEST_F(WidgetsTest, OverlappingTextsUseTwoInstancesAndALaterOneReusesThem) {
   panel->GenerateParticle({0, 0, 0}, "100");
   app.StepSeconds(0.2f);
   panel->GenerateParticle({50, 0, 0}, "200");
-  ASSERT_EQ(Instances().size(), 2u);
+  ASSERT_EQ(Shown().size(), 2u);
   app.StepSeconds(0.6f);
-  for (engine::Text* t : Instances()) EXPECT_FALSE(t->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(Shown().empty());
 
   panel->GenerateParticle({0, 0, 0}, "300");
   const auto instances = Instances();
-  ASSERT_EQ(instances.size(), 2u);
+  ASSERT_EQ(instances.size(), static_cast<std::size_t>(TextUIPanel::kWorkingSize)) << "no copy made in play";
   int shown = 0;
   for (engine::Text* t : instances) {
     if (!t->GetGameObject().ActiveSelf()) continue;
@@ -107,6 +114,29 @@ TEST_F(WidgetsTest, OverlappingTextsUseTwoInstancesAndALaterOneReusesThem) {
     EXPECT_EQ(t->GetColor(), engine::Color::White());
   }
   EXPECT_EQ(shown, 1);
+}
+
+TEST(TextUIPanelStart, ThePoolIsMadeAndLaidOutBeforePlayAndItsTextsComeBackAsTheTemplateHasThem) {
+  connect_test::ConnectApp app;
+  app.LoadText(kWidgets);
+  auto* panel = app.Scene().FindObjectOfType<TextUIPanel>();
+  const auto& children = panel->GetTransform().Children();
+  app.Step();
+  ASSERT_EQ(children.size(), static_cast<std::size_t>(TextUIPanel::kWorkingSize) + 1);
+  for (std::size_t i = 1; i < children.size(); ++i) {
+    const auto* text = children[i]->GetGameObject().GetComponent<engine::Text>();
+    EXPECT_GE(text->LayoutCount(), 1) << "laid out in the first frame";
+    EXPECT_EQ(text->GetColor().a, 0.0f) << "and not seen";
+  }
+  app.Step();
+  for (std::size_t i = 1; i < children.size(); ++i) {
+    const auto* text = children[i]->GetGameObject().GetComponent<engine::Text>();
+    EXPECT_FALSE(text->GetGameObject().ActiveSelf());
+    EXPECT_EQ(text->GetColor(), engine::Color::White());
+  }
+  // A chain longer than the working size still gets all its texts.
+  for (int i = 0; i <= TextUIPanel::kWorkingSize; ++i) panel->GenerateParticle({0, 0, 0}, std::to_string(i));
+  EXPECT_EQ(children.size(), static_cast<std::size_t>(TextUIPanel::kWorkingSize) + 2);
 }
 
 }  // namespace

@@ -1,0 +1,93 @@
+#include "engine/storage/file_writer.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/storage/atomic_file.h"
+
+namespace engine {
+
+FileWriter::FileWriter() : _thread([this] { Run(); }) {
+  // A new thread sets itself up (its stack guard, thread-local storage, a
+  // sanitizer's records) when it first runs, which may be frames later; it
+  // does so now, so no frame is charged with allocations of its own.
+  std::unique_lock guard(_lock);
+  _done.wait(guard, [&] { return _running; });
+}
+
+FileWriter::~FileWriter() {
+  {
+    std::lock_guard guard(_lock);
+    _stopping = true;
+  }
+  _work.notify_one();
+  _thread.join();
+}
+
+void FileWriter::Write(Slot& slot, std::string bytes, std::uint64_t number) {
+  {
+    std::lock_guard guard(_lock);
+    slot._bytes = std::move(bytes);
+    slot._queued = number;
+    if (slot._inQueue) return;  // the queued write takes the newer content
+    slot._inQueue = true;
+    _queue.push_back(&slot);
+  }
+  _work.notify_one();
+}
+
+void FileWriter::Wait(Slot& slot) {
+  std::unique_lock guard(_lock);
+  _done.wait(guard, [&] { return slot._finished == slot._queued; });
+}
+
+FileWriter::Outcome FileWriter::Finished(Slot& slot) {
+  std::lock_guard guard(_lock);
+  return {slot._finished, slot._problem};
+}
+
+bool FileWriter::TryFinished(Slot& slot, Outcome& outcome) {
+  std::unique_lock guard(_lock, std::try_to_lock);
+  if (!guard.owns_lock()) return false;
+  if (slot._finished != outcome.number) outcome = {slot._finished, slot._problem};
+  return true;
+}
+
+void FileWriter::Forget(Slot& slot) {
+  Wait(slot);
+  std::lock_guard guard(_lock);
+  std::erase(_queue, &slot);
+}
+
+void FileWriter::Run() {
+  std::unique_lock guard(_lock);
+  _running = true;
+  _done.notify_all();
+  for (;;) {
+    _work.wait(guard, [&] { return _stopping || !_queue.empty(); });
+    // Stopping still writes whatever is queued: the app must not lose a save by quitting.
+    if (_queue.empty()) return;
+    Slot& slot = *_queue.front();
+    _queue.pop_front();
+    slot._inQueue = false;
+    const std::string bytes = std::move(slot._bytes);
+    slot._bytes.clear();
+    const std::uint64_t number = slot._queued;
+    const std::filesystem::path path = slot._path;
+    guard.unlock();
+    std::string problem;
+    try {
+      std::filesystem::create_directories(path.parent_path());
+      WriteFileAtomically(path, bytes);
+    } catch (const std::exception& e) {
+      problem = e.what();
+      if (problem.empty()) problem = "unknown failure";
+    }
+    guard.lock();
+    slot._finished = number;
+    slot._problem = std::move(problem);
+    _done.notify_all();
+  }
+}
+
+}  // namespace engine

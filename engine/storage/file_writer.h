@@ -1,0 +1,80 @@
+#pragma once
+// FileWriter: one thread that makes whole-file replacements durable
+// (WriteFileAtomically: temporary file, flush, rename, flush of the folder)
+// away from the thread that asks for them, so a save never holds up a frame
+// for the disk. Each file has a Slot, owned by whoever writes that file:
+// the slot holds the newest content not yet written, and what became of the
+// last write. Files are written in the order they were first queued; a file
+// queued again before its write starts only gets newer content, since only
+// the newest matters.
+//
+// The caller keeps the values itself and reads them from memory, so a read
+// after a write sees the new value at once. Wait(slot) blocks until what
+// was queued for the file is on disk (or failed); the destructor finishes
+// every queued write before the thread stops, so nothing queued is lost
+// when the app ends.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace engine {
+
+class FileWriter {
+ public:
+  // Kept by the owner of one file; guarded by the writer's lock, read through Finished().
+  class Slot {
+   public:
+    explicit Slot(std::filesystem::path path) : _path(std::move(path)) {}
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+
+   private:
+    friend class FileWriter;
+    std::filesystem::path _path;
+    std::string _bytes;           // the newest content not yet taken by the thread
+    std::uint64_t _queued = 0;    // number of the newest content given
+    std::uint64_t _finished = 0;  // number of the newest content whose write ended
+    std::string _problem;         // why that write failed; empty when it succeeded
+    bool _inQueue = false;
+  };
+
+  // What became of the latest write that ended: its number (0: none yet) and the problem, empty on success.
+  struct Outcome {
+    std::uint64_t number = 0;
+    std::string problem;
+  };
+
+  FileWriter();
+  ~FileWriter();
+  FileWriter(const FileWriter&) = delete;
+  FileWriter& operator=(const FileWriter&) = delete;
+
+  // Queues `bytes` as content number `number` (rising with each call for a slot) of the slot's file.
+  void Write(Slot& slot, std::string bytes, std::uint64_t number);
+  // Blocks until the slot's newest content is written or has failed.
+  void Wait(Slot& slot);
+  // The latest write of the slot that ended.
+  Outcome Finished(Slot& slot);
+  // The same without ever blocking, for the frame: false, and `outcome`
+  // untouched, while the writer's thread holds the lock for a moment.
+  bool TryFinished(Slot& slot, Outcome& outcome);
+  // Takes the slot off the queue for good; call before the slot goes. Waits for its write first.
+  void Forget(Slot& slot);
+
+ private:
+  void Run();
+
+  std::mutex _lock;
+  std::condition_variable _work;  // the thread waits here for queued files
+  std::condition_variable _done;  // Wait waits here for writes to end
+  std::deque<Slot*> _queue;
+  bool _stopping = false;
+  bool _running = false;  // the thread has started
+  std::thread _thread;    // last: starts once everything above exists
+};
+
+}  // namespace engine
