@@ -25,7 +25,7 @@ Vector2 SpriteRenderer::LocalMax() const {
   return (visible.Max() - origin) / _sprite->PixelsPerUnit();
 }
 
-void SpriteRenderer::BuildQuad(const Transform& node, std::uint32_t version) {
+void SpriteRenderer::BuildLocalQuad() {
   Vector2 lo = LocalMin(), hi = LocalMax();
   // Flipping mirrors the quad about the pivot, as if the node were scaled by -1.
   if (_flipX) lo.x = -std::exchange(hi.x, -lo.x);
@@ -34,30 +34,61 @@ void SpriteRenderer::BuildQuad(const Transform& node, std::uint32_t version) {
   float u0 = _flipX ? uv.z : uv.x, u1 = _flipX ? uv.x : uv.z;
   float v0 = _flipY ? uv.w : uv.y, v1 = _flipY ? uv.y : uv.w;
   const Color32 c = Color32::From(_color);
-  const Matrix4x4& toWorld = node.LocalToWorldMatrix();
   _quad.vertices = {{
-      {toWorld.MultiplyPoint({lo.x, lo.y, 0}), c, {u0, v0}},
-      {toWorld.MultiplyPoint({lo.x, hi.y, 0}), c, {u0, v1}},
-      {toWorld.MultiplyPoint({hi.x, hi.y, 0}), c, {u1, v1}},
-      {toWorld.MultiplyPoint({hi.x, lo.y, 0}), c, {u1, v0}},
+      {{}, c, {u0, v0}},
+      {{}, c, {u0, v1}},
+      {{}, c, {u1, v1}},
+      {{}, c, {u1, v0}},
   }};
-  _quad.position = toWorld.MultiplyPoint({0, 0, 0});
-  _quad.node = &node;
-  _quad.nodeVersion = version;
+  _quad.lo = lo;
+  _quad.hi = hi;
   _quad.sprite = _sprite.get();
   _quad.color = _color;
   _quad.flipX = _flipX;
   _quad.flipY = _flipY;
-  _quad.valid = true;
+  _quad.localValid = true;
+  _quad.placed = false;
+}
+
+void SpriteRenderer::PlaceQuad(const Transform& node, std::uint32_t version) {
+  const Matrix4x4& toWorld = node.LocalToWorldMatrix();
+  const float* m = toWorld.m;
+  const Vector2 lo = _quad.lo, hi = _quad.hi;
+  if (m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1) {
+    // A node's matrix has no projection and the corners lie at z = 0, so each
+    // world coordinate is two products and the origin, summed as
+    // MultiplyPoint sums them; the products are shared between corners.
+    const Vector3 xLo{m[0] * lo.x, m[1] * lo.x, m[2] * lo.x}, xHi{m[0] * hi.x, m[1] * hi.x, m[2] * hi.x};
+    const Vector3 yLo{m[4] * lo.y, m[5] * lo.y, m[6] * lo.y}, yHi{m[4] * hi.y, m[5] * hi.y, m[6] * hi.y};
+    const Vector3 origin{m[12], m[13], m[14]};
+    auto corner = [&origin](Vector3 x, Vector3 y) {
+      return Vector3{(x.x + y.x) + origin.x, (x.y + y.y) + origin.y, (x.z + y.z) + origin.z};
+    };
+    _quad.vertices[0].position = corner(xLo, yLo);
+    _quad.vertices[1].position = corner(xLo, yHi);
+    _quad.vertices[2].position = corner(xHi, yHi);
+    _quad.vertices[3].position = corner(xHi, yLo);
+    _quad.position = origin;
+  } else {
+    _quad.vertices[0].position = toWorld.MultiplyPoint({lo.x, lo.y, 0});
+    _quad.vertices[1].position = toWorld.MultiplyPoint({lo.x, hi.y, 0});
+    _quad.vertices[2].position = toWorld.MultiplyPoint({hi.x, hi.y, 0});
+    _quad.vertices[3].position = toWorld.MultiplyPoint({hi.x, lo.y, 0});
+    _quad.position = toWorld.MultiplyPoint({0, 0, 0});
+  }
+  _quad.node = &node;
+  _quad.nodeVersion = version;
+  _quad.placed = true;
 }
 
 void SpriteRenderer::Collect(DrawContext& context) {
   if (!_sprite) return;
+  if (!_quad.localValid || _quad.sprite != _sprite.get() || _quad.color != _color || _quad.flipX != _flipX ||
+      _quad.flipY != _flipY)
+    BuildLocalQuad();
   const Transform& node = GetTransform();
   const std::uint32_t version = node.WorldVersion();
-  if (!_quad.valid || _quad.node != &node || _quad.nodeVersion != version || _quad.sprite != _sprite.get() ||
-      _quad.color != _color || _quad.flipX != _flipX || _quad.flipY != _flipY)
-    BuildQuad(node, version);
+  if (!_quad.placed || _quad.node != &node || _quad.nodeVersion != version) PlaceQuad(node, version);
   DrawSettings settings = Settings(context, _quad.position, _sprite->GetTexture().get());
   if (!settings.material) return;
   context.list.Add(_quad.vertices, kQuadIndices, settings);

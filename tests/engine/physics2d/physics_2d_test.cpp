@@ -121,6 +121,53 @@ TEST(Physics2D, ANodeUnderAnyParentKeepsTheWorldPoseOfItsBodyAsleepOrAwake) {
   }
 }
 
+TEST(Physics2D, ABodyThatDoesNotTurnKeepsItsNodesTurnUntilGameCodeOrTheBodyTurnsIt) {
+  // A resting or rotation-frozen body writes back its position only; any turn
+  // from game code, through the node, its parent or the body, still arrives.
+  for (const bool underParent : {false, true}) {
+    SCOPED_TRACE(underParent ? "under a turned and scaled parent" : "at the root");
+    test_support::TestApp app;
+    app.Load([&](engine::Scene& s) {
+      auto& ball = Disc(s, "Ball", {0.3f, 3}, true);
+      ball.GetComponent<engine::Rigidbody2D>()->FreezeRotation = true;
+      ball.GetTransform().SetLocalEulerAngles({0, 0, 20});
+      if (!underParent) return;
+      auto& parent = s.CreateObject("Parent");
+      parent.GetTransform().SetPosition({-2, 0.5f, 0});
+      parent.GetTransform().SetLocalEulerAngles({0, 0, 30});
+      parent.GetTransform().SetLocalScale({2, 2, 1});
+      ball.GetTransform().SetParent(&parent.GetTransform(), false);
+    });
+    auto& ball = app.Scene().Find("Ball")->GetTransform();
+    b2Body& body = *ball.GetGameObject().GetComponent<engine::Rigidbody2D>()->Body();
+    auto expectTurnedBy = [&](float degrees) {
+      const engine::Quaternion q = ball.Rotation();
+      const float nodeAngle = 2 * std::atan2(q.z, q.w);
+      EXPECT_NEAR(std::remainder(nodeAngle - degrees * engine::Mathf::Deg2Rad, 2 * engine::Mathf::PI), 0, 1e-4f);
+      EXPECT_NEAR(std::remainder(nodeAngle - body.GetAngle(), 2 * engine::Mathf::PI), 0, 1e-4f);
+      EXPECT_NEAR(ball.Position().x, body.GetPosition().x, 1e-4f);
+      EXPECT_NEAR(ball.Position().y, body.GetPosition().y, 1e-4f);
+    };
+    const float parentDegrees = underParent ? 30.0f : 0.0f;
+    const float startY = ball.Position().y;
+    app.StepSeconds(0.5f);  // falling, awake, not turning
+    EXPECT_TRUE(body.IsAwake());
+    EXPECT_LT(body.GetPosition().y, startY - 0.5f);
+    expectTurnedBy(parentDegrees + 20);
+    ball.SetLocalEulerAngles({0, 0, -10});
+    app.StepSeconds(0.1f);
+    expectTurnedBy(parentDegrees - 10);
+    if (Transform* parent = ball.Parent()) {
+      parent->SetLocalEulerAngles({0, 0, 60});
+      app.StepSeconds(0.1f);
+      expectTurnedBy(60 - 10);
+    }
+    body.SetTransform(body.GetPosition(), 75 * engine::Mathf::Deg2Rad);
+    app.StepSeconds(0.1f);
+    expectTurnedBy(75);
+  }
+}
+
 TEST(Physics2D, TheRayTestReportsTheColliderItStartsInsideAndEveryOtherOnTheWay) {
   test_support::TestApp app;
   app.Load([](engine::Scene& s) {
