@@ -14,55 +14,23 @@ namespace {
 // Most nodes turn about z only (the 2D scenes, the UI): their matrices keep
 // x and y apart from z. For them the products below drop terms that are zero
 // and keep the order of the rest, so they give the values of the general
-// TRS and Matrix4x4::operator* with a fraction of the work.
+// Matrix4x4::TRS and operator* with a fraction of the work.
 bool InPlane(const Matrix4x4& m) { return m.m[2] == 0 && m.m[6] == 0 && m.m[8] == 0 && m.m[9] == 0; }
 
-// The node's own matrix.
-Matrix4x4 LocalMatrix(Vector3 t, Quaternion r, Vector3 s) {
-  if (r.x != 0 || r.y != 0) return Matrix4x4::TRS(t, r, s);
-  Matrix4x4 out;
-  const float tx = (r.z * s.x) * 2.0f;   // the x column turned
-  const float ty = -(r.z * s.y) * 2.0f;  // the y column turned
-  out.m[0] = s.x - r.z * tx;
-  out.m[1] = tx * r.w;
-  out.m[2] = 0;
-  out.m[4] = ty * r.w;
-  out.m[5] = s.y + r.z * ty;
-  out.m[6] = 0;
-  out.m[8] = 0;
-  out.m[9] = 0;
-  out.m[10] = s.z;
-  out.m[12] = t.x;
-  out.m[13] = t.y;
-  out.m[14] = t.z;
-  return out;
+// The turned and scaled x and y columns of a node that turns about z only,
+// as TRS's quaternion products give them.
+struct PlaneColumns {
+  float xx, xy, yx, yy;
+};
+PlaneColumns TurnInPlane(Quaternion r, Vector3 s) {
+  const float tx = (r.z * s.x) * 2.0f;
+  const float ty = -(r.z * s.y) * 2.0f;
+  return {s.x - r.z * tx, tx * r.w, ty * r.w, s.y + r.z * ty};
 }
 
-// parent * local for two node matrices, whose last rows are always 0 0 0 1.
+// parent * local for two node matrices, whose last rows are always 0 0 0 1:
+// those rows' terms are zero or one and are left out.
 void MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out) {
-  if (InPlane(a) && InPlane(b)) {
-    const float* x = a.m;
-    const float* y = b.m;
-    float* o = out.m;
-    o[0] = x[0] * y[0] + x[4] * y[1];
-    o[1] = x[1] * y[0] + x[5] * y[1];
-    o[2] = 0;
-    o[3] = 0;
-    o[4] = x[0] * y[4] + x[4] * y[5];
-    o[5] = x[1] * y[4] + x[5] * y[5];
-    o[6] = 0;
-    o[7] = 0;
-    o[8] = 0;
-    o[9] = 0;
-    o[10] = x[10] * y[10];
-    o[11] = 0;
-    o[12] = (x[0] * y[12] + x[4] * y[13]) + x[12];
-    o[13] = (x[1] * y[12] + x[5] * y[13]) + x[13];
-    o[14] = x[10] * y[14] + x[14];
-    o[15] = 1;
-    return;
-  }
-  // Out of the plane: every term but those of the last row, which are zero or one.
   for (int c = 0; c < 4; ++c) {
     const float b0 = b.m[c * 4], b1 = b.m[c * 4 + 1], b2 = b.m[c * 4 + 2];
     for (int row = 0; row < 3; ++row) {
@@ -77,9 +45,39 @@ void MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out) {
 }  // namespace
 
 const Matrix4x4& Transform::ComputeLocalToWorld() const {
-  const Matrix4x4 local = LocalMatrix(_localPosition, _localRotation, _localScale);
-  if (_parent) MultiplyAffine(_parent->LocalToWorldMatrix(), local, _localToWorld);
-  else _localToWorld = local;
+  const Vector3 t = _localPosition, s = _localScale;
+  const Quaternion r = _localRotation;
+  const Matrix4x4* parent = _parent ? &_parent->LocalToWorldMatrix() : nullptr;
+  float* o = _localToWorld.m;
+  if (r.x == 0 && r.y == 0 && (!parent || InPlane(*parent))) {
+    const PlaneColumns l = TurnInPlane(r, s);
+    if (parent) {
+      const float* p = parent->m;
+      o[0] = p[0] * l.xx + p[4] * l.xy;
+      o[1] = p[1] * l.xx + p[5] * l.xy;
+      o[4] = p[0] * l.yx + p[4] * l.yy;
+      o[5] = p[1] * l.yx + p[5] * l.yy;
+      o[10] = p[10] * s.z;
+      o[12] = (p[0] * t.x + p[4] * t.y) + p[12];
+      o[13] = (p[1] * t.x + p[5] * t.y) + p[13];
+      o[14] = p[10] * t.z + p[14];
+    } else {
+      o[0] = l.xx;
+      o[1] = l.xy;
+      o[4] = l.yx;
+      o[5] = l.yy;
+      o[10] = s.z;
+      o[12] = t.x;
+      o[13] = t.y;
+      o[14] = t.z;
+    }
+    o[2] = o[3] = o[6] = o[7] = o[8] = o[9] = o[11] = 0;
+    o[15] = 1;
+  } else if (parent) {
+    MultiplyAffine(*parent, Matrix4x4::TRS(t, r, s), _localToWorld);
+  } else {
+    _localToWorld = Matrix4x4::TRS(t, r, s);
+  }
   _worldValid = true;
   return _localToWorld;
 }

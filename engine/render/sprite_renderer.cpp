@@ -57,18 +57,29 @@ void SpriteRenderer::PlaceQuad(const Transform& node, std::uint32_t version) {
   if (m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1) {
     // A node's matrix has no projection and the corners lie at z = 0, so each
     // world coordinate is two products and the origin, summed as
-    // MultiplyPoint sums them; the products are shared between corners.
-    const Vector3 xLo{m[0] * lo.x, m[1] * lo.x, m[2] * lo.x}, xHi{m[0] * hi.x, m[1] * hi.x, m[2] * hi.x};
-    const Vector3 yLo{m[4] * lo.y, m[5] * lo.y, m[6] * lo.y}, yHi{m[4] * hi.y, m[5] * hi.y, m[6] * hi.y};
-    const Vector3 origin{m[12], m[13], m[14]};
-    auto corner = [&origin](Vector3 x, Vector3 y) {
-      return Vector3{(x.x + y.x) + origin.x, (x.y + y.y) + origin.y, (x.z + y.z) + origin.z};
-    };
-    _quad.vertices[0].position = corner(xLo, yLo);
-    _quad.vertices[1].position = corner(xLo, yHi);
-    _quad.vertices[2].position = corner(xHi, yHi);
-    _quad.vertices[3].position = corner(xHi, yLo);
-    _quad.position = origin;
+    // MultiplyPoint sums them; the products are shared between corners, and
+    // a node in the plane leaves every corner at its origin's depth.
+    const float xLoX = m[0] * lo.x, xHiX = m[0] * hi.x, xLoY = m[1] * lo.x, xHiY = m[1] * hi.x;
+    const float yLoX = m[4] * lo.y, yHiX = m[4] * hi.y, yLoY = m[5] * lo.y, yHiY = m[5] * hi.y;
+    std::array<Vertex, 4>& v = _quad.vertices;
+    v[0].position.x = (xLoX + yLoX) + m[12];
+    v[0].position.y = (xLoY + yLoY) + m[13];
+    v[1].position.x = (xLoX + yHiX) + m[12];
+    v[1].position.y = (xLoY + yHiY) + m[13];
+    v[2].position.x = (xHiX + yHiX) + m[12];
+    v[2].position.y = (xHiY + yHiY) + m[13];
+    v[3].position.x = (xHiX + yLoX) + m[12];
+    v[3].position.y = (xHiY + yLoY) + m[13];
+    if (m[2] == 0 && m[6] == 0) {
+      v[0].position.z = v[1].position.z = v[2].position.z = v[3].position.z = m[14];
+    } else {
+      const float xLoZ = m[2] * lo.x, xHiZ = m[2] * hi.x, yLoZ = m[6] * lo.y, yHiZ = m[6] * hi.y;
+      v[0].position.z = (xLoZ + yLoZ) + m[14];
+      v[1].position.z = (xLoZ + yHiZ) + m[14];
+      v[2].position.z = (xHiZ + yHiZ) + m[14];
+      v[3].position.z = (xHiZ + yLoZ) + m[14];
+    }
+    _quad.position = {m[12], m[13], m[14]};
   } else {
     _quad.vertices[0].position = toWorld.MultiplyPoint({lo.x, lo.y, 0});
     _quad.vertices[1].position = toWorld.MultiplyPoint({lo.x, hi.y, 0});
