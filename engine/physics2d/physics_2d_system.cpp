@@ -126,6 +126,14 @@ void Physics2DSystem::Sync() {
     if (c->_failed) continue;
     const Transform& t = c->GetTransform();
     if (!c->_dirty && c->_fixture && c->_synced.Matches(t)) continue;
+    // Only its own body's write-back moved the node since: the fixture rides
+    // on the body, and a write-back changes no scale.
+    if (const Rigidbody2D* own = c->_attached;
+        !c->_dirty && c->_fixture && own && &own->GetGameObject() == &c->GetGameObject() && c->_synced.node == &t &&
+        c->_synced.version == own->_versionBeforeWriteBack && own->_written.Matches(t)) {
+      c->_synced.Record(t);
+      continue;
+    }
     // Which body a collider belongs to changes only when a body comes or goes,
     // and both mark the colliders concerned dirty; otherwise the search is skipped.
     Rigidbody2D* rb = c->_attached;
@@ -205,8 +213,10 @@ void Physics2DSystem::FixedStep(float fixedDeltaTime) {
   for (Rigidbody2D* rb : _rigidbodies) {
     b2Body* body = rb->_body;
     if (!body || body->GetType() == b2_staticBody || !(body->IsAwake() || rb->_awakeBeforeStep)) continue;
+    const Transform& t = rb->GetTransform();
+    rb->_versionBeforeWriteBack = t.WorldVersion();
     WriteBack(*rb, *body);
-    rb->_synced.Record(rb->GetTransform());
+    rb->_synced.Record(t);
     rb->_written = rb->_synced;
   }
 }

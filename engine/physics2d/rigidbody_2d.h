@@ -48,6 +48,7 @@ class Rigidbody2D : public Component {
   // turned to then: while both hold, the node's rotation is still right.
   detail::NodeSync _written;
   float _writtenAngle = 0;
+  std::uint32_t _versionBeforeWriteBack = 0;  // the node's world version as the last write-back found it
 };
 
 }  // namespace engine

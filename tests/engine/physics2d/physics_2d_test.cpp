@@ -192,13 +192,29 @@ TEST(Physics2D, TheRayTestReportsTheColliderItStartsInsideAndEveryOtherOnTheWay)
 }
 
 TEST(Physics2D, CollidersFollowTheirObjectsScale) {
-  test_support::TestApp app;
-  app.Load([](engine::Scene& s) { Disc(s, "Disc", {0, 0}, false); });
-  auto& disc = *app.Scene().Find("Disc");
-  EXPECT_EQ(engine::Physics2D::OverlapPoint({0.4f, 0}), disc.GetComponent<engine::Collider2D>());
-  disc.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
-  EXPECT_EQ(engine::Physics2D::OverlapPoint({0.4f, 0}), nullptr);
-  EXPECT_NE(engine::Physics2D::OverlapPoint({0.2f, 0}), nullptr);
+  // A static collider, and one on a falling body whose node the write-back
+  // moves every step: a scale from game code reaches both.
+  for (const bool dynamic : {false, true}) {
+    SCOPED_TRACE(dynamic ? "on a falling body" : "static");
+    test_support::TestApp app;
+    app.Load([&](engine::Scene& s) { Disc(s, "Disc", {0, 0}, dynamic); });
+    auto& disc = *app.Scene().Find("Disc");
+    auto overlapAt = [&](float dx) {
+      const Vector2 at = disc.GetTransform().Position().XY();
+      return engine::Physics2D::OverlapPoint(at + Vector2{dx, 0});
+    };
+    EXPECT_EQ(overlapAt(0.4f), disc.GetComponent<engine::Collider2D>());
+    app.Step(6);
+    disc.GetTransform().SetLocalScale({0.5f, 0.5f, 1});  // straight after a step, before any query
+    EXPECT_EQ(overlapAt(0.4f), nullptr);
+    EXPECT_NE(overlapAt(0.2f), nullptr);
+    app.Step(6);
+    EXPECT_EQ(overlapAt(0.4f), nullptr);
+    app.Step(6);
+    disc.GetTransform().SetLocalScale({1, 1, 1});
+    app.Step(2);
+    EXPECT_EQ(overlapAt(0.4f), disc.GetComponent<engine::Collider2D>());
+  }
 }
 
 TEST(Physics2D, ADestroyedColliderLeavesTheWorld) {
