@@ -48,35 +48,28 @@ const Matrix4x4& Transform::ComputeLocalToWorld() const {
   const Vector3 t = _localPosition, s = _localScale;
   const Quaternion r = _localRotation;
   const Matrix4x4* parent = _parent ? &_parent->LocalToWorldMatrix() : nullptr;
-  float* o = _localToWorld.m;
-  if (r.x == 0 && r.y == 0 && (!parent || InPlane(*parent))) {
+  if (r.x == 0 && r.y == 0 && (!parent || _parent->_worldInPlane)) {
     const PlaneColumns l = TurnInPlane(r, s);
+    float xx = l.xx, xy = l.xy, yx = l.yx, yy = l.yy, zz = s.z, px = t.x, py = t.y, pz = t.z;
     if (parent) {
+      // Read into locals first: the matrix written below could otherwise be the parent's for all the compiler knows.
       const float* p = parent->m;
-      o[0] = p[0] * l.xx + p[4] * l.xy;
-      o[1] = p[1] * l.xx + p[5] * l.xy;
-      o[4] = p[0] * l.yx + p[4] * l.yy;
-      o[5] = p[1] * l.yx + p[5] * l.yy;
-      o[10] = p[10] * s.z;
-      o[12] = (p[0] * t.x + p[4] * t.y) + p[12];
-      o[13] = (p[1] * t.x + p[5] * t.y) + p[13];
-      o[14] = p[10] * t.z + p[14];
-    } else {
-      o[0] = l.xx;
-      o[1] = l.xy;
-      o[4] = l.yx;
-      o[5] = l.yy;
-      o[10] = s.z;
-      o[12] = t.x;
-      o[13] = t.y;
-      o[14] = t.z;
+      const float p0 = p[0], p1 = p[1], p4 = p[4], p5 = p[5], p10 = p[10], p12 = p[12], p13 = p[13], p14 = p[14];
+      xx = p0 * l.xx + p4 * l.xy;
+      xy = p1 * l.xx + p5 * l.xy;
+      yx = p0 * l.yx + p4 * l.yy;
+      yy = p1 * l.yx + p5 * l.yy;
+      zz = p10 * s.z;
+      px = (p0 * t.x + p4 * t.y) + p12;
+      py = (p1 * t.x + p5 * t.y) + p13;
+      pz = p10 * t.z + p14;
     }
-    o[2] = o[3] = o[6] = o[7] = o[8] = o[9] = o[11] = 0;
-    o[15] = 1;
-  } else if (parent) {
-    MultiplyAffine(*parent, Matrix4x4::TRS(t, r, s), _localToWorld);
+    _localToWorld = Matrix4x4{{xx, xy, 0, 0, yx, yy, 0, 0, 0, 0, zz, 0, px, py, pz, 1}};
+    _worldInPlane = true;
   } else {
-    _localToWorld = Matrix4x4::TRS(t, r, s);
+    if (parent) MultiplyAffine(*parent, Matrix4x4::TRS(t, r, s), _localToWorld);
+    else _localToWorld = Matrix4x4::TRS(t, r, s);
+    _worldInPlane = InPlane(_localToWorld);
   }
   _worldValid = true;
   return _localToWorld;

@@ -51,42 +51,32 @@ void SpriteRenderer::BuildLocalQuad() {
 }
 
 void SpriteRenderer::PlaceQuad(const Transform& node, std::uint32_t version) {
-  const Matrix4x4& toWorld = node.LocalToWorldMatrix();
-  const float* m = toWorld.m;
+  // A node's matrix has no projection (its last row is 0 0 0 1) and the
+  // corners lie at z = 0, so each world coordinate is two products and the
+  // origin, summed as MultiplyPoint sums them; the products are shared
+  // between corners, and a node in the plane leaves every corner at its
+  // origin's depth. Read into locals first: the vertices written below could
+  // otherwise be the matrix for all the compiler knows.
+  const float* m = node.LocalToWorldMatrix().m;
+  const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+  const Vector3 origin{m[12], m[13], m[14]};
   const Vector2 lo = _quad.lo, hi = _quad.hi;
-  if (m[3] == 0 && m[7] == 0 && m[11] == 0 && m[15] == 1) {
-    // A node's matrix has no projection and the corners lie at z = 0, so each
-    // world coordinate is two products and the origin, summed as
-    // MultiplyPoint sums them; the products are shared between corners, and
-    // a node in the plane leaves every corner at its origin's depth.
-    const float xLoX = m[0] * lo.x, xHiX = m[0] * hi.x, xLoY = m[1] * lo.x, xHiY = m[1] * hi.x;
-    const float yLoX = m[4] * lo.y, yHiX = m[4] * hi.y, yLoY = m[5] * lo.y, yHiY = m[5] * hi.y;
-    std::array<Vertex, 4>& v = _quad.vertices;
-    v[0].position.x = (xLoX + yLoX) + m[12];
-    v[0].position.y = (xLoY + yLoY) + m[13];
-    v[1].position.x = (xLoX + yHiX) + m[12];
-    v[1].position.y = (xLoY + yHiY) + m[13];
-    v[2].position.x = (xHiX + yHiX) + m[12];
-    v[2].position.y = (xHiY + yHiY) + m[13];
-    v[3].position.x = (xHiX + yLoX) + m[12];
-    v[3].position.y = (xHiY + yLoY) + m[13];
-    if (m[2] == 0 && m[6] == 0) {
-      v[0].position.z = v[1].position.z = v[2].position.z = v[3].position.z = m[14];
-    } else {
-      const float xLoZ = m[2] * lo.x, xHiZ = m[2] * hi.x, yLoZ = m[6] * lo.y, yHiZ = m[6] * hi.y;
-      v[0].position.z = (xLoZ + yLoZ) + m[14];
-      v[1].position.z = (xLoZ + yHiZ) + m[14];
-      v[2].position.z = (xHiZ + yHiZ) + m[14];
-      v[3].position.z = (xHiZ + yLoZ) + m[14];
-    }
-    _quad.position = {m[12], m[13], m[14]};
-  } else {
-    _quad.vertices[0].position = toWorld.MultiplyPoint({lo.x, lo.y, 0});
-    _quad.vertices[1].position = toWorld.MultiplyPoint({lo.x, hi.y, 0});
-    _quad.vertices[2].position = toWorld.MultiplyPoint({hi.x, hi.y, 0});
-    _quad.vertices[3].position = toWorld.MultiplyPoint({hi.x, lo.y, 0});
-    _quad.position = toWorld.MultiplyPoint({0, 0, 0});
+  const float xLoX = m0 * lo.x, xHiX = m0 * hi.x, xLoY = m1 * lo.x, xHiY = m1 * hi.x;
+  const float yLoX = m4 * lo.y, yHiX = m4 * hi.y, yLoY = m5 * lo.y, yHiY = m5 * hi.y;
+  float z[4] = {origin.z, origin.z, origin.z, origin.z};
+  if (m2 != 0 || m6 != 0) {
+    const float xLoZ = m2 * lo.x, xHiZ = m2 * hi.x, yLoZ = m6 * lo.y, yHiZ = m6 * hi.y;
+    z[0] = (xLoZ + yLoZ) + origin.z;
+    z[1] = (xLoZ + yHiZ) + origin.z;
+    z[2] = (xHiZ + yHiZ) + origin.z;
+    z[3] = (xHiZ + yLoZ) + origin.z;
   }
+  std::array<Vertex, 4>& v = _quad.vertices;
+  v[0].position = {(xLoX + yLoX) + origin.x, (xLoY + yLoY) + origin.y, z[0]};
+  v[1].position = {(xLoX + yHiX) + origin.x, (xLoY + yHiY) + origin.y, z[1]};
+  v[2].position = {(xHiX + yHiX) + origin.x, (xHiY + yHiY) + origin.y, z[2]};
+  v[3].position = {(xHiX + yLoX) + origin.x, (xHiY + yLoY) + origin.y, z[3]};
+  _quad.position = origin;
   _quad.node = &node;
   _quad.nodeVersion = version;
   _quad.placed = true;
