@@ -44,33 +44,44 @@ void MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out) {
 
 }  // namespace
 
+namespace {
+
+// The general case, out of line so that the registers it needs do not weigh
+// on the common path in the plane.
+[[gnu::noinline]] bool ComputeGeneral(const Matrix4x4* parent, Vector3 t, Quaternion r, Vector3 s, Matrix4x4& out) {
+  if (parent) MultiplyAffine(*parent, Matrix4x4::TRS(t, r, s), out);
+  else out = Matrix4x4::TRS(t, r, s);
+  return InPlane(out);
+}
+
+}  // namespace
+
 const Matrix4x4& Transform::ComputeLocalToWorld() const {
-  const Vector3 t = _localPosition, s = _localScale;
-  const Quaternion r = _localRotation;
   const Matrix4x4* parent = _parent ? &_parent->LocalToWorldMatrix() : nullptr;
-  if (r.x == 0 && r.y == 0 && (!parent || _parent->_worldInPlane)) {
-    const PlaneColumns l = TurnInPlane(r, s);
-    float xx = l.xx, xy = l.xy, yx = l.yx, yy = l.yy, zz = s.z, px = t.x, py = t.y, pz = t.z;
-    if (parent) {
-      // Read into locals first: the matrix written below could otherwise be the parent's for all the compiler knows.
-      const float* p = parent->m;
-      const float p0 = p[0], p1 = p[1], p4 = p[4], p5 = p[5], p10 = p[10], p12 = p[12], p13 = p[13], p14 = p[14];
-      xx = p0 * l.xx + p4 * l.xy;
-      xy = p1 * l.xx + p5 * l.xy;
-      yx = p0 * l.yx + p4 * l.yy;
-      yy = p1 * l.yx + p5 * l.yy;
-      zz = p10 * s.z;
-      px = (p0 * t.x + p4 * t.y) + p12;
-      py = (p1 * t.x + p5 * t.y) + p13;
-      pz = p10 * t.z + p14;
-    }
-    _localToWorld = Matrix4x4{{xx, xy, 0, 0, yx, yy, 0, 0, 0, 0, zz, 0, px, py, pz, 1}};
-    _worldInPlane = true;
-  } else {
-    if (parent) MultiplyAffine(*parent, Matrix4x4::TRS(t, r, s), _localToWorld);
-    else _localToWorld = Matrix4x4::TRS(t, r, s);
-    _worldInPlane = InPlane(_localToWorld);
+  const Quaternion r = _localRotation;
+  if (r.x != 0 || r.y != 0 || (parent && !_parent->_worldInPlane)) {
+    _worldInPlane = ComputeGeneral(parent, _localPosition, r, _localScale, _localToWorld);
+    _worldValid = true;
+    return _localToWorld;
   }
+  const Vector3 t = _localPosition, s = _localScale;
+  const PlaneColumns l = TurnInPlane(r, s);
+  float xx = l.xx, xy = l.xy, yx = l.yx, yy = l.yy, zz = s.z, px = t.x, py = t.y, pz = t.z;
+  if (parent) {
+    // Read into locals first: the matrix written below could otherwise be the parent's for all the compiler knows.
+    const float* p = parent->m;
+    const float p0 = p[0], p1 = p[1], p4 = p[4], p5 = p[5], p10 = p[10], p12 = p[12], p13 = p[13], p14 = p[14];
+    xx = p0 * l.xx + p4 * l.xy;
+    xy = p1 * l.xx + p5 * l.xy;
+    yx = p0 * l.yx + p4 * l.yy;
+    yy = p1 * l.yx + p5 * l.yy;
+    zz = p10 * s.z;
+    px = (p0 * t.x + p4 * t.y) + p12;
+    py = (p1 * t.x + p5 * t.y) + p13;
+    pz = p10 * t.z + p14;
+  }
+  _localToWorld = Matrix4x4{{xx, xy, 0, 0, yx, yy, 0, 0, 0, 0, zz, 0, px, py, pz, 1}};
+  _worldInPlane = true;
   _worldValid = true;
   return _localToWorld;
 }
