@@ -24,7 +24,11 @@ class SpriteRenderer : public Renderer {
   SpriteRenderer(const SpriteRenderer&) = default;
 
   const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
-  void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
+  // The kept quad is built again even when the new sprite took the freed place of the one it was built from.
+  void SetSprite(std::shared_ptr<Sprite> sprite) {
+    if (sprite != _sprite) _quad.localValid = false;
+    _sprite = std::move(sprite);
+  }
   Color GetColor() const { return _color; }
   void SetColor(Color c) { _color = c; }
   bool FlipX() const { return _flipX; }
