@@ -179,12 +179,13 @@ void Physics2DSystem::WriteBack(Rigidbody2D& rb, const b2Body& body) {
     return;
   }
   const Matrix4x4& toWorld = parent->LocalToWorldMatrix();
-  // The parent neither turns nor scales: local is world minus its origin. Its
-  // columns are compared as bits, the identity's exactly (a -0 only takes the
-  // longer way below).
-  static constexpr float kX[3] = {1, 0, 0}, kY[3] = {0, 1, 0}, kZ[3] = {0, 0, 1};
-  const bool plain = std::memcmp(&toWorld.m[0], kX, sizeof kX) == 0 && std::memcmp(&toWorld.m[4], kY, sizeof kY) == 0 &&
-                     std::memcmp(&toWorld.m[8], kZ, sizeof kZ) == 0;
+  bool plain = true;  // the parent neither turns nor scales: local is world minus its origin
+  for (int row = 0; row < 3 && plain; ++row)
+    for (int col = 0; col < 3; ++col)
+      if (toWorld.At(row, col) != (row == col ? 1.0f : 0.0f)) {
+        plain = false;
+        break;
+      }
   if (plain) {
     if (!turnHolds) t.SetLocalRotation(turned());
     t.SetLocalPosition({p.x - toWorld.At(0, 3), p.y - toWorld.At(1, 3), t.LocalPosition().z});
