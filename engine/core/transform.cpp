@@ -14,7 +14,8 @@ namespace {
 // Most nodes turn about z only (the 2D scenes, the UI): their matrices keep
 // x and y apart from z. For them the products below drop terms that are zero
 // and keep the order of the rest, so they give the values of the general
-// Matrix4x4::TRS and operator* with a fraction of the work.
+// Matrix4x4::TRS and operator* (a zero may keep another sign) with a
+// fraction of the work.
 bool InPlane(const Matrix4x4& m) { return m.m[2] == 0 && m.m[6] == 0 && m.m[8] == 0 && m.m[9] == 0; }
 
 // The turned and scaled x and y columns of a node that turns about z only,
@@ -41,10 +42,6 @@ void MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out) {
     out.m[c * 4 + 3] = c == 3 ? 1.0f : 0.0f;
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The general case, out of line so that the registers it needs do not weigh
 // on the common path in the plane.
