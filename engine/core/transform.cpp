@@ -9,9 +9,76 @@
 
 namespace engine {
 
+namespace {
+
+// Most nodes turn about z only (the 2D scenes, the UI): their matrices keep
+// x and y apart from z. For them the products below drop terms that are zero
+// and keep the order of the rest, so they give the values of the general
+// Matrix4x4::TRS and operator* (a zero may keep another sign) with a
+// fraction of the work.
+bool InPlane(const Matrix4x4& m) { return m.m[2] == 0 && m.m[6] == 0 && m.m[8] == 0 && m.m[9] == 0; }
+
+// The turned and scaled x and y columns of a node that turns about z only,
+// as TRS's quaternion products give them.
+struct PlaneColumns {
+  float xx, xy, yx, yy;
+};
+PlaneColumns TurnInPlane(Quaternion r, Vector3 s) {
+  const float tx = (r.z * s.x) * 2.0f;
+  const float ty = -(r.z * s.y) * 2.0f;
+  return {s.x - r.z * tx, tx * r.w, ty * r.w, s.y + r.z * ty};
+}
+
+// parent * local for two node matrices, whose last rows are always 0 0 0 1:
+// those rows' terms are zero or one and are left out.
+void MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out) {
+  for (int c = 0; c < 4; ++c) {
+    const float b0 = b.m[c * 4], b1 = b.m[c * 4 + 1], b2 = b.m[c * 4 + 2];
+    for (int row = 0; row < 3; ++row) {
+      float s = a.m[row] * b0 + a.m[4 + row] * b1 + a.m[8 + row] * b2;
+      if (c == 3) s += a.m[12 + row];
+      out.m[c * 4 + row] = s;
+    }
+    out.m[c * 4 + 3] = c == 3 ? 1.0f : 0.0f;
+  }
+}
+
+// The general case, out of line so that the registers it needs do not weigh
+// on the common path in the plane.
+[[gnu::noinline]] bool ComputeGeneral(const Matrix4x4* parent, Vector3 t, Quaternion r, Vector3 s, Matrix4x4& out) {
+  if (parent) MultiplyAffine(*parent, Matrix4x4::TRS(t, r, s), out);
+  else out = Matrix4x4::TRS(t, r, s);
+  return InPlane(out);
+}
+
+}  // namespace
+
 const Matrix4x4& Transform::ComputeLocalToWorld() const {
-  Matrix4x4 local = Matrix4x4::TRS(_localPosition, _localRotation, _localScale);
-  _localToWorld = _parent ? _parent->LocalToWorldMatrix() * local : local;
+  const Matrix4x4* parent = _parent ? &_parent->LocalToWorldMatrix() : nullptr;
+  const Quaternion r = _localRotation;
+  if (r.x != 0 || r.y != 0 || (parent && !_parent->_worldInPlane)) {
+    _worldInPlane = ComputeGeneral(parent, _localPosition, r, _localScale, _localToWorld);
+    _worldValid = true;
+    return _localToWorld;
+  }
+  const Vector3 t = _localPosition, s = _localScale;
+  const PlaneColumns l = TurnInPlane(r, s);
+  float xx = l.xx, xy = l.xy, yx = l.yx, yy = l.yy, zz = s.z, px = t.x, py = t.y, pz = t.z;
+  if (parent) {
+    // Read into locals first: the matrix written below could otherwise be the parent's for all the compiler knows.
+    const float* p = parent->m;
+    const float p0 = p[0], p1 = p[1], p4 = p[4], p5 = p[5], p10 = p[10], p12 = p[12], p13 = p[13], p14 = p[14];
+    xx = p0 * l.xx + p4 * l.xy;
+    xy = p1 * l.xx + p5 * l.xy;
+    yx = p0 * l.yx + p4 * l.yy;
+    yy = p1 * l.yx + p5 * l.yy;
+    zz = p10 * s.z;
+    px = (p0 * t.x + p4 * t.y) + p12;
+    py = (p1 * t.x + p5 * t.y) + p13;
+    pz = p10 * t.z + p14;
+  }
+  _localToWorld = Matrix4x4{{xx, xy, 0, 0, yx, yy, 0, 0, 0, 0, zz, 0, px, py, pz, 1}};
+  _worldInPlane = true;
   _worldValid = true;
   return _localToWorld;
 }

@@ -122,6 +122,9 @@ class Transform {
   Vector3 _localScale{1, 1, 1};
   mutable Matrix4x4 _localToWorld;
   mutable bool _worldValid = false;
+  // The cached matrix keeps x and y apart from z (the node and all above it
+  // turn about z only), so children in the plane take the short product.
+  mutable bool _worldInPlane = false;
   std::uint32_t _worldVersion = 0;
 };
 

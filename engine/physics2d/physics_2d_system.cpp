@@ -126,6 +126,14 @@ void Physics2DSystem::Sync() {
     if (c->_failed) continue;
     const Transform& t = c->GetTransform();
     if (!c->_dirty && c->_fixture && c->_synced.Matches(t)) continue;
+    // Only its own body's write-back moved the node since: the fixture rides
+    // on the body, and a write-back changes no scale.
+    if (const Rigidbody2D* own = c->_attached;
+        !c->_dirty && c->_fixture && own && &own->GetGameObject() == &c->GetGameObject() && c->_synced.node == &t &&
+        c->_synced.version == own->_versionBeforeWriteBack && own->_written.Matches(t)) {
+      c->_synced.Record(t);
+      continue;
+    }
     // Which body a collider belongs to changes only when a body comes or goes,
     // and both mark the colliders concerned dirty; otherwise the search is skipped.
     Rigidbody2D* rb = c->_attached;
@@ -151,18 +159,23 @@ void Physics2DSystem::Sync() {
 void Physics2DSystem::WriteBack(Rigidbody2D& rb, const b2Body& body) {
   Transform& t = rb.GetTransform();
   const b2Vec2 p = body.GetPosition();
-  const Quaternion rotation = t.Rotation();
-  // A body in the plane turns about z only; the rest of the node's rotation is kept.
-  const Quaternion turned = rotation.x == 0 && rotation.y == 0
-                                ? Quaternion::AngleAxis(body.GetAngle() * Mathf::Rad2Deg, Vector3::Forward())
-                                : [&] {
-                                    const Vector3 e = rotation.EulerAngles();
-                                    return Quaternion::Euler(e.x, e.y, body.GetAngle() * Mathf::Rad2Deg);
-                                  }();
+  const float angle = body.GetAngle();
+  // Nothing has touched the node since the last write-back, and the body has
+  // not turned (a resting piece, a body with its rotation frozen): the
+  // rotation written then still holds, and only the position moves.
+  const bool turnHolds = rb._written.Matches(t) && rb._writtenAngle == angle;
+  rb._writtenAngle = angle;
   const Transform* parent = t.Parent();
+  auto turned = [&] {
+    // A body in the plane turns about z only; the rest of the node's rotation is kept.
+    const Quaternion rotation = t.Rotation();
+    if (rotation.x == 0 && rotation.y == 0) return Quaternion::AngleAxis(angle * Mathf::Rad2Deg, Vector3::Forward());
+    const Vector3 e = rotation.EulerAngles();
+    return Quaternion::Euler(e.x, e.y, angle * Mathf::Rad2Deg);
+  };
   if (!parent) {
+    if (!turnHolds) t.SetLocalRotation(turned());
     t.SetLocalPosition({p.x, p.y, t.LocalPosition().z});
-    t.SetLocalRotation(turned);
     return;
   }
   const Matrix4x4& toWorld = parent->LocalToWorldMatrix();
@@ -174,8 +187,8 @@ void Physics2DSystem::WriteBack(Rigidbody2D& rb, const b2Body& body) {
         break;
       }
   if (plain) {
+    if (!turnHolds) t.SetLocalRotation(turned());
     t.SetLocalPosition({p.x - toWorld.At(0, 3), p.y - toWorld.At(1, 3), t.LocalPosition().z});
-    t.SetLocalRotation(turned);
     return;
   }
   // Bodies usually share a parent (the pieces of a field), so one inverse serves them all.
@@ -186,8 +199,8 @@ void Physics2DSystem::WriteBack(Rigidbody2D& rb, const b2Body& body) {
     _parentInverse.rotation = parent->Rotation().Inverse();
   }
   const float z = t.Position().z;
+  if (!turnHolds) t.SetLocalRotation((_parentInverse.rotation * turned()).Normalized());
   t.SetLocalPosition(_parentInverse.inverse.MultiplyPoint({p.x, p.y, z}));
-  t.SetLocalRotation((_parentInverse.rotation * turned).Normalized());
 }
 
 void Physics2DSystem::FixedStep(float fixedDeltaTime) {
@@ -200,8 +213,11 @@ void Physics2DSystem::FixedStep(float fixedDeltaTime) {
   for (Rigidbody2D* rb : _rigidbodies) {
     b2Body* body = rb->_body;
     if (!body || body->GetType() == b2_staticBody || !(body->IsAwake() || rb->_awakeBeforeStep)) continue;
+    const Transform& t = rb->GetTransform();
+    rb->_versionBeforeWriteBack = t.WorldVersion();
     WriteBack(*rb, *body);
-    rb->_synced.Record(rb->GetTransform());
+    rb->_synced.Record(t);
+    rb->_written = rb->_synced;
   }
 }
 

@@ -44,6 +44,11 @@ class Rigidbody2D : public Component {
   b2Body* _body = nullptr;
   bool _awakeBeforeStep = false;
   detail::NodeSync _synced;  // the node as the last sync or write-back left it
+  // The node as the last write-back left it, and the body's angle it was
+  // turned to then: while both hold, the node's rotation is still right.
+  detail::NodeSync _written;
+  float _writtenAngle = 0;
+  std::uint32_t _versionBeforeWriteBack = 0;  // the node's world version as the last write-back found it
 };
 
 }  // namespace engine

@@ -37,24 +37,12 @@ int Renderer::DrawLayer() const { return GetGameObject().Layer(); }
 void Renderer::OnEnable() { RenderSystem::Get().AddSource(*this, DrawSpace::World); }
 void Renderer::OnDisable() { RenderSystem::Get().RemoveSource(*this); }
 
-const Material* Renderer::MaterialForDrawing() const {
-  if (_material) return _material.get();
+const Material* Renderer::FindDefaultMaterial(std::string_view shader) const {
   // Looked up again only when the shader a renderer defaults to changes (a mesh gaining normals turns lit).
-  const std::string_view shader = DefaultShader();
-  if (!_defaultMaterial || shader != _defaultMaterialShader) {
+  if (!_defaultMaterial || shader != _defaultMaterialShader)
     _defaultMaterial = RenderAssets::Get().DefaultMaterial(shader);
-    _defaultMaterialShader = shader;
-  }
+  _defaultMaterialShader = shader;
   return _defaultMaterial;
-}
-
-DrawSettings Renderer::Settings(const DrawContext& context, Vector3 at, const Texture* mainTexture) const {
-  DrawSettings s;
-  s.material = MaterialForDrawing();
-  s.mainTexture = mainTexture;
-  s.sortingOrder = _sortingOrder;
-  s.depth = context.DepthOf(at);
-  return s;
 }
 
 }  // namespace engine

@@ -42,13 +42,25 @@ class Renderer : public Component, public DrawSource {
   void OnDisable() override;
 
   // The material to draw with now; null when neither a material nor the default shader exists.
-  const Material* MaterialForDrawing() const;
+  // Asked for every renderer every frame, so the usual answer is ready here.
+  const Material* MaterialForDrawing() const {
+    if (_material) return _material.get();
+    const std::string_view shader = DefaultShader();
+    if (_defaultMaterial && shader.data() == _defaultMaterialShader.data() &&
+        shader.size() == _defaultMaterialShader.size())
+      return _defaultMaterial;
+    return FindDefaultMaterial(shader);
+  }
   // The shader of the default material; a subclass whose geometry decides it (lit or flat) overrides this.
   virtual std::string_view DefaultShader() const { return _defaultShader; }
   // Settings for geometry whose sorting depth is measured at `at` (world).
-  DrawSettings Settings(const DrawContext& context, Vector3 at, const Texture* mainTexture) const;
+  DrawSettings Settings(const DrawContext& context, Vector3 at, const Texture* mainTexture) const {
+    return {MaterialForDrawing(), mainTexture, _sortingOrder, context.DepthOf(at)};
+  }
 
  private:
+  const Material* FindDefaultMaterial(std::string_view shader) const;
+
   std::string_view _defaultShader;
   std::shared_ptr<Material> _material;
   // The default material once found: it lives as long as the app's render

@@ -24,7 +24,11 @@ class SpriteRenderer : public Renderer {
   SpriteRenderer(const SpriteRenderer&) = default;
 
   const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
-  void SetSprite(std::shared_ptr<Sprite> sprite) { _sprite = std::move(sprite); }
+  // The kept quad is built again even when the new sprite took the freed place of the one it was built from.
+  void SetSprite(std::shared_ptr<Sprite> sprite) {
+    if (sprite != _sprite) _quad.localValid = false;
+    _sprite = std::move(sprite);
+  }
   Color GetColor() const { return _color; }
   void SetColor(Color c) { _color = c; }
   bool FlipX() const { return _flipX; }
@@ -42,26 +46,32 @@ class SpriteRenderer : public Renderer {
   void Collect(DrawContext& context) override;
 
  private:
-  // The world-space quad and what it was built from. A copy starts without
-  // one: it sits on another node.
+  // The world-space quad and what it was built from, in two parts: the
+  // corners, UVs and colour follow the sprite, colour and flips, which seldom
+  // change; the positions follow the node, which moves with every awake body
+  // and is placed again alone. A copy starts without either: it sits on
+  // another node.
   struct WorldQuad {
     WorldQuad() = default;
     WorldQuad(const WorldQuad&) {}
     WorldQuad& operator=(const WorldQuad&) {
-      valid = false;
+      localValid = placed = false;
       return *this;
     }
 
     std::array<Vertex, 4> vertices;
     Vector3 position;  // the node's, for the sorting depth
-    const Transform* node = nullptr;
-    std::uint32_t nodeVersion = 0;
+    Vector2 lo, hi;    // the corners in the node's space, flips applied
     const Sprite* sprite = nullptr;
     Color color;
     bool flipX = false, flipY = false;
-    bool valid = false;
+    bool localValid = false;
+    const Transform* node = nullptr;
+    std::uint32_t nodeVersion = 0;
+    bool placed = false;
   };
-  void BuildQuad(const Transform& node, std::uint32_t version);
+  void BuildLocalQuad();
+  void PlaceQuad(const Transform& node, std::uint32_t version);
 
   std::shared_ptr<Sprite> _sprite;
   Color _color = Color::White();

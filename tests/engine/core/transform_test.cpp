@@ -94,6 +94,58 @@ TEST_F(TransformTest, TheWorldVersionRisesWithEveryChangeAboveOrAtANodeAndOnlyTh
   }
 }
 
+TEST_F(TransformTest, WorldMatricesAreTheProductsOfEveryNodesTranslationRotationAndScale) {
+  // Nodes that turn about z only take a shorter way to their matrices; every
+  // value must still be the one the general product gives.
+  struct Pose {
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+  };
+  struct Case {
+    const char* what;
+    Pose parent, child;
+  };
+  const Pose plain{{0, 10, 0}, Quaternion::Identity(), {1, 1, 1}};
+  const Case cases[] = {
+      {"under a moved parent", plain, {{1.25f, -3.5f, 0.5f}, Quaternion::Euler(0, 0, 37), {1, 1, 1}}},
+      {"under a turned and scaled parent",
+       {{-2, 0.5f, 0}, Quaternion::Euler(0, 0, 30), {2, 0.5f, 1}},
+       {{0.3f, 3, 0}, Quaternion::Euler(0, 0, -113), {0.75f, 1.5f, 2}}},
+      {"turning about x and y",
+       {{4, 1, -2}, Quaternion::Euler(20, 45, 10), {1, 3, 1}},
+       {{1, 2, 3}, Quaternion::Euler(-60, 5, 200), {0.5f, 0.5f, 0.5f}}},
+      {"in the plane under a parent out of it",
+       {{4, 1, -2}, Quaternion::Euler(20, 45, 10), {1, 3, 1}},
+       {{1, 2, 3}, Quaternion::Euler(0, 0, 30), {2, 1, 1}}},
+      {"out of the plane under a parent in it",
+       {{4, 1, -2}, Quaternion::Euler(0, 0, 10), {1, 3, 0.5f}},
+       {{1, 2, 3}, Quaternion::Euler(35, 0, 0), {2, 1, 1}}},
+      {"mirrored",
+       {{0, 0, 0}, Quaternion::Euler(0, 0, 90), {-1, 1, 1}},
+       {{2, 0, 0}, Quaternion::Euler(0, 0, 1), {1, -2, 1}}},
+  };
+  auto& parent = scene->CreateObject("Parent").GetTransform();
+  auto& child = scene->CreateObject("Child", &parent).GetTransform();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    parent.SetLocalPosition(c.parent.position);
+    parent.SetLocalRotation(c.parent.rotation);
+    parent.SetLocalScale(c.parent.scale);
+    child.SetLocalPosition(c.child.position);
+    child.SetLocalRotation(c.child.rotation);
+    child.SetLocalScale(c.child.scale);
+    const engine::Matrix4x4 parentExpected =
+        engine::Matrix4x4::TRS(c.parent.position, c.parent.rotation, c.parent.scale);
+    const engine::Matrix4x4 childExpected =
+        parentExpected * engine::Matrix4x4::TRS(c.child.position, c.child.rotation, c.child.scale);
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(parent.LocalToWorldMatrix().m[i], parentExpected.m[i]) << "parent m[" << i << "]";
+      EXPECT_EQ(child.LocalToWorldMatrix().m[i], childExpected.m[i]) << "child m[" << i << "]";
+    }
+  }
+}
+
 TEST_F(TransformTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
   auto& a = scene->CreateObject("A").GetTransform();
   a.SetLocalPosition({5, 5, 0});

@@ -121,6 +121,53 @@ TEST(Physics2D, ANodeUnderAnyParentKeepsTheWorldPoseOfItsBodyAsleepOrAwake) {
   }
 }
 
+TEST(Physics2D, ABodyThatDoesNotTurnKeepsItsNodesTurnUntilGameCodeOrTheBodyTurnsIt) {
+  // A resting or rotation-frozen body writes back its position only; any turn
+  // from game code, through the node, its parent or the body, still arrives.
+  for (const bool underParent : {false, true}) {
+    SCOPED_TRACE(underParent ? "under a turned and scaled parent" : "at the root");
+    test_support::TestApp app;
+    app.Load([&](engine::Scene& s) {
+      auto& ball = Disc(s, "Ball", {0.3f, 3}, true);
+      ball.GetComponent<engine::Rigidbody2D>()->FreezeRotation = true;
+      ball.GetTransform().SetLocalEulerAngles({0, 0, 20});
+      if (!underParent) return;
+      auto& parent = s.CreateObject("Parent");
+      parent.GetTransform().SetPosition({-2, 0.5f, 0});
+      parent.GetTransform().SetLocalEulerAngles({0, 0, 30});
+      parent.GetTransform().SetLocalScale({2, 2, 1});
+      ball.GetTransform().SetParent(&parent.GetTransform(), false);
+    });
+    auto& ball = app.Scene().Find("Ball")->GetTransform();
+    b2Body& body = *ball.GetGameObject().GetComponent<engine::Rigidbody2D>()->Body();
+    auto expectTurnedBy = [&](float degrees) {
+      const engine::Quaternion q = ball.Rotation();
+      const float nodeAngle = 2 * std::atan2(q.z, q.w);
+      EXPECT_NEAR(std::remainder(nodeAngle - degrees * engine::Mathf::Deg2Rad, 2 * engine::Mathf::PI), 0, 1e-4f);
+      EXPECT_NEAR(std::remainder(nodeAngle - body.GetAngle(), 2 * engine::Mathf::PI), 0, 1e-4f);
+      EXPECT_NEAR(ball.Position().x, body.GetPosition().x, 1e-4f);
+      EXPECT_NEAR(ball.Position().y, body.GetPosition().y, 1e-4f);
+    };
+    const float parentDegrees = underParent ? 30.0f : 0.0f;
+    const float startY = ball.Position().y;
+    app.StepSeconds(0.5f);  // falling, awake, not turning
+    EXPECT_TRUE(body.IsAwake());
+    EXPECT_LT(body.GetPosition().y, startY - 0.5f);
+    expectTurnedBy(parentDegrees + 20);
+    ball.SetLocalEulerAngles({0, 0, -10});
+    app.StepSeconds(0.1f);
+    expectTurnedBy(parentDegrees - 10);
+    if (Transform* parent = ball.Parent()) {
+      parent->SetLocalEulerAngles({0, 0, 60});
+      app.StepSeconds(0.1f);
+      expectTurnedBy(60 - 10);
+    }
+    body.SetTransform(body.GetPosition(), 75 * engine::Mathf::Deg2Rad);
+    app.StepSeconds(0.1f);
+    expectTurnedBy(75);
+  }
+}
+
 TEST(Physics2D, TheRayTestReportsTheColliderItStartsInsideAndEveryOtherOnTheWay) {
   test_support::TestApp app;
   app.Load([](engine::Scene& s) {
@@ -145,13 +192,29 @@ TEST(Physics2D, TheRayTestReportsTheColliderItStartsInsideAndEveryOtherOnTheWay)
 }
 
 TEST(Physics2D, CollidersFollowTheirObjectsScale) {
-  test_support::TestApp app;
-  app.Load([](engine::Scene& s) { Disc(s, "Disc", {0, 0}, false); });
-  auto& disc = *app.Scene().Find("Disc");
-  EXPECT_EQ(engine::Physics2D::OverlapPoint({0.4f, 0}), disc.GetComponent<engine::Collider2D>());
-  disc.GetTransform().SetLocalScale({0.5f, 0.5f, 1});
-  EXPECT_EQ(engine::Physics2D::OverlapPoint({0.4f, 0}), nullptr);
-  EXPECT_NE(engine::Physics2D::OverlapPoint({0.2f, 0}), nullptr);
+  // A static collider, and one on a falling body whose node the write-back
+  // moves every step: a scale from game code reaches both.
+  for (const bool dynamic : {false, true}) {
+    SCOPED_TRACE(dynamic ? "on a falling body" : "static");
+    test_support::TestApp app;
+    app.Load([&](engine::Scene& s) { Disc(s, "Disc", {0, 0}, dynamic); });
+    auto& disc = *app.Scene().Find("Disc");
+    auto overlapAt = [&](float dx) {
+      const Vector2 at = disc.GetTransform().Position().XY();
+      return engine::Physics2D::OverlapPoint(at + Vector2{dx, 0});
+    };
+    EXPECT_EQ(overlapAt(0.4f), disc.GetComponent<engine::Collider2D>());
+    app.Step(6);
+    disc.GetTransform().SetLocalScale({0.5f, 0.5f, 1});  // straight after a step, before any query
+    EXPECT_EQ(overlapAt(0.4f), nullptr);
+    EXPECT_NE(overlapAt(0.2f), nullptr);
+    app.Step(6);
+    EXPECT_EQ(overlapAt(0.4f), nullptr);
+    app.Step(6);
+    disc.GetTransform().SetLocalScale({1, 1, 1});
+    app.Step(2);
+    EXPECT_EQ(overlapAt(0.4f), disc.GetComponent<engine::Collider2D>());
+  }
 }
 
 TEST(Physics2D, ADestroyedColliderLeavesTheWorld) {
