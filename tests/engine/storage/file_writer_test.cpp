@@ -17,6 +17,7 @@
 
 #include "engine/storage/json_file_store.h"
 #include "engine/storage/save_store.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -25,11 +26,6 @@ namespace fs = std::filesystem;
 
 class FileWriterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/file-writer-test-XXXXXX";
-    dir = mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir); }
   static std::string Read(const fs::path& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -40,7 +36,8 @@ class FileWriterTest : public ::testing::Test {
     fs::create_directories(temp / "in-the-way");
     return temp;
   }
-  fs::path dir;
+  test_support::TemporaryFolder folder;
+  const fs::path& dir = folder.Path();
 };
 
 TEST_F(FileWriterTest, TheNewestContentOfEachFileEndsOnDisk) {
