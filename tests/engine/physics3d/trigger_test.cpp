@@ -87,21 +87,22 @@ TriggerLog& LogOf(engine::Scene& s) { return *s.Find("Zone")->GetComponent<Trigg
 
 void Launch(engine::Scene& s) { s.Find("Visitor")->GetComponent<Rigidbody>()->SetVelocity({5, 0, 0}); }
 
-// Steps until the zone has reported something, at most two seconds.
-void StepUntilEntered(test_support::TestApp& app) {
-  for (int i = 0; i < 100 && LogOf(app.Scene()).lines.empty(); ++i) app.Step(1, kStep);
-  ASSERT_EQ(LogOf(app.Scene()).lines, std::vector<std::string>{"enter Visitor"});
-}
-
-TEST(Triggers, ABodyPassingThroughEntersAndExitsOnce) {
-  test_support::TestApp app;
+// Loads the zone and the visitor, launches it and steps until the zone has
+// reported something, at most two seconds.
+void EnterTheZone(test_support::TestApp& app) {
   app.Load([](engine::Scene& s) {
     Zone(s);
     Visitor(s);
   });
   app.Step(1, kStep);
   Launch(app.Scene());
-  StepUntilEntered(app);
+  for (int i = 0; i < 100 && LogOf(app.Scene()).lines.empty(); ++i) app.Step(1, kStep);
+  ASSERT_EQ(LogOf(app.Scene()).lines, std::vector<std::string>{"enter Visitor"});
+}
+
+TEST(Triggers, ABodyPassingThroughEntersAndExitsOnce) {
+  test_support::TestApp app;
+  EnterTheZone(app);
   EXPECT_NEAR(app.Scene().Find("Visitor")->GetTransform().Position().x, -1.5f, 0.11f);
   app.Step(150, kStep);
   EXPECT_EQ(LogOf(app.Scene()).lines, (std::vector<std::string>{"enter Visitor", "exit Visitor"}));
@@ -121,13 +122,7 @@ TEST(Triggers, AColliderThatStopsExistingInsideLeavesExactlyOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     test_support::TestApp app;
-    app.Load([](engine::Scene& s) {
-      Zone(s);
-      Visitor(s);
-    });
-    app.Step(1, kStep);
-    Launch(app.Scene());
-    StepUntilEntered(app);
+    EnterTheZone(app);
     GameObject& visitor = *app.Scene().Find("Visitor");
     Collider* collider = visitor.GetComponent<Collider>();
     visitor.GetComponent<Rigidbody>()->SetVelocity({});
