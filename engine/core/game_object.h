@@ -31,7 +31,11 @@ class GameObject : public Object {
   void SetTag(std::string tag) { _tag = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return _tag == tag; }
   int Layer() const { return _layer; }
-  void SetLayer(int layer) { _layer = layer; }
+  void SetLayer(int layer) {
+    if (layer == _layer) return;
+    _layer = layer;
+    NoteHierarchyChange();
+  }
 
   bool ActiveSelf() const { return _activeSelf; }
   bool ActiveInHierarchy() const { return _activeInHierarchy; }
@@ -62,9 +66,10 @@ class GameObject : public Object {
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
   // Rises with every change to what any scene tree holds: an object
-  // re-parented, reordered, activated, deactivated or destroyed, a component
-  // added, removed, enabled or disabled. What is derived from a tree (a
-  // canvas's list of touch targets) stays right while it holds still.
+  // re-parented, reordered, activated, deactivated or destroyed, given a new
+  // node or layer, a component added, removed, enabled or disabled. What is
+  // derived from a tree (a canvas's list of touch targets, the layer each
+  // sprite is drawn on) stays right while it holds still.
   static std::uint64_t HierarchyVersion() { return s_hierarchyVersion; }
   static void NoteHierarchyChange() { ++s_hierarchyVersion; }
   // The child's game object; throws std::out_of_range when there is none.

@@ -51,6 +51,21 @@ void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32
   Submit(settings, AppendIndices(indices, base), static_cast<std::uint32_t>(indices.size()));
 }
 
+void DrawList::AddQuad(const std::array<Vertex, 4>& corners, const DrawSettings& settings) {
+  Check(settings);
+  const auto base = static_cast<std::uint32_t>(_vertexCount);
+  std::copy(corners.begin(), corners.end(), Grow(_vertices, _vertexCount, corners.size()));
+  const auto first = static_cast<std::uint32_t>(_indexCount);
+  std::uint32_t* out = Grow(_indices, _indexCount, 6);
+  out[0] = base;
+  out[1] = base + 1;
+  out[2] = base + 2;
+  out[3] = base + 2;
+  out[4] = base + 3;
+  out[5] = base;
+  Submit(settings, first, 6);
+}
+
 void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
                    const Matrix4x4& toPassSpace, const DrawSettings& settings) {
   Check(settings);

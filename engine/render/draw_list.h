@@ -7,6 +7,7 @@
 // and texture into batches. Clear() keeps every buffer's capacity, so a
 // steady frame does not allocate, and a frame whose passes hold items of the
 // same keys as the last frame's keeps the last frame's order without sorting.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -75,6 +76,10 @@ class DrawList {
   void Add(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const DrawSettings& settings);
   void Add(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices, const Matrix4x4& toPassSpace,
            const DrawSettings& settings);
+
+  // Adds a quad as two triangles, corners in order around it (the sprite's
+  // lower-left, upper-left, upper-right, lower-right).
+  void AddQuad(const std::array<Vertex, 4>& corners, const DrawSettings& settings);
 
   // Adds lit triangles to the current pass: positions through `toWorld`,
   // normals through its inverse transpose (so scaled nodes shade right).

@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/null_backend.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace engine {
 
@@ -51,8 +52,20 @@ void RenderSystem::AddSource(DrawSource& source, DrawSpace space) {
   _sources.push_back({&source, space});
 }
 
+std::uint32_t RenderSystem::AddSprite(SpriteRenderer& renderer) {
+  for (auto& s : _sources)
+    if (s.source == &renderer) return s.sprite;
+  const std::uint32_t slot = _sprites.Add(renderer);
+  _sources.push_back({&renderer, DrawSpace::World, slot});
+  return slot;
+}
+
 void RenderSystem::RemoveSource(DrawSource& source) {
-  std::erase_if(_sources, [&](const Source& s) { return s.source == &source; });
+  std::erase_if(_sources, [&](const Source& s) {
+    if (s.source != &source) return false;
+    if (s.sprite != SpritePool::kNoSlot) _sprites.Remove(s.sprite, static_cast<const SpriteRenderer&>(source));
+    return true;
+  });
 }
 
 void RenderSystem::AddLight(Light& light) {
@@ -78,6 +91,7 @@ void RenderSystem::Render() {
   if (Context::HasCurrent()) Context::Current().MarkPhase(FramePhase::Draw);
   const Vector2Int screen = ScreenSize();
   _list.Clear();
+  _sprites.FollowSceneTrees();
 
   _drawOrder.assign(_cameras.begin(), _cameras.end());
   std::sort(_drawOrder.begin(), _drawOrder.end(), [&](const Camera* a, const Camera* b) {
@@ -91,8 +105,14 @@ void RenderSystem::Render() {
     _list.BeginPass(pass);
     const Transform& t = camera->GetTransform();
     DrawContext context{_list, camera, t.Position(), t.Forward()};
-    for (const Source& s : _sources)
-      if (s.space == DrawSpace::World && camera->SeesLayer(s.source->DrawLayer())) s.source->Collect(context);
+    for (const Source& s : _sources) {
+      if (s.space != DrawSpace::World) continue;
+      if (s.sprite != SpritePool::kNoSlot) {
+        if (camera->SeesLayer(_sprites.Layer(s.sprite))) _sprites.Collect(s.sprite, context);
+      } else if (camera->SeesLayer(s.source->DrawLayer())) {
+        s.source->Collect(context);
+      }
+    }
   }
 
   PassSettings overlay;

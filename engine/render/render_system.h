@@ -5,6 +5,7 @@
 // source the camera sees, then one overlay pass in screen pixels; then the
 // backend draws it. Logic tests run on the null backend; the app installs
 // the GL backend with SetBackend.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -15,11 +16,13 @@
 #include "engine/render/draw_source.h"
 #include "engine/render/image.h"
 #include "engine/render/render_backend.h"
+#include "engine/render/sprite_pool.h"
 
 namespace engine {
 
 class Camera;
 class Light;
+class SpriteRenderer;
 
 class RenderSystem : public Subsystem {
  public:
@@ -39,6 +42,9 @@ class RenderSystem : public Subsystem {
   const std::vector<Camera*>& Cameras() const { return _cameras; }
   void AddSource(DrawSource& source, DrawSpace space);
   void RemoveSource(DrawSource& source);
+  // A sprite renderer is a world source whose quad lives in the sprite pool; returns its slot.
+  std::uint32_t AddSprite(SpriteRenderer& renderer);
+  SpritePool& Sprites() { return _sprites; }
   // Lights register while enabled; the first one lights every camera pass.
   void AddLight(Light& light);
   void RemoveLight(Light& light);
@@ -69,6 +75,7 @@ class RenderSystem : public Subsystem {
   struct Source {
     DrawSource* source;
     DrawSpace space;
+    std::uint32_t sprite = SpritePool::kNoSlot;  // the slot of a sprite renderer
   };
 
   std::unique_ptr<RenderBackend> _backend;
@@ -76,6 +83,7 @@ class RenderSystem : public Subsystem {
   std::vector<Camera*> _cameras;
   std::vector<Camera*> _drawOrder;
   std::vector<Source> _sources;
+  SpritePool _sprites;
   std::vector<Light*> _lights;
   Color _ambient = PassLighting{}.ambient;
   DrawList _list;

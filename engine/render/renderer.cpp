@@ -18,6 +18,7 @@ Renderer::Renderer(const Renderer& other)
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
   _material = std::move(material);
   _ownsMaterial = false;
+  SettingsChanged();
 }
 
 Material& Renderer::GetMaterial() {
@@ -28,6 +29,7 @@ Material& Renderer::GetMaterial() {
                                std::string(DefaultShader()) + "' to make one");
     _material = std::make_shared<Material>(*source);
     _ownsMaterial = true;
+    SettingsChanged();
   }
   return *_material;
 }

@@ -3,7 +3,8 @@
 // order, a material (shared, or the renderer's own copy), and registration
 // with the render system while enabled. A subclass adds its geometry to the
 // passes in Collect; subclasses that override OnEnable or OnDisable call
-// these first.
+// these first, unless they register with the render system in a way of
+// their own (sprites keep their quads in its pool).
 #include <memory>
 #include <string_view>
 
@@ -18,7 +19,10 @@ class TypeRegistry;
 class Renderer : public Component, public DrawSource {
  public:
   int SortingOrder() const { return _sortingOrder; }
-  void SetSortingOrder(int order) { _sortingOrder = order; }
+  void SetSortingOrder(int order) {
+    _sortingOrder = order;
+    SettingsChanged();
+  }
 
   // The material drawn with; null means the default material of the renderer's kind.
   const std::shared_ptr<Material>& SharedMaterial() const { return _material; }
@@ -40,6 +44,9 @@ class Renderer : public Component, public DrawSource {
 
   void OnEnable() override;
   void OnDisable() override;
+  // Called when the sorting order or the material drawn with changed, for
+  // subclasses that keep what they submit.
+  virtual void SettingsChanged() {}
 
   // The material to draw with now; null when neither a material nor the default shader exists.
   // Asked for every renderer every frame, so the usual answer is ready here.

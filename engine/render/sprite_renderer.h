@@ -3,16 +3,17 @@
 // quad around its pivot, one world unit per `pixelsPerUnit` pixels, tinted by
 // the renderer's colour, with the default shader "Sprites/Default".
 //
-// The renderer keeps its quad in world space and builds it again only when
-// its node, sprite, colour or flips changed, so collecting a frame of
-// resting sprites copies ready vertices.
-#include <array>
+// While enabled, the renderer's quad lives in the render system's sprite
+// pool, kept in world space: the renderer marks it stale when its sprite,
+// colour, flips, material or sorting order change, and the pool places it
+// again when the node moves.
 #include <cstdint>
 #include <memory>
 
 #include "engine/core/math/color.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_pool.h"
 
 namespace engine {
 
@@ -24,17 +25,26 @@ class SpriteRenderer : public Renderer {
   SpriteRenderer(const SpriteRenderer&) = default;
 
   const std::shared_ptr<Sprite>& GetSprite() const { return _sprite; }
-  // The kept quad is built again even when the new sprite took the freed place of the one it was built from.
   void SetSprite(std::shared_ptr<Sprite> sprite) {
-    if (sprite != _sprite) _quad.localValid = false;
     _sprite = std::move(sprite);
+    SettingsChanged();
   }
   Color GetColor() const { return _color; }
-  void SetColor(Color c) { _color = c; }
+  void SetColor(Color c) {
+    if (c == _color) return;
+    _color = c;
+    SettingsChanged();
+  }
   bool FlipX() const { return _flipX; }
-  void SetFlipX(bool flip) { _flipX = flip; }
+  void SetFlipX(bool flip) {
+    _flipX = flip;
+    SettingsChanged();
+  }
   bool FlipY() const { return _flipY; }
-  void SetFlipY(bool flip) { _flipY = flip; }
+  void SetFlipY(bool flip) {
+    _flipY = flip;
+    SettingsChanged();
+  }
 
   // The quad in the node's local space: lower-left and upper-right corners.
   Vector2 LocalMin() const;
@@ -45,39 +55,32 @@ class SpriteRenderer : public Renderer {
 
   void Collect(DrawContext& context) override;
 
- private:
-  // The world-space quad and what it was built from, in two parts: the
-  // corners, UVs and colour follow the sprite, colour and flips, which seldom
-  // change; the positions follow the node, which moves with every awake body
-  // and is placed again alone. A copy starts without either: it sits on
-  // another node.
-  struct WorldQuad {
-    WorldQuad() = default;
-    WorldQuad(const WorldQuad&) {}
-    WorldQuad& operator=(const WorldQuad&) {
-      localValid = placed = false;
-      return *this;
-    }
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void SettingsChanged() override;
 
-    std::array<Vertex, 4> vertices;
-    Vector3 position;  // the node's, for the sorting depth
-    Vector2 lo, hi;    // the corners in the node's space, flips applied
-    const Sprite* sprite = nullptr;
-    Color color;
-    bool flipX = false, flipY = false;
-    bool localValid = false;
-    const Transform* node = nullptr;
-    std::uint32_t nodeVersion = 0;
-    bool placed = false;
+ private:
+  friend class SpritePool;
+  // Builds what of the quad follows this renderer and its sprite: the corners
+  // in the node's space, the UVs, the colour and the draw settings. The pool
+  // places the corners.
+  void BuildQuad(SpriteQuad& quad) const;
+
+  // The slot held in the pool while enabled. A copy holds none: it is
+  // enabled on its own.
+  struct PoolSlot {
+    PoolSlot() = default;
+    PoolSlot(const PoolSlot&) {}
+    PoolSlot& operator=(const PoolSlot&) { return *this; }
+    std::uint32_t index = SpritePool::kNoSlot;
   };
-  void BuildLocalQuad();
-  void PlaceQuad(const Transform& node, std::uint32_t version);
 
   std::shared_ptr<Sprite> _sprite;
   Color _color = Color::White();
   bool _flipX = false;
   bool _flipY = false;
-  WorldQuad _quad;
+  PoolSlot _slot;
 };
 
 }  // namespace engine

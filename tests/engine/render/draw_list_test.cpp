@@ -373,6 +373,47 @@ TEST_F(RenderSystemTest, AKeptSpriteQuadFollowsEveryChangeOfNodeParentSpriteAndC
 
 namespace {
 
+TEST_F(RenderSystemTest, AKeptSpriteQuadFollowsItsSortingOrderMaterialAndSlot) {
+  MakeCamera("Camera", 0);
+  auto& a = MakeSprite("A");
+  auto& b = MakeSprite("B");
+  engine::SpriteSettings unit;
+  unit.rect = {0, 0, 1, 1};
+  b.SetSprite(std::make_shared<engine::Sprite>(engine::Texture::Solid(engine::Color32{0, 0, 0, 255}), unit));
+  const engine::Texture* aTexture = a.GetSprite()->GetTexture().get();
+  const engine::Texture* bTexture = b.GetSprite()->GetTexture().get();
+  auto firstDrawn = [&] {
+    const DrawList& list = Frame();
+    if (list.Batches().empty()) throw std::out_of_range("nothing drawn");
+    return list.Batches()[0];
+  };
+  EXPECT_EQ(firstDrawn().mainTexture, aTexture);  // the order they came in
+  b.SetSortingOrder(-1);
+  EXPECT_EQ(firstDrawn().mainTexture, bTexture);
+
+  const engine::Material* defaultMaterial = firstDrawn().material;
+  auto shared = std::make_shared<engine::Material>(*defaultMaterial);
+  b.SetSharedMaterial(shared);
+  EXPECT_EQ(firstDrawn().material, shared.get());
+  engine::Material& own = b.GetMaterial();
+  EXPECT_EQ(firstDrawn().material, &own);
+
+  // A disabled renderer frees its slot and the next one enabled may take it:
+  // each draws its own quad, and a change to the one gone reaches nothing.
+  b.SetEnabled(false);
+  auto& c = MakeSprite("C");
+  c.GetTransform().SetPosition({5, 0, 0});
+  b.SetColor({1, 0, 0, 1});
+  const DrawList& list = Frame();
+  ASSERT_EQ(list.Vertices().size(), 8u);
+  EXPECT_EQ(list.Vertices()[4].position, engine::Vector3(4.995f, -0.005f, 0));
+  EXPECT_EQ(list.Vertices()[4].color, engine::Color32::White());
+  b.SetEnabled(true);
+  ASSERT_EQ(Frame().Batches().size(), 2u);
+  EXPECT_EQ(Frame().Batches()[0].material, &own);
+  EXPECT_EQ(Frame().Vertices()[8].color, (engine::Color32{255, 0, 0, 255}));
+}
+
 TEST_F(RenderSystemTest, ALightAndPrimitivesFromASceneFileDrawLitAndFlatMeshesStayFlat) {
   test_support::RegisterEngineTypes(engine::Content::Of(app.App()).Types());
   app.Load([](engine::Scene& s) {
