@@ -127,6 +127,7 @@ bool DrawList::SameKeysAsSorted() const {
 void DrawList::SortPasses() {
   _drawOrder.resize(_items.size());
   _sortedPassItems.clear();
+  _inSubmissionOrder = true;
   for (const DrawPass& pass : _passes) {
     // Sorting order, then farther first, then submission, packed into one
     // key per item so the sort moves and compares small plain values;
@@ -134,7 +135,10 @@ void DrawList::SortPasses() {
     _sortScratch.clear();
     for (std::uint32_t i = pass.firstItem; i < pass.firstItem + pass.itemCount; ++i)
       _sortScratch.push_back({_keys[i], i});
-    if (!std::is_sorted(_sortScratch.begin(), _sortScratch.end())) std::sort(_sortScratch.begin(), _sortScratch.end());
+    if (!std::is_sorted(_sortScratch.begin(), _sortScratch.end())) {
+      std::sort(_sortScratch.begin(), _sortScratch.end());
+      _inSubmissionOrder = false;
+    }
     for (std::size_t k = 0; k < _sortScratch.size(); ++k) _drawOrder[pass.firstItem + k] = _sortScratch[k].item;
     _sortedPassItems.push_back(pass.itemCount);
   }
@@ -144,16 +148,19 @@ void DrawList::SortPasses() {
 void DrawList::Finish() {
   if (!SameKeysAsSorted()) SortPasses();
   _batches.clear();
-  if (_sortedIndices.size() < _indexCount) _sortedIndices.resize(_indexCount);
+  if (!_inSubmissionOrder && _sortedIndices.size() < _indexCount) _sortedIndices.resize(_indexCount);
   _sortedIndexCount = 0;
   for (DrawPass& pass : _passes) {
     pass.firstBatch = static_cast<std::uint32_t>(_batches.size());
     for (std::uint32_t k = pass.firstItem; k < pass.firstItem + pass.itemCount; ++k) {
-      const Item& it = _items[_drawOrder[k]];
-      const auto first = static_cast<std::uint32_t>(_sortedIndexCount);
-      std::memcpy(_sortedIndices.data() + first, _indices.data() + it.firstIndex,
-                  it.indexCount * sizeof(std::uint32_t));
-      _sortedIndexCount += it.indexCount;
+      const Item& it = _inSubmissionOrder ? _items[k] : _items[_drawOrder[k]];
+      auto first = it.firstIndex;
+      if (!_inSubmissionOrder) {
+        first = static_cast<std::uint32_t>(_sortedIndexCount);
+        std::memcpy(_sortedIndices.data() + first, _indices.data() + it.firstIndex,
+                    it.indexCount * sizeof(std::uint32_t));
+        _sortedIndexCount += it.indexCount;
+      }
       DrawBatch* last = _batches.size() > pass.firstBatch ? &_batches.back() : nullptr;
       if (last && last->material == it.settings.material && last->mainTexture == it.settings.mainTexture &&
           last->lit == it.lit)

@@ -95,7 +95,10 @@ class DrawList {
   std::span<const Vertex> Vertices() const { return {_vertices.data(), _vertexCount}; }
   std::span<const LitVertex> LitVertices() const { return {_litVertices.data(), _litVertexCount}; }
   // Triangle indices in drawing order (valid after Finish).
-  std::span<const std::uint32_t> Indices() const { return {_sortedIndices.data(), _sortedIndexCount}; }
+  std::span<const std::uint32_t> Indices() const {
+    if (_inSubmissionOrder) return {_indices.data(), _indexCount};
+    return {_sortedIndices.data(), _sortedIndexCount};
+  }
   // Submissions so far, across passes.
   std::size_t ItemCount() const { return _items.size(); }
 
@@ -146,6 +149,9 @@ class DrawList {
   std::vector<std::uint32_t> _drawOrder;
   std::vector<std::uint64_t> _sortedKeys;
   std::vector<std::uint32_t> _sortedPassItems;  // item count of each pass
+  // Every pass draws in submission order (2D scenes mostly do), so the
+  // indices are drawn as appended and need no sorted copy.
+  bool _inSubmissionOrder = false;
   std::vector<Ordered> _sortScratch;
 };
 

@@ -53,9 +53,16 @@ void LineRenderer::Collect(DrawContext& context) {
   if (_loop) _world.push_back(_world.front());
   const std::size_t n = _world.size();
 
-  // Width and colour run along the length.
+  // Width and colour run along the length. The direction of each segment,
+  // from point i to i + 1, comes with its length, for the two points that share it.
   _along.assign(n, 0.0f);
-  for (std::size_t i = 1; i < n; ++i) _along[i] = _along[i - 1] + Vector3::Distance(_world[i - 1], _world[i]);
+  _directions.resize(n - 1);
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const Vector3 delta = _world[i + 1] - _world[i];
+    const float segment = delta.Magnitude();
+    _along[i + 1] = _along[i] + segment;
+    _directions[i] = segment > 1e-9f ? Vector3{delta.x / segment, delta.y / segment, delta.z / segment} : Vector3{};
+  }
   const float length = _along.back();
   if (length <= 0) return;
 
@@ -70,9 +77,6 @@ void LineRenderer::Collect(DrawContext& context) {
     Vector3 view = ortho ? context.viewForward : point - context.viewPosition;
     return Vector3::Cross(direction, view).Normalized();
   };
-  // The direction of each segment, from point i to i + 1, worked out once for the two points that share it.
-  _directions.resize(n - 1);
-  for (std::size_t i = 0; i + 1 < n; ++i) _directions[i] = (_world[i + 1] - _world[i]).Normalized();
   // One colour all along needs no blend per point.
   const bool oneColour = _startColor == _endColor;
   const Color32 startColour = Color32::From(_startColor);

@@ -288,8 +288,7 @@ void Canvas::Gather(bool rebuildAll) {
       }
       if (rebuildAll || placed.rect != graphic->_builtRect || graphic->MeshOutdated()) graphic->SetVerticesDirty();
       graphic->_inheritedAlpha = placed.alpha;
-      // The node's own world matrix, kept by the node until it or a parent moves (the layout above placed it).
-      _graphics.push_back({graphic, node.LocalToWorldMatrix(), placed.rect});
+      _graphics.push_back({graphic, &node, placed.rect});
     }
   }
 }
@@ -311,7 +310,7 @@ void Canvas::Submit(DrawContext& context, const Drawn& drawn, float depth) {
   tint.a *= renderer.GetAlpha() * graphic.InheritedAlpha();
   if (tint.a <= 0) return;
 
-  const std::span<const Vertex> vertices = renderer.PlacedVertices(drawn.toWorld, tint);
+  const std::span<const Vertex> vertices = renderer.PlacedVertices(drawn.node->LocalToWorldMatrix(), tint);
   DrawSettings settings;
   settings.mainTexture = renderer.GetTexture();
   settings.sortingOrder = SortingOrder();

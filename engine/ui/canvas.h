@@ -109,7 +109,7 @@ class Canvas : public UIBehaviour, public DrawSource {
   };
   struct Drawn {
     Graphic* graphic;
-    Matrix4x4 toWorld;
+    const Transform* node;  // its world matrix is kept by the node until it or a parent moves
     Rect rect;
   };
 

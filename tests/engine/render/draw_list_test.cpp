@@ -98,6 +98,14 @@ TEST(DrawListTest, LaterFramesSortAgainWhenAKeyOrAPassSizeChanges) {
   EXPECT_EQ(frame({{1, 1, 0, &a, 0}, {2, 0, 0, &a, 0}, {3, 1, 5, &a, 1}}), (std::vector<float>{2, 1, 3}));
   // One item fewer.
   EXPECT_EQ(frame({{1, 1, 0, &a, 0}, {2, 0, 0, &a, 0}}), (std::vector<float>{2, 1}));
+  // Submitted in drawing order, drawn as appended; out of order again; back in order, twice.
+  for (const std::vector<float>& expected : {std::vector<float>{1, 2, 3}, {2, 1, 3}, {1, 2, 3}, {1, 2, 3}}) {
+    const bool inOrder = expected.front() == 1;
+    EXPECT_EQ(frame({{1, inOrder ? 0 : 1, 0, &a, 0}, {2, inOrder ? 1 : 0, 0, &a, 0}, {3, 2, 0, &b, 1}}), expected);
+    ASSERT_EQ(list.Batches().size(), 2u);
+    EXPECT_EQ(list.Batches()[1].firstIndex, 6u);
+    EXPECT_EQ(list.Batches()[1].material, &b);
+  }
 }
 
 TEST(DrawListTest, NeighboursWithOneMaterialAndTextureShareABatchButNeverAcrossPasses) {
