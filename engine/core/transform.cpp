@@ -1,6 +1,7 @@
 #include "engine/core/transform.h"
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -51,7 +52,46 @@ void MultiplyAffine(const Matrix4x4& a, const Matrix4x4& b, Matrix4x4& out) {
   return InPlane(out);
 }
 
+// The world versions of every node, in pages that never move, so a cell's
+// address holds for its node's life. A freed cell counts on when another
+// node takes it, so what was seen of the old node never matches the new one
+// (which may sit at the old one's address too). Nodes are made and
+// destroyed on the main thread only. The table is never destroyed, so nodes
+// that outlive static destruction still give their cells back safely.
+class VersionCells {
+ public:
+  std::uint32_t* Take() {
+    if (!_free.empty()) {
+      std::uint32_t* cell = _free.back();
+      _free.pop_back();
+      ++*cell;
+      return cell;
+    }
+    if (_pages.empty() || _usedInLastPage == kPageCells) {
+      _pages.push_back(std::make_unique<std::uint32_t[]>(kPageCells));
+      _usedInLastPage = 0;
+    }
+    return &_pages.back()[_usedInLastPage++];
+  }
+  void Give(std::uint32_t* cell) { _free.push_back(cell); }
+
+  static VersionCells& Get() {
+    static VersionCells* cells = new VersionCells;
+    return *cells;
+  }
+
+ private:
+  static constexpr std::size_t kPageCells = 4096;
+  std::vector<std::unique_ptr<std::uint32_t[]>> _pages;
+  std::size_t _usedInLastPage = 0;
+  std::vector<std::uint32_t*> _free;
+};
+
 }  // namespace
+
+Transform::Transform(GameObject& owner) : _gameObject(&owner), _worldVersion(VersionCells::Get().Take()) {}
+
+Transform::~Transform() { VersionCells::Get().Give(_worldVersion); }
 
 const Matrix4x4& Transform::ComputeLocalToWorld() const {
   const Matrix4x4* parent = _parent ? &_parent->LocalToWorldMatrix() : nullptr;

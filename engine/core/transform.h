@@ -16,8 +16,8 @@ class GameObject;
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : _gameObject(&owner) {}
-  virtual ~Transform() = default;
+  explicit Transform(GameObject& owner);
+  virtual ~Transform();
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -71,8 +71,15 @@ class Transform {
   // quads and physics tells game code's moves from its own this way.
   std::uint32_t WorldVersion() const {
     LocalToWorldMatrix();
-    return _worldVersion;
+    return *_worldVersion;
   }
+  // Where the world version is kept, for code that checks many nodes every
+  // frame: the versions of nodes made one after another sit side by side, so
+  // a pass over resting nodes reads a few cache lines rather than one per
+  // node. Reading it brings nothing up to date: a value other than the one
+  // last seen through WorldVersion() means the node may have moved. The
+  // address holds for as long as the node lives.
+  const std::uint32_t& WorldVersionCell() const { return *_worldVersion; }
   Matrix4x4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
   Vector3 TransformPoint(Vector3 local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
   Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocalMatrix().MultiplyPoint(world); }
@@ -110,7 +117,7 @@ class Transform {
   void Invalidate() {
     if (!_worldValid) return;
     _worldValid = false;
-    ++_worldVersion;
+    ++*_worldVersion;
     for (Transform* child : _children) child->Invalidate();
   }
 
@@ -125,7 +132,7 @@ class Transform {
   // The cached matrix keeps x and y apart from z (the node and all above it
   // turn about z only), so children in the plane take the short product.
   mutable bool _worldInPlane = false;
-  std::uint32_t _worldVersion = 0;
+  std::uint32_t* _worldVersion;  // a cell of a table shared by all nodes
 };
 
 }  // namespace engine

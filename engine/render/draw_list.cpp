@@ -52,9 +52,12 @@ void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32
 }
 
 void DrawList::AddQuad(const std::array<Vertex, 4>& corners, const DrawSettings& settings) {
-  Check(settings);
+  if (_passes.empty() || !settings.material) [[unlikely]]
+    Check(settings);
   const auto base = static_cast<std::uint32_t>(_vertexCount);
-  std::copy(corners.begin(), corners.end(), Grow(_vertices, _vertexCount, corners.size()));
+  // Element by element, so the copy of a known size is inlined rather than a call per quad.
+  Vertex* vertices = Grow(_vertices, _vertexCount, corners.size());
+  for (std::size_t i = 0; i < corners.size(); ++i) vertices[i] = corners[i];
   const auto first = static_cast<std::uint32_t>(_indexCount);
   std::uint32_t* out = Grow(_indices, _indexCount, 6);
   out[0] = base;
@@ -145,6 +148,21 @@ void DrawList::SortPasses() {
   _sortedKeys.assign(_keys.begin(), _keys.end());
 }
 
+namespace {
+
+// Most items are quads: their six indices are copied inline, not by a call per item.
+void CopyIndices(std::uint32_t* to, const std::uint32_t* from, std::uint32_t count) {
+  if (count == 6) {
+    std::uint32_t quad[6];
+    std::memcpy(quad, from, sizeof quad);
+    std::memcpy(to, quad, sizeof quad);
+    return;
+  }
+  std::memcpy(to, from, count * sizeof(std::uint32_t));
+}
+
+}  // namespace
+
 void DrawList::Finish() {
   if (!SameKeysAsSorted()) SortPasses();
   _batches.clear();
@@ -157,8 +175,7 @@ void DrawList::Finish() {
       auto first = it.firstIndex;
       if (!_inSubmissionOrder) {
         first = static_cast<std::uint32_t>(_sortedIndexCount);
-        std::memcpy(_sortedIndices.data() + first, _indices.data() + it.firstIndex,
-                    it.indexCount * sizeof(std::uint32_t));
+        CopyIndices(_sortedIndices.data() + first, _indices.data() + it.firstIndex, it.indexCount);
         _sortedIndexCount += it.indexCount;
       }
       DrawBatch* last = _batches.size() > pass.firstBatch ? &_batches.back() : nullptr;

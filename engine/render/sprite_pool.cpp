@@ -19,6 +19,7 @@ std::uint32_t SpritePool::Add(SpriteRenderer& owner) {
   SpriteQuad& quad = _quads[slot];
   quad.owner = &owner;
   quad.node = &owner.GetTransform();
+  quad.nodeVersionCell = &quad.node->WorldVersionCell();
   quad.layer = owner.GetGameObject().Layer();
   return slot;
 }
@@ -38,6 +39,7 @@ void SpritePool::FollowSceneTrees() {
     const Transform* node = &quad.owner->GetTransform();
     if (node != quad.node) quad.placed = false;
     quad.node = node;
+    quad.nodeVersionCell = &node->WorldVersionCell();
     quad.layer = quad.owner->GetGameObject().Layer();
   }
 }
@@ -46,8 +48,7 @@ void SpritePool::Collect(std::uint32_t slot, DrawContext& context) {
   SpriteQuad& quad = _quads[slot];
   if (quad.stale) quad.owner->BuildQuad(quad);
   if (!quad.material) return;
-  const std::uint32_t version = quad.node->WorldVersion();
-  if (!quad.placed || quad.nodeVersion != version) Place(quad, version);
+  if (!quad.placed || *quad.nodeVersionCell != quad.nodeVersion) Place(quad, quad.node->WorldVersion());
   context.list.AddQuad(quad.vertices, {quad.material, quad.texture, quad.sortingOrder, context.DepthOf(quad.position)});
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The ready quads of the enabled sprite renderers, side by side. Collecting a
-// frame of resting sprites then reads this one array and each sprite's node,
-// rather than every renderer, its object, sprite and material spread over
-// the heap.
+// frame of resting sprites then reads this one array and the nodes' world
+// version cells, rather than every renderer, its object, node, sprite and
+// material spread over the heap.
 //
 // A renderer takes a slot while it is enabled and marks it stale when what
 // its quad is built from (sprite, colour, flips, material, sorting order)
@@ -36,6 +36,7 @@ struct SpriteQuad {
   int sortingOrder = 0;
   int layer = 0;
   const Transform* node = nullptr;
+  const std::uint32_t* nodeVersionCell = nullptr;  // read every frame instead of the node itself
   std::uint32_t nodeVersion = 0;
   bool stale = true;                // the corners, UVs, colour and settings are to be built again
   bool placed = false;              // the positions follow the node at nodeVersion

@@ -90,8 +90,21 @@ TEST_F(TransformTest, TheWorldVersionRisesWithEveryChangeAboveOrAtANodeAndOnlyTh
     SCOPED_TRACE(c.what);
     const std::uint32_t before = child.WorldVersion();
     c.make();
+    EXPECT_EQ(child.WorldVersionCell() != before, c.moves);  // told before the matrix is brought up to date
     EXPECT_EQ(child.WorldVersion() != before, c.moves);
   }
+}
+
+TEST_F(TransformTest, ANodeMadeWhereOneWasDestroyedNeverShowsWhatWasSeenOfTheOldOne) {
+  auto& old = scene->CreateObject("Old");
+  old.GetTransform().SetLocalPosition({1, 2, 0});
+  const std::uint32_t* oldCell = &old.GetTransform().WorldVersionCell();
+  const std::uint32_t seen = old.GetTransform().WorldVersion();
+  scene->Destroy(old);
+  app.Step();
+  // Whether or not the new node takes the old one's address or cell, what was seen of the old one no longer holds.
+  const engine::Transform& made = scene->CreateObject("New").GetTransform();
+  EXPECT_FALSE(&made.WorldVersionCell() == oldCell && made.WorldVersion() == seen);
 }
 
 TEST_F(TransformTest, WorldMatricesAreTheProductsOfEveryNodesTranslationRotationAndScale) {
