@@ -36,12 +36,6 @@ void DrawList::Check(const DrawSettings& settings) const {
   if (!settings.material) throw std::invalid_argument("DrawList::Add without a material");
 }
 
-void DrawList::Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count, bool lit) {
-  _items.push_back({settings, firstIndex, count, lit});
-  _keys.push_back(SortKey(settings.sortingOrder, settings.depth));
-  _passes.back().itemCount += 1;
-}
-
 void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
                    const DrawSettings& settings) {
   Check(settings);
@@ -49,24 +43,6 @@ void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32
   const auto base = static_cast<std::uint32_t>(_vertexCount);
   std::copy(vertices.begin(), vertices.end(), Grow(_vertices, _vertexCount, vertices.size()));
   Submit(settings, AppendIndices(indices, base), static_cast<std::uint32_t>(indices.size()));
-}
-
-void DrawList::AddQuad(const std::array<Vertex, 4>& corners, const DrawSettings& settings) {
-  if (_passes.empty() || !settings.material) [[unlikely]]
-    Check(settings);
-  const auto base = static_cast<std::uint32_t>(_vertexCount);
-  // Element by element, so the copy of a known size is inlined rather than a call per quad.
-  Vertex* vertices = Grow(_vertices, _vertexCount, corners.size());
-  for (std::size_t i = 0; i < corners.size(); ++i) vertices[i] = corners[i];
-  const auto first = static_cast<std::uint32_t>(_indexCount);
-  std::uint32_t* out = Grow(_indices, _indexCount, 6);
-  out[0] = base;
-  out[1] = base + 1;
-  out[2] = base + 2;
-  out[3] = base + 2;
-  out[4] = base + 3;
-  out[5] = base;
-  Submit(settings, first, 6);
 }
 
 void DrawList::Add(std::span<const Vertex> vertices, std::span<const std::uint32_t> indices,
@@ -108,16 +84,6 @@ void DrawList::AddLit(std::span<const Vertex> vertices, std::span<const Vector3>
             .Normalized();
   }
   Submit(settings, AppendIndices(indices, base), static_cast<std::uint32_t>(indices.size()), true);
-}
-
-std::uint64_t DrawList::SortKey(int sortingOrder, float depth) {
-  // The order's bits flipped in sign so they rise with it; the depth's bits
-  // made to rise with the float, then inverted, so farther comes first.
-  const std::uint64_t order = static_cast<std::uint32_t>(sortingOrder) ^ 0x80000000u;
-  std::uint32_t bits;
-  std::memcpy(&bits, &depth, sizeof bits);
-  bits = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
-  return order << 32 | static_cast<std::uint32_t>(~bits);
 }
 
 bool DrawList::SameKeysAsSorted() const {

@@ -8,6 +8,7 @@
 // steady frame does not allocate, and a frame whose passes hold items of the
 // same keys as the last frame's keeps the last frame's order without sorting.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -79,7 +80,23 @@ class DrawList {
 
   // Adds a quad as two triangles, corners in order around it (the sprite's
   // lower-left, upper-left, upper-right, lower-right).
-  void AddQuad(const std::array<Vertex, 4>& corners, const DrawSettings& settings);
+  // Inline: sprites add one each, so the call would cost as much as the copy.
+  void AddQuad(const std::array<Vertex, 4>& corners, const DrawSettings& settings) {
+    if (_passes.empty() || !settings.material) [[unlikely]]
+      Check(settings);
+    const auto base = static_cast<std::uint32_t>(_vertexCount);
+    Vertex* vertices = Grow(_vertices, _vertexCount, corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) vertices[i] = corners[i];
+    const auto first = static_cast<std::uint32_t>(_indexCount);
+    std::uint32_t* out = Grow(_indices, _indexCount, 6);
+    out[0] = base;
+    out[1] = base + 1;
+    out[2] = base + 2;
+    out[3] = base + 2;
+    out[4] = base + 3;
+    out[5] = base;
+    Submit(settings, first, 6);
+  }
 
   // Adds lit triangles to the current pass: positions through `toWorld`,
   // normals through its inverse transpose (so scaled nodes shade right).
@@ -115,10 +132,21 @@ class DrawList {
     std::uint32_t item;  // into _items, which is submission order
     bool operator<(const Ordered& o) const { return key != o.key ? key < o.key : item < o.item; }
   };
-  static std::uint64_t SortKey(int sortingOrder, float depth);
+  static std::uint64_t SortKey(int sortingOrder, float depth) {
+    // The order's bits flipped in sign so they rise with it; the depth's bits
+    // made to rise with the float, then inverted, so farther comes first.
+    const std::uint64_t order = static_cast<std::uint32_t>(sortingOrder) ^ 0x80000000u;
+    const auto bits = std::bit_cast<std::uint32_t>(depth);
+    const std::uint32_t rising = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+    return order << 32 | static_cast<std::uint32_t>(~rising);
+  }
   void Check(const DrawSettings& settings) const;
   std::uint32_t AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base);
-  void Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count, bool lit = false);
+  void Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count, bool lit = false) {
+    _items.push_back({settings, firstIndex, count, lit});
+    _keys.push_back(SortKey(settings.sortingOrder, settings.depth));
+    _passes.back().itemCount += 1;
+  }
   // Whether every pass holds as many items, with the same keys, as when the order was last sorted.
   bool SameKeysAsSorted() const;
   void SortPasses();
@@ -133,8 +161,13 @@ class DrawList {
   static T* Grow(std::vector<T>& buffer, std::size_t& count, std::size_t more) {
     const std::size_t first = count;
     count += more;
-    if (buffer.size() < count) buffer.resize(count);
+    if (buffer.size() < count) [[unlikely]]
+      GrowTo(buffer, count);
     return buffer.data() + first;
+  }
+  template <class T>
+  [[gnu::noinline]] static void GrowTo(std::vector<T>& buffer, std::size_t size) {
+    buffer.resize(size);
   }
   std::vector<Vertex> _vertices;
   std::size_t _vertexCount = 0;

@@ -44,15 +44,10 @@ void SpritePool::FollowSceneTrees() {
   }
 }
 
-void SpritePool::Collect(std::uint32_t slot, DrawContext& context) {
-  SpriteQuad& quad = _quads[slot];
-  if (quad.stale) quad.owner->BuildQuad(quad);
-  if (!quad.material) return;
-  if (!quad.placed || *quad.nodeVersionCell != quad.nodeVersion) Place(quad, quad.node->WorldVersion());
-  context.list.AddQuad(quad.vertices, {quad.material, quad.texture, quad.sortingOrder, context.DepthOf(quad.position)});
-}
+void SpritePool::Build(SpriteQuad& quad) { quad.owner->BuildQuad(quad); }
 
-void SpritePool::Place(SpriteQuad& quad, std::uint32_t nodeVersion) {
+void SpritePool::Place(SpriteQuad& quad) {
+  const std::uint32_t nodeVersion = quad.node->WorldVersion();
   // A node's matrix has no projection (its last row is 0 0 0 1) and the
   // corners lie at z = 0, so each world coordinate is two products and the
   // origin, summed as MultiplyPoint sums them; the products are shared

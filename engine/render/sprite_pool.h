@@ -58,11 +58,22 @@ class SpritePool {
   // Reads every slot's node and layer again when a scene tree changed since the last call.
   void FollowSceneTrees();
   int Layer(std::uint32_t slot) const { return _quads[slot].layer; }
-  // Brings the slot's quad up to date and adds it to the pass. Call FollowSceneTrees first in a frame.
-  void Collect(std::uint32_t slot, DrawContext& context);
+  // Brings the slot's quad up to date and adds it to the pass. Call
+  // FollowSceneTrees first in a frame. Inline, as it runs once per sprite.
+  void Collect(std::uint32_t slot, DrawContext& context) {
+    SpriteQuad& quad = _quads[slot];
+    if (quad.stale) [[unlikely]]
+      Build(quad);
+    if (!quad.material) return;
+    if (!quad.placed || *quad.nodeVersionCell != quad.nodeVersion) [[unlikely]]
+      Place(quad);
+    context.list.AddQuad(quad.vertices,
+                         {quad.material, quad.texture, quad.sortingOrder, context.DepthOf(quad.position)});
+  }
 
  private:
-  static void Place(SpriteQuad& quad, std::uint32_t nodeVersion);
+  static void Build(SpriteQuad& quad);
+  static void Place(SpriteQuad& quad);
 
   std::vector<SpriteQuad> _quads;
   std::vector<std::uint32_t> _free;
