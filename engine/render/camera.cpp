@@ -44,11 +44,20 @@ float Camera::AspectOn(Vector2Int screen) const {
 
 float Camera::Aspect() const { return AspectOn(CurrentScreen()); }
 
-Matrix4x4 Camera::WorldToCameraMatrix() const {
+const Camera::Pose& Camera::CurrentPose() const {
   const Transform& t = GetTransform();
-  // Looking along +z in the world is looking along -z in GL's view space.
-  return Matrix4x4::TRS(t.Position(), t.Rotation(), {1, 1, -1}).Inverse();
+  const std::uint32_t version = t.WorldVersion();
+  if (_pose.node != &t || _pose.version != version) {
+    // Looking along +z in the world is looking along -z in GL's view space.
+    _pose.toWorld = Matrix4x4::TRS(t.Position(), t.Rotation(), {1, 1, -1});
+    _pose.toCamera = _pose.toWorld.Inverse();
+    _pose.node = &t;
+    _pose.version = version;
+  }
+  return _pose;
 }
+
+Matrix4x4 Camera::WorldToCameraMatrix() const { return CurrentPose().toCamera; }
 
 Matrix4x4 Camera::ProjectionFor(float aspect) const {
   Matrix4x4 p;
@@ -89,8 +98,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
   const float aspect = Aspect();
   const float halfHeight = _orthographic ? _orthographicSize : depth * std::tan(_fieldOfView * Mathf::Deg2Rad * 0.5f);
   Vector3 view{(viewport.x - 0.5f) * 2 * halfHeight * aspect, (viewport.y - 0.5f) * 2 * halfHeight, -depth};
-  const Transform& t = GetTransform();
-  return Matrix4x4::TRS(t.Position(), t.Rotation(), {1, 1, -1}).MultiplyPoint(view);
+  return CurrentPose().toWorld.MultiplyPoint(view);
 }
 
 Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {

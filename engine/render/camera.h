@@ -90,7 +90,17 @@ class Camera : public Component {
   PixelRect PixelRectOn(Vector2Int screenSize) const;
   float AspectOn(Vector2Int screen) const;
   Matrix4x4 ProjectionFor(float aspect) const;
+  // The camera's place as matrices, from camera space to the world and back,
+  // made again only when its node's world version moves: every touch asks
+  // for rays and points through them.
+  struct Pose {
+    const Transform* node = nullptr;
+    std::uint32_t version = 0;
+    Matrix4x4 toWorld, toCamera;
+  };
+  const Pose& CurrentPose() const;
 
+  mutable Pose _pose;
   bool _orthographic = false;
   float _orthographicSize = 5;
   float _fieldOfView = 60;

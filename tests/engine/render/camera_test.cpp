@@ -93,6 +93,25 @@ TEST_F(CameraTest, WorldScreenAndViewportRoundTripsHoldForTurnedCameras) {
   }
 }
 
+TEST_F(CameraTest, ScreenPointsFollowTheCameraAndItsParentAsTheyMove) {
+  auto& rig = scene.CreateObject("Rig").GetTransform();
+  Camera& camera = MakeCamera({0, 0, -10});
+  camera.GetTransform().SetParent(&rig);
+  camera.SetOrthographic(true);
+  const Vector3 centre{540, 960, 10};
+  ExpectNear(camera.ScreenToWorldPoint(centre), {0, 0, 0});
+  camera.GetTransform().SetLocalPosition({3, 0, -10});
+  ExpectNear(camera.ScreenToWorldPoint(centre), {3, 0, 0});
+  ExpectNear(camera.WorldToScreenPoint({3, 0, 0}), centre);
+  rig.SetLocalPosition({0, -2, 0});
+  ExpectNear(camera.ScreenToWorldPoint(centre), {3, -2, 0});
+  ExpectNear(camera.ScreenPointToRay(centre.XY()).origin, {3, -2, -10 + camera.NearClipPlane()});
+  rig.SetLocalRotation(Quaternion::Euler(0, 0, 90));  // the rig turns: the camera's offset turns with it
+  ExpectNear(camera.ScreenToWorldPoint(centre), {0, 1, 0});
+  ExpectNear(camera.WorldToScreenPoint({0, 1, 0}), centre);
+  ExpectNear(camera.WorldToScreenPoint({-1, 1, 0}), {540, 960 + 1920 / 10.0f, 10});  // its up is the world's -x now
+}
+
 TEST_F(CameraTest, AViewportRectPlacesTheCameraOnPartOfTheScreen) {
   Camera& camera = MakeCamera({0, 0, -10});
   camera.SetOrthographic(true);
