@@ -107,6 +107,11 @@ void Physics2DSystem::Unregister(Collider2D& collider) {
   _colliders.erase(at);
 }
 
+void Physics2DSystem::DetachColliders(const Rigidbody2D& body) {
+  for (Collider2D* c : _colliders)
+    if (c->_attached == &body) c->DestroyFixture();
+}
+
 void Physics2DSystem::Rebuild(Collider2D& c, Rigidbody2D* rigidbody, Vector2 scale) {
   c.DestroyFixture();
   Transform& t = c.GetTransform();

@@ -44,6 +44,10 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
   void Unregister(Rigidbody2D& body);
   void Register(Collider2D& collider);
   void Unregister(Collider2D& collider);
+  // Takes the fixtures off a body that is going away, from every collider on
+  // it wherever its node now sits: a collider moved out from under its body
+  // still rides on it, and must not keep a fixture Box2D freed with the body.
+  void DetachColliders(const Rigidbody2D& body);
 
   // The collider under the point where the ray crosses the 2D world's plane, z = 0.
   bool RaycastWorld(const Ray& ray, WorldRaycastHit& hit) override;
