@@ -151,7 +151,15 @@ void Physics2DSystem::SyncBody(Rigidbody2D& rb, BodyRecord& record) {
   record.synced.Record(t);
 }
 
-void Physics2DSystem::SyncCollider(Collider2D& c, detail::NodeSync& synced) {
+void Physics2DSystem::SyncCollider(Collider2D& c, ColliderRecord& record) {
+  SyncColliderNode(c, record.synced);
+  // Which body the collider rides on changes only here and when its fixture
+  // goes, which counts as a collider change and brings the next sync here.
+  const Rigidbody2D* attached = c._attached;
+  record.ownBody = attached && &attached->GetGameObject() == &c.GetGameObject() ? attached : nullptr;
+}
+
+void Physics2DSystem::SyncColliderNode(Collider2D& c, detail::NodeSync& synced) {
   if (c._failed) {
     synced.node = nullptr;  // passed by until it is marked dirty
     return;
@@ -202,8 +210,22 @@ void Physics2DSystem::Sync() {
         SyncBody(*_rigidbodies[i], record);
     }
     for (std::size_t i = 0; i < _colliderRecords.size(); ++i) {
-      detail::NodeSync& synced = _colliderRecords[i];
-      if (synced.node && synced.version != synced.node->WorldVersion()) SyncCollider(*_colliders[i], synced);
+      ColliderRecord& record = _colliderRecords[i];
+      detail::NodeSync& synced = record.synced;
+      if (!synced.node) continue;
+      const std::uint32_t version = synced.node->WorldVersion();
+      if (synced.version == version) continue;
+      // The pass-by of a collider whose only move was its own body's
+      // write-back (see SyncColliderNode), read from the body alone: the
+      // collider's fixture is there and needs no rebuild, as nothing counted
+      // as a collider change.
+      if (const Rigidbody2D* own = record.ownBody; own && synced.version == own->_versionBeforeWriteBack &&
+                                                   own->_written.node == synced.node &&
+                                                   own->_written.version == version) {
+        synced.version = version;
+        continue;
+      }
+      SyncCollider(*_colliders[i], record);
     }
   } else {
     // Every item is reached through its component, which finds its node as it is now.

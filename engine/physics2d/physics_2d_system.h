@@ -65,8 +65,16 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
     b2Body* body;             // the body's for as long as it is registered
     bool awakeBeforeStep = false;
   };
+  // What a collider was last matched with, kept beside it in registration order.
+  struct ColliderRecord {
+    detail::NodeSync synced;  // the node as the last sync left it
+    // The body it rides on when that body sits on the collider's own object:
+    // the collider's node then moves with each of the body's write-backs.
+    const Rigidbody2D* ownBody = nullptr;
+  };
   void SyncBody(Rigidbody2D& rb, BodyRecord& record);
-  void SyncCollider(Collider2D& collider, detail::NodeSync& synced);
+  void SyncCollider(Collider2D& collider, ColliderRecord& record);
+  void SyncColliderNode(Collider2D& collider, detail::NodeSync& synced);
   void Rebuild(Collider2D& collider, Rigidbody2D* rigidbody, Vector2 scale);
   // Sets the node's local pose from the body's after a step.
   void WriteBack(Rigidbody2D& rb, const b2Body& body);
@@ -80,7 +88,7 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
   // component or game object. A collider whose shape was refused keeps a null
   // node here until it is marked dirty.
   std::vector<BodyRecord> _bodyRecords;
-  std::vector<detail::NodeSync> _colliderRecords;
+  std::vector<ColliderRecord> _colliderRecords;
   // The hierarchy version and the colliders' change count when a full sync
   // last left every record on its own item's node; while both hold and
   // nothing registered since, a record's node is still its item's node and
