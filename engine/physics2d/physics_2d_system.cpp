@@ -145,7 +145,7 @@ void Physics2DSystem::SyncBody(Rigidbody2D& rb, BodyRecord& record) {
     record.synced.node = nullptr;
     return;
   }
-  const Transform& t = rb.GetTransform();
+  Transform& t = rb.GetTransform();
   if (record.synced.Matches(t)) return;
   if (PoseDiffers(*rb._body, t)) Teleport(*rb._body, t);
   record.synced.Record(t);
@@ -164,7 +164,7 @@ void Physics2DSystem::SyncColliderNode(Collider2D& c, detail::NodeSync& synced) 
     synced.node = nullptr;  // passed by until it is marked dirty
     return;
   }
-  const Transform& t = c.GetTransform();
+  Transform& t = c.GetTransform();
   if (!c._dirty && c._fixture && synced.Matches(t)) return;
   // Only its own body's write-back moved the node since: the fixture rides
   // on the body, and a write-back changes no scale.
@@ -239,8 +239,7 @@ void Physics2DSystem::Sync() {
   _recordsColliderChanges = Collider2D::s_changes;
 }
 
-void Physics2DSystem::WriteBack(Rigidbody2D& rb, const b2Body& body) {
-  Transform& t = rb.GetTransform();
+void Physics2DSystem::WriteBack(Rigidbody2D& rb, Transform& t, const b2Body& body) {
   const b2Vec2 p = body.GetPosition();
   const float angle = body.GetAngle();
   // Nothing has touched the node since the last write-back, and the body has
@@ -295,14 +294,17 @@ void Physics2DSystem::FixedStep(float fixedDeltaTime) {
   // record and its Box2D body, and its component is not reached.
   for (BodyRecord& record : _bodyRecords) record.awakeBeforeStep = record.body && record.body->IsAwake();
   for (auto& w : _worlds) w.world->Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);
+  // The sync above left every record of a body on its node; nothing in a
+  // Box2D step re-parents or replaces one, but only the versions can say so.
+  const bool nodesKept = _recordsCurrent && _recordsHierarchyVersion == GameObject::HierarchyVersion();
   for (std::size_t i = 0; i < _bodyRecords.size(); ++i) {
     BodyRecord& record = _bodyRecords[i];
     b2Body* body = record.body;
     if (!body || body->GetType() == b2_staticBody || !(body->IsAwake() || record.awakeBeforeStep)) continue;
     Rigidbody2D& rb = *_rigidbodies[i];
-    const Transform& t = rb.GetTransform();
+    Transform& t = nodesKept && record.synced.node ? *record.synced.node : rb.GetTransform();
     rb._versionBeforeWriteBack = t.WorldVersion();
-    WriteBack(rb, *body);
+    WriteBack(rb, t, *body);
     record.synced.Record(t);
     rb._written = record.synced;
   }

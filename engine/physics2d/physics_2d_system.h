@@ -77,7 +77,7 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
   void SyncColliderNode(Collider2D& collider, detail::NodeSync& synced);
   void Rebuild(Collider2D& collider, Rigidbody2D* rigidbody, Vector2 scale);
   // Sets the node's local pose from the body's after a step.
-  void WriteBack(Rigidbody2D& rb, const b2Body& body);
+  void WriteBack(Rigidbody2D& rb, Transform& node, const b2Body& body);
 
   Vector2 _gravity{0, -9.81f};
   std::vector<World> _worlds;
