@@ -35,6 +35,7 @@ void Collider2D::DestroyFixture() {
   _ownBody = nullptr;
   _attached = nullptr;
   _dirty = true;
+  ++s_changes;
 }
 
 bool Collider2D::OverlapPoint(Vector2 worldPoint) const {

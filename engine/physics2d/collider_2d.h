@@ -5,9 +5,10 @@
 // material rebuilds the fixture before the next step or query.
 #include <box2d/b2_fixture.h>
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/math/vector2.h"
-#include "engine/physics2d/detail/node_sync.h"
 
 namespace engine {
 
@@ -30,6 +31,7 @@ class Collider2D : public Component {
   void MarkDirty() {
     _dirty = true;
     _failed = false;
+    ++s_changes;
   }
 
  protected:
@@ -52,8 +54,11 @@ class Collider2D : public Component {
   Rigidbody2D* _attached = nullptr;
   Vector2 _builtScale{-1, -1};
   bool _dirty = true;
-  bool _failed = false;      // its shape was refused; it waits for MarkDirty
-  detail::NodeSync _synced;  // the node as the last sync or write-back left it
+  bool _failed = false;  // its shape was refused; it waits for MarkDirty
+
+  // Rises whenever any collider is marked dirty or loses its fixture, so the
+  // sync can tell at a glance that every fixture it built is still there.
+  static inline std::uint64_t s_changes = 0;
 };
 
 }  // namespace engine

@@ -80,8 +80,37 @@ void Physics2DSystem::DestroyBody(b2Body* body) {
   }
 }
 
-void Physics2DSystem::Unregister(Rigidbody2D& body) { std::erase(_rigidbodies, &body); }
-void Physics2DSystem::Unregister(Collider2D& collider) { std::erase(_colliders, &collider); }
+void Physics2DSystem::Register(Rigidbody2D& body) {
+  _rigidbodies.push_back(&body);
+  _bodyRecords.push_back({{}, body._body});
+  _recordsCurrent = false;  // a new item's record holds no node yet
+}
+
+void Physics2DSystem::Register(Collider2D& collider) {
+  _colliders.push_back(&collider);
+  _colliderRecords.emplace_back();
+  _recordsCurrent = false;
+}
+
+// The records of the others stay as they are: each is still beside its own item.
+void Physics2DSystem::Unregister(Rigidbody2D& body) {
+  const auto at = std::find(_rigidbodies.begin(), _rigidbodies.end(), &body);
+  if (at == _rigidbodies.end()) return;
+  _bodyRecords.erase(_bodyRecords.begin() + (at - _rigidbodies.begin()));
+  _rigidbodies.erase(at);
+}
+
+void Physics2DSystem::Unregister(Collider2D& collider) {
+  const auto at = std::find(_colliders.begin(), _colliders.end(), &collider);
+  if (at == _colliders.end()) return;
+  _colliderRecords.erase(_colliderRecords.begin() + (at - _colliders.begin()));
+  _colliders.erase(at);
+}
+
+void Physics2DSystem::DetachColliders(const Rigidbody2D& body) {
+  for (Collider2D* c : _colliders)
+    if (c->_attached == &body) c->DestroyFixture();
+}
 
 void Physics2DSystem::Rebuild(Collider2D& c, Rigidbody2D* rigidbody, Vector2 scale) {
   c.DestroyFixture();
@@ -111,53 +140,106 @@ void Physics2DSystem::Rebuild(Collider2D& c, Rigidbody2D* rigidbody, Vector2 sca
   c._dirty = false;
 }
 
-void Physics2DSystem::Sync() {
-  // Only what moved since the last sync is looked at: a node's world version
-  // stays put while neither game code nor the write-back below touches it,
-  // so a resting pile costs one comparison per body and collider.
-  for (Rigidbody2D* rb : _rigidbodies) {
-    if (!rb->_body) continue;
-    const Transform& t = rb->GetTransform();
-    if (rb->_synced.Matches(t)) continue;
-    if (PoseDiffers(*rb->_body, t)) Teleport(*rb->_body, t);
-    rb->_synced.Record(t);
+void Physics2DSystem::SyncBody(Rigidbody2D& rb, BodyRecord& record) {
+  if (!rb._body) {
+    record.synced.node = nullptr;
+    return;
   }
-  for (Collider2D* c : _colliders) {
-    if (c->_failed) continue;
-    const Transform& t = c->GetTransform();
-    if (!c->_dirty && c->_fixture && c->_synced.Matches(t)) continue;
-    // Only its own body's write-back moved the node since: the fixture rides
-    // on the body, and a write-back changes no scale.
-    if (const Rigidbody2D* own = c->_attached;
-        !c->_dirty && c->_fixture && own && &own->GetGameObject() == &c->GetGameObject() && c->_synced.node == &t &&
-        c->_synced.version == own->_versionBeforeWriteBack && own->_written.Matches(t)) {
-      c->_synced.Record(t);
-      continue;
-    }
-    // Which body a collider belongs to changes only when a body comes or goes,
-    // and both mark the colliders concerned dirty; otherwise the search is skipped.
-    Rigidbody2D* rb = c->_attached;
-    if (c->_dirty || !c->_fixture) {
-      rb = c->GetGameObject().GetComponentInParent<Rigidbody2D>();
-      if (rb && !rb->_body) rb = nullptr;
-    }
-    Vector2 scale = AbsScale(t);
-    if (c->_dirty || !c->_fixture || scale != c->_builtScale) {
-      try {
-        Rebuild(*c, rb, scale);
-      } catch (...) {
-        c->_failed = true;
-        LogCaughtException(c->GetGameObject().Name() + "/" + c->TypeName(), std::current_exception());
-        continue;
-      }
-    }
-    if (c->_ownBody && PoseDiffers(*c->_ownBody, t)) Teleport(*c->_ownBody, t);
-    c->_synced.Record(t);
-  }
+  Transform& t = rb.GetTransform();
+  if (record.synced.Matches(t)) return;
+  if (PoseDiffers(*rb._body, t)) Teleport(*rb._body, t);
+  record.synced.Record(t);
 }
 
-void Physics2DSystem::WriteBack(Rigidbody2D& rb, const b2Body& body) {
-  Transform& t = rb.GetTransform();
+void Physics2DSystem::SyncCollider(Collider2D& c, ColliderRecord& record) {
+  SyncColliderNode(c, record.synced);
+  // Which body the collider rides on changes only here and when its fixture
+  // goes, which counts as a collider change and brings the next sync here.
+  const Rigidbody2D* attached = c._attached;
+  record.ownBody = attached && &attached->GetGameObject() == &c.GetGameObject() ? attached : nullptr;
+}
+
+void Physics2DSystem::SyncColliderNode(Collider2D& c, detail::NodeSync& synced) {
+  if (c._failed) {
+    synced.node = nullptr;  // passed by until it is marked dirty
+    return;
+  }
+  Transform& t = c.GetTransform();
+  if (!c._dirty && c._fixture && synced.Matches(t)) return;
+  // Only its own body's write-back moved the node since: the fixture rides
+  // on the body, and a write-back changes no scale.
+  if (const Rigidbody2D* own = c._attached;
+      !c._dirty && c._fixture && own && &own->GetGameObject() == &c.GetGameObject() && synced.node == &t &&
+      synced.version == own->_versionBeforeWriteBack && own->_written.Matches(t)) {
+    synced.Record(t);
+    return;
+  }
+  // Which body a collider belongs to changes only when a body comes or goes,
+  // and both mark the colliders concerned dirty; otherwise the search is skipped.
+  Rigidbody2D* rb = c._attached;
+  if (c._dirty || !c._fixture) {
+    rb = c.GetGameObject().GetComponentInParent<Rigidbody2D>();
+    if (rb && !rb->_body) rb = nullptr;
+  }
+  Vector2 scale = AbsScale(t);
+  if (c._dirty || !c._fixture || scale != c._builtScale) {
+    try {
+      Rebuild(c, rb, scale);
+    } catch (...) {
+      c._failed = true;
+      synced.node = nullptr;
+      LogCaughtException(c.GetGameObject().Name() + "/" + c.TypeName(), std::current_exception());
+      return;
+    }
+  }
+  if (c._ownBody && PoseDiffers(*c._ownBody, t)) Teleport(*c._ownBody, t);
+  synced.Record(t);
+}
+
+void Physics2DSystem::Sync() {
+  // Only what moved since the last sync is looked at: a node's world version
+  // stays put while neither game code nor the write-back touches it.
+  if (_recordsCurrent && _recordsHierarchyVersion == GameObject::HierarchyVersion() &&
+      _recordsColliderChanges == Collider2D::s_changes) {
+    // No node was replaced or re-parented, nothing registered and no collider
+    // was marked dirty or lost its fixture: each record's node is its item's,
+    // so a resting item costs its record and one line of its node.
+    for (std::size_t i = 0; i < _bodyRecords.size(); ++i) {
+      BodyRecord& record = _bodyRecords[i];
+      if (record.synced.node && record.synced.version != record.synced.node->WorldVersion())
+        SyncBody(*_rigidbodies[i], record);
+    }
+    for (std::size_t i = 0; i < _colliderRecords.size(); ++i) {
+      ColliderRecord& record = _colliderRecords[i];
+      detail::NodeSync& synced = record.synced;
+      if (!synced.node) continue;
+      const std::uint32_t version = synced.node->WorldVersion();
+      if (synced.version == version) continue;
+      // The pass-by of a collider whose only move was its own body's
+      // write-back (see SyncColliderNode), read from the body alone: the
+      // collider's fixture is there and needs no rebuild, as nothing counted
+      // as a collider change.
+      if (const Rigidbody2D* own = record.ownBody; own && synced.version == own->_versionBeforeWriteBack &&
+                                                   own->_written.node == synced.node &&
+                                                   own->_written.version == version) {
+        synced.version = version;
+        continue;
+      }
+      SyncCollider(*_colliders[i], record);
+    }
+  } else {
+    // Every item is reached through its component, which finds its node as it is now.
+    for (std::size_t i = 0; i < _rigidbodies.size(); ++i) SyncBody(*_rigidbodies[i], _bodyRecords[i]);
+    for (std::size_t i = 0; i < _colliders.size(); ++i) SyncCollider(*_colliders[i], _colliderRecords[i]);
+  }
+  // The rebuilds above count as collider changes, but they left their
+  // colliders with fresh fixtures (or refused): no record went stale by them.
+  _recordsCurrent = true;
+  _recordsHierarchyVersion = GameObject::HierarchyVersion();
+  _recordsColliderChanges = Collider2D::s_changes;
+}
+
+void Physics2DSystem::WriteBack(Rigidbody2D& rb, Transform& t, const b2Body& body) {
   const b2Vec2 p = body.GetPosition();
   const float angle = body.GetAngle();
   // Nothing has touched the node since the last write-back, and the body has
@@ -208,16 +290,23 @@ void Physics2DSystem::FixedStep(float fixedDeltaTime) {
   Sync();
   // A body that falls asleep in a step has still moved in it, so the bodies
   // awake before the step are written back as well as those awake after it.
-  for (Rigidbody2D* rb : _rigidbodies) rb->_awakeBeforeStep = rb->_body && rb->_body->IsAwake();
+  // Both loops read the bodies from the records, so a sleeping body costs its
+  // record and its Box2D body, and its component is not reached.
+  for (BodyRecord& record : _bodyRecords) record.awakeBeforeStep = record.body && record.body->IsAwake();
   for (auto& w : _worlds) w.world->Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);
-  for (Rigidbody2D* rb : _rigidbodies) {
-    b2Body* body = rb->_body;
-    if (!body || body->GetType() == b2_staticBody || !(body->IsAwake() || rb->_awakeBeforeStep)) continue;
-    const Transform& t = rb->GetTransform();
-    rb->_versionBeforeWriteBack = t.WorldVersion();
-    WriteBack(*rb, *body);
-    rb->_synced.Record(t);
-    rb->_written = rb->_synced;
+  // The sync above left every record of a body on its node; nothing in a
+  // Box2D step re-parents or replaces one, but only the versions can say so.
+  const bool nodesKept = _recordsCurrent && _recordsHierarchyVersion == GameObject::HierarchyVersion();
+  for (std::size_t i = 0; i < _bodyRecords.size(); ++i) {
+    BodyRecord& record = _bodyRecords[i];
+    b2Body* body = record.body;
+    if (!body || body->GetType() == b2_staticBody || !(body->IsAwake() || record.awakeBeforeStep)) continue;
+    Rigidbody2D& rb = *_rigidbodies[i];
+    Transform& t = nodesKept && record.synced.node ? *record.synced.node : rb.GetTransform();
+    rb._versionBeforeWriteBack = t.WorldVersion();
+    WriteBack(rb, t, *body);
+    record.synced.Record(t);
+    rb._written = record.synced;
   }
 }
 

@@ -5,6 +5,7 @@
 // poses back into their transforms.
 #include <box2d/b2_world.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/core/math/vector2.h"
 #include "engine/core/subsystem.h"
 #include "engine/core/world_raycaster.h"
+#include "engine/physics2d/detail/node_sync.h"
 
 namespace engine {
 
@@ -38,10 +40,14 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
 
   b2Body* CreateBody(Scene& scene, const b2BodyDef& def);
   void DestroyBody(b2Body* body);
-  void Register(Rigidbody2D& body) { _rigidbodies.push_back(&body); }
+  void Register(Rigidbody2D& body);
   void Unregister(Rigidbody2D& body);
-  void Register(Collider2D& collider) { _colliders.push_back(&collider); }
+  void Register(Collider2D& collider);
   void Unregister(Collider2D& collider);
+  // Takes the fixtures off a body that is going away, from every collider on
+  // it wherever its node now sits: a collider moved out from under its body
+  // still rides on it, and must not keep a fixture Box2D freed with the body.
+  void DetachColliders(const Rigidbody2D& body);
 
   // The collider under the point where the ray crosses the 2D world's plane, z = 0.
   bool RaycastWorld(const Ray& ray, WorldRaycastHit& hit) override;
@@ -53,14 +59,43 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
     int bodies = 0;
   };
   World& WorldFor(Scene& scene);
+  // What a body was last matched with, kept beside it in registration order.
+  struct BodyRecord {
+    detail::NodeSync synced;  // the node as the last sync or write-back left it
+    b2Body* body;             // the body's for as long as it is registered
+    bool awakeBeforeStep = false;
+  };
+  // What a collider was last matched with, kept beside it in registration order.
+  struct ColliderRecord {
+    detail::NodeSync synced;  // the node as the last sync left it
+    // The body it rides on when that body sits on the collider's own object:
+    // the collider's node then moves with each of the body's write-backs.
+    const Rigidbody2D* ownBody = nullptr;
+  };
+  void SyncBody(Rigidbody2D& rb, BodyRecord& record);
+  void SyncCollider(Collider2D& collider, ColliderRecord& record);
+  void SyncColliderNode(Collider2D& collider, detail::NodeSync& synced);
   void Rebuild(Collider2D& collider, Rigidbody2D* rigidbody, Vector2 scale);
   // Sets the node's local pose from the body's after a step.
-  void WriteBack(Rigidbody2D& rb, const b2Body& body);
+  void WriteBack(Rigidbody2D& rb, Transform& node, const b2Body& body);
 
   Vector2 _gravity{0, -9.81f};
   std::vector<World> _worlds;
   std::vector<Rigidbody2D*> _rigidbodies;
   std::vector<Collider2D*> _colliders;
+  // Beside each item above, at the same index: a sync over a pile where nothing
+  // moved reads these in a row and one line of each node, and reaches no
+  // component or game object. A collider whose shape was refused keeps a null
+  // node here until it is marked dirty.
+  std::vector<BodyRecord> _bodyRecords;
+  std::vector<ColliderRecord> _colliderRecords;
+  // The hierarchy version and the colliders' change count when a full sync
+  // last left every record on its own item's node; while both hold and
+  // nothing registered since, a record's node is still its item's node and
+  // every collider not refused has a fixture that needs no rebuild.
+  bool _recordsCurrent = false;
+  std::uint64_t _recordsHierarchyVersion = 0;
+  std::uint64_t _recordsColliderChanges = 0;
   // The inverse of the last parent matrix a write-back needed one for.
   struct ParentInverse {
     bool valid = false;

@@ -44,10 +44,7 @@ void Rigidbody2D::OnEnable() {
 void Rigidbody2D::OnDisable() {
   auto& system = Physics2DSystem::Current();
   // The fixtures go with the body; their colliders rebuild on a body of their own.
-  std::vector<Collider2D*> attached;
-  GetGameObject().GetComponentsInChildren(attached, true);
-  for (Collider2D* c : attached)
-    if (c->AttachedRigidbody() == this) c->DestroyFixture();
+  system.DetachColliders(*this);
   system.Unregister(*this);
   system.DestroyBody(_body);
   _body = nullptr;

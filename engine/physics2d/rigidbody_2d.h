@@ -42,8 +42,6 @@ class Rigidbody2D : public Component {
  private:
   friend class Physics2DSystem;
   b2Body* _body = nullptr;
-  bool _awakeBeforeStep = false;
-  detail::NodeSync _synced;  // the node as the last sync or write-back left it
   // The node as the last write-back left it, and the body's angle it was
   // turned to then: while both hold, the node's rotation is still right.
   detail::NodeSync _written;

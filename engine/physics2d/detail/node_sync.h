@@ -10,12 +10,13 @@ namespace engine::detail {
 
 struct NodeSync {
   bool Matches(const Transform& t) const { return node == &t && version == t.WorldVersion(); }
-  void Record(const Transform& t) {
+  void Record(Transform& t) {
     node = &t;
     version = t.WorldVersion();
   }
 
-  const Transform* node = nullptr;
+  // Not const: the write-back sets the node it recorded.
+  Transform* node = nullptr;
   std::uint32_t version = 0;
 };
 

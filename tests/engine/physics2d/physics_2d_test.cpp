@@ -237,4 +237,170 @@ TEST(Physics2D, APolygonWithoutAreaIsLoggedNotFatal) {
   EXPECT_EQ(app.Log().ErrorCount(), 1);  // reported once, not every step
 }
 
+// Three discs resting on the floor at x = -3, 0 and 3, asleep, with a few
+// quiet frames and queries behind them.
+void RestThreeDiscs(test_support::TestApp& app) {
+  app.Load([](engine::Scene& s) {
+    Floor(s);
+    Disc(s, "Left", {-3, 0.5f}, true);
+    Disc(s, "Middle", {0, 0.5f}, true);
+    Disc(s, "Right", {3, 0.5f}, true);
+  });
+  app.StepSeconds(3);
+  for (const char* name : {"Left", "Middle", "Right"})
+    ASSERT_FALSE(app.Scene().Find(name)->GetComponent<engine::Rigidbody2D>()->Body()->IsAwake()) << name;
+  for (int i = 0; i < 3; ++i) {
+    app.Step();
+    engine::Physics2D::OverlapPoint({0, 0.5f});
+  }
+}
+
+engine::Collider2D* ColliderOf(test_support::TestApp& app, const char* name) {
+  return app.Scene().Find(name)->GetComponent<engine::Collider2D>();
+}
+
+TEST(Physics2D, AQueryAfterQuietFramesFindsARestingBodyWhereGameCodeJustPutItsNode) {
+  struct Case {
+    const char* how;
+    void (*move)(engine::Scene& s, Transform& middle);  // puts the middle disc's centre at (1, 4)
+  };
+  const Case cases[] = {
+      {"its node moved",
+       [](engine::Scene&, Transform& middle) {
+         middle.SetPosition({1, 4, 0});
+       }},
+      {"its parent moved",
+       [](engine::Scene& s, Transform& middle) {
+         auto& parent = s.CreateObject("Parent");
+         middle.SetParent(&parent.GetTransform());
+         parent.GetTransform().SetPosition({1, 3.5f, 0});
+       }},
+      {"re-parented in place under a parent elsewhere",
+       [](engine::Scene& s, Transform& middle) {
+         auto& parent = s.CreateObject("Parent");
+         parent.GetTransform().SetPosition({1, 3.5f, 0});
+         middle.SetParent(&parent.GetTransform(), false);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    test_support::TestApp app;
+    RestThreeDiscs(app);
+    engine::Collider2D* middle = ColliderOf(app, "Middle");
+    c.move(app.Scene(), middle->GetTransform());
+    // Before any step: the finger's query is the first to see the move.
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({1, 4}), middle);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0.5f}), nullptr);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({-3, 0.5f}), ColliderOf(app, "Left"));
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({3, 0.5f}), ColliderOf(app, "Right"));
+    // The body was teleported there, and the node stays on it through the steps.
+    app.Step(2);
+    const b2Vec2 at = middle->AttachedRigidbody()->Body()->GetPosition();
+    EXPECT_NEAR(at.x, 1, 0.01f);
+    EXPECT_NEAR(at.y, 4, 0.05f);
+    EXPECT_NEAR(middle->GetTransform().Position().x, at.x, 1e-4f);
+    EXPECT_NEAR(middle->GetTransform().Position().y, at.y, 1e-4f);
+  }
+}
+
+TEST(Physics2D, ABodyRemovedAndAnotherAddedInItsPlaceLeaveTheOthersOnTheirOwnNodes) {
+  test_support::TestApp app;
+  RestThreeDiscs(app);
+  // The first body registered goes, and a new one comes above its place in the same frame.
+  engine::Destroy(*app.Scene().Find("Left"));
+  Disc(app.Scene(), "NewLeft", {-3, 3}, true);
+  app.Step(2);
+  EXPECT_EQ(app.Scene().Find("Left"), nullptr);
+  app.StepSeconds(3);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({-3, 0.5f}), ColliderOf(app, "NewLeft"));
+  EXPECT_NEAR(app.Scene().Find("NewLeft")->GetTransform().Position().y, 0.5f, 0.05f);
+  // The bodies registered after the one that went still answer for their own nodes.
+  app.Scene().Find("Right")->GetTransform().SetPosition({3, 5, 0});
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({3, 5}), ColliderOf(app, "Right"));
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({0, 0.5f}), ColliderOf(app, "Middle"));
+
+  // A body component replaced on the same object: the collider moves onto the
+  // new body, which carries the node.
+  auto& middle = *app.Scene().Find("Middle");
+  engine::Destroy(*middle.GetComponent<engine::Rigidbody2D>());
+  middle.AddComponent<engine::Rigidbody2D>();
+  app.Step(2);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint(middle.GetTransform().Position().XY()), ColliderOf(app, "Middle"));
+  auto* body = middle.GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(ColliderOf(app, "Middle")->AttachedRigidbody(), body);
+  middle.GetTransform().SetPosition({0, 4, 0});
+  app.StepSeconds(0.3f);
+  EXPECT_LT(middle.GetTransform().Position().y, 3.9f);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint(middle.GetTransform().Position().XY()), ColliderOf(app, "Middle"));
+}
+
+TEST(Physics2D, AColliderWhoseBodyGoesAwayStaysWhereItsNodeIs) {
+  // A body on a cart with its collider on a child wheel; the body goes, with
+  // the wheel still below it or after the wheel was moved out from under it.
+  for (const bool movedOut : {false, true}) {
+    SCOPED_TRACE(movedOut ? "wheel moved out from under the body first" : "wheel below the body");
+    test_support::TestApp app;
+    app.Load([](engine::Scene& s) {
+      Floor(s);
+      auto& cart = s.CreateObject("Cart");
+      cart.GetTransform().SetPosition({0, 0.5f, 0});
+      cart.AddComponent<engine::Rigidbody2D>();
+      auto& wheel = s.CreateObject("Wheel", &cart.GetTransform());
+      wheel.GetTransform().SetLocalPosition({1, 0, 0});
+      wheel.AddComponent<engine::CircleCollider2D>().Radius = 0.5f;
+    });
+    app.StepSeconds(1);
+    auto& cart = *app.Scene().Find("Cart");
+    auto& wheel = cart.GetTransform().GetChild(0);
+    auto* collider = wheel.GetGameObject().GetComponent<engine::Collider2D>();
+    ASSERT_EQ(collider->AttachedRigidbody(), cart.GetComponent<engine::Rigidbody2D>());
+    if (movedOut) {
+      wheel.SetParent(nullptr);
+      app.Step(2);
+    }
+    const Vector2 at = wheel.Position().XY();
+    engine::Destroy(*cart.GetComponent<engine::Rigidbody2D>());
+    app.Step(2);
+    EXPECT_EQ(collider->AttachedRigidbody(), nullptr);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint(at), collider);
+    // Without a body it no longer falls, and follows its node where game code puts it.
+    app.StepSeconds(0.5f);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint(at), collider);
+    wheel.SetPosition({5, 5, 0});
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({5, 5}), collider);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint(at), nullptr);
+    engine::Destroy(wheel.GetGameObject());
+    app.Step(2);
+    EXPECT_EQ(engine::Physics2D::OverlapPoint({5, 5}), nullptr);
+    EXPECT_EQ(app.Log().ErrorCount(), 0);
+  }
+}
+
+TEST(Physics2D, AColliderMarkedDirtyAfterQuietFramesIsRebuiltForTheNextQuery) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) {
+    Disc(s, "Disc", {0, 0}, false);
+    auto& flat = s.CreateObject("Flat");
+    flat.GetTransform().SetPosition({5, 0, 0});
+    flat.AddComponent<engine::PolygonCollider2D>().Points = {{0, 0}, {1, 0}, {2, 0}};
+  });
+  app.Step(4);
+  auto* disc = app.Scene().Find("Disc")->GetComponent<engine::CircleCollider2D>();
+  auto* flat = app.Scene().Find("Flat")->GetComponent<engine::PolygonCollider2D>();
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({0.8f, 0}), nullptr);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({5, 0}), nullptr);  // refused
+  // The refused one waits for its fix; until then it stays out of the world, quietly.
+  app.Scene().Find("Flat")->GetTransform().SetPosition({5, 0.5f, 0});
+  app.Step(2);
+  EXPECT_EQ(app.Log().ErrorCount(), 1);
+  disc->Radius = 1;
+  disc->MarkDirty();
+  flat->Points = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}};
+  flat->MarkDirty();
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({0.8f, 0}), disc);
+  EXPECT_EQ(engine::Physics2D::OverlapPoint({5, 0.5f}), flat);
+  EXPECT_EQ(app.Log().ErrorCount(), 1);
+}
+
 }  // namespace
