@@ -203,18 +203,16 @@ void Physics2DSystem::Sync() {
       _recordsColliderChanges == Collider2D::s_changes) {
     // No node was replaced or re-parented, nothing registered and no collider
     // was marked dirty or lost its fixture: each record's node is its item's,
-    // so a resting item costs its record and one line of its node.
+    // so a resting item costs its record and its node's version cell.
     for (std::size_t i = 0; i < _bodyRecords.size(); ++i) {
       BodyRecord& record = _bodyRecords[i];
-      if (record.synced.node && record.synced.version != record.synced.node->WorldVersion())
-        SyncBody(*_rigidbodies[i], record);
+      if (record.synced.node && !record.synced.Holds()) SyncBody(*_rigidbodies[i], record);
     }
     for (std::size_t i = 0; i < _colliderRecords.size(); ++i) {
       ColliderRecord& record = _colliderRecords[i];
       detail::NodeSync& synced = record.synced;
-      if (!synced.node) continue;
+      if (!synced.node || synced.Holds()) continue;
       const std::uint32_t version = synced.node->WorldVersion();
-      if (synced.version == version) continue;
       // The pass-by of a collider whose only move was its own body's
       // write-back (see SyncColliderNode), read from the body alone: the
       // collider's fixture is there and needs no rebuild, as nothing counted

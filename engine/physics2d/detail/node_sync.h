@@ -12,11 +12,16 @@ struct NodeSync {
   bool Matches(const Transform& t) const { return node == &t && version == t.WorldVersion(); }
   void Record(Transform& t) {
     node = &t;
+    cell = &t.WorldVersionCell();
     version = t.WorldVersion();
   }
+  // Whether the recorded node still has the recorded version, read from its
+  // version cell: the passes over resting items need not reach the node.
+  bool Holds() const { return *cell == version; }
 
   // Not const: the write-back sets the node it recorded.
   Transform* node = nullptr;
+  const std::uint32_t* cell = nullptr;  // the node's version cell, valid while node is set
   std::uint32_t version = 0;
 };
 
