@@ -33,11 +33,6 @@ bool PoseDiffers(const b2Body& body, const Transform& t) {
          std::fabs(da) > kPoseTolerance;
 }
 
-void Teleport(b2Body& body, const Transform& t) {
-  Vector3 p = t.Position();
-  body.SetTransform({p.x, p.y}, ZAngle(t));
-}
-
 Vector2 AbsScale(const Transform& t) {
   Vector3 s = t.LossyScale();
   return {std::fabs(s.x), std::fabs(s.y)};
@@ -51,8 +46,15 @@ Physics2DSystem& Physics2DSystem::Current() {
   return app.Add(std::make_unique<Physics2DSystem>());
 }
 
+void Physics2DSystem::Teleport(b2Body& body, const Transform& t) {
+  Vector3 p = t.Position();
+  body.SetTransform({p.x, p.y}, ZAngle(t));
+  _worldChanged = true;
+}
+
 void Physics2DSystem::SetGravity(Vector2 gravity) {
   _gravity = gravity;
+  _worldChanged = true;
   for (auto& w : _worlds) w.world->SetGravity({gravity.x, gravity.y});
 }
 
@@ -66,6 +68,7 @@ Physics2DSystem::World& Physics2DSystem::WorldFor(Scene& scene) {
 b2Body* Physics2DSystem::CreateBody(Scene& scene, const b2BodyDef& def) {
   World& w = WorldFor(scene);
   ++w.bodies;
+  _worldChanged = true;
   return w.world->CreateBody(&def);
 }
 
@@ -74,6 +77,7 @@ void Physics2DSystem::DestroyBody(b2Body* body) {
     World& w = _worlds[i];
     if (w.world.get() != body->GetWorld()) continue;
     w.world->DestroyBody(body);
+    _worldChanged = true;
     // A world goes with its last body, so a new scene never meets an old scene's world.
     if (--w.bodies == 0) _worlds.erase(_worlds.begin() + static_cast<std::ptrdiff_t>(i));
     return;
@@ -135,6 +139,7 @@ void Physics2DSystem::Rebuild(Collider2D& c, Rigidbody2D* rigidbody, Vector2 sca
   def.isSensor = c.IsTrigger;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
   c._fixture = body->CreateFixture(&def);
+  _worldChanged = true;
   c._attached = rigidbody;
   c._builtScale = scale;
   c._dirty = false;
@@ -290,8 +295,23 @@ void Physics2DSystem::FixedStep(float fixedDeltaTime) {
   // awake before the step are written back as well as those awake after it.
   // Both loops read the bodies from the records, so a sleeping body costs its
   // record and its Box2D body, and its component is not reached.
-  for (BodyRecord& record : _bodyRecords) record.awakeBeforeStep = record.body && record.body->IsAwake();
-  for (auto& w : _worlds) w.world->Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);
+  bool anyAwake = false;
+  for (BodyRecord& record : _bodyRecords) {
+    record.awakeBeforeStep = record.body && record.body->IsAwake();
+    anyAwake |= record.awakeBeforeStep;
+  }
+  // A world at rest comes out of a Box2D step as it went in: a step moves and
+  // collides awake bodies only, and every body sleeps. Box2D would still walk
+  // all of its bodies and contacts to find that out, which on a resting pile
+  // costs more than the rest of the frame's physics. So the worlds wait for a
+  // body to wake (a force, a velocity, a touching contact destroyed) or for a
+  // change made outside a step: a body or fixture made or destroyed, a
+  // teleport, new gravity.
+  if (anyAwake || _worldChanged || _colliderChangesAtStep != Collider2D::s_changes) {
+    for (auto& w : _worlds) w.world->Step(fixedDeltaTime, kVelocityIterations, kPositionIterations);
+    _worldChanged = false;
+    _colliderChangesAtStep = Collider2D::s_changes;
+  }
   // The sync above left every record of a body on its node; nothing in a
   // Box2D step re-parents or replaces one, but only the versions can say so.
   const bool nodesKept = _recordsCurrent && _recordsHierarchyVersion == GameObject::HierarchyVersion();

@@ -33,6 +33,11 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
 
   Vector2 Gravity() const { return _gravity; }
   void SetGravity(Vector2 gravity);
+  // While every body sleeps the worlds are not stepped, until a body wakes or
+  // a world changes outside a step. Changes that wake no body (a body set to
+  // a new place) are told here; the system tells its own.
+  void NoteWorldChanged() { _worldChanged = true; }
+  // Code that changes a world through this without waking a body calls NoteWorldChanged.
   template <class F>
   void ForEachWorld(F&& f) {
     for (auto& w : _worlds) f(*w.world);
@@ -76,6 +81,8 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
   void SyncCollider(Collider2D& collider, ColliderRecord& record);
   void SyncColliderNode(Collider2D& collider, detail::NodeSync& synced);
   void Rebuild(Collider2D& collider, Rigidbody2D* rigidbody, Vector2 scale);
+  // Puts the body where the node is, game code having moved the node.
+  void Teleport(b2Body& body, const Transform& node);
   // Sets the node's local pose from the body's after a step.
   void WriteBack(Rigidbody2D& rb, Transform& node, const b2Body& body);
 
@@ -93,6 +100,10 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
   // last left every record on its own item's node; while both hold and
   // nothing registered since, a record's node is still its item's node and
   // every collider not refused has a fixture that needs no rebuild.
+  // Whether a world changed outside a step since the last step, and the
+  // colliders' change count then (a fixture destroyed counts as a change).
+  bool _worldChanged = true;
+  std::uint64_t _colliderChangesAtStep = 0;
   bool _recordsCurrent = false;
   std::uint64_t _recordsHierarchyVersion = 0;
   std::uint64_t _recordsColliderChanges = 0;

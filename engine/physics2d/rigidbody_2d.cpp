@@ -82,7 +82,9 @@ float Rigidbody2D::Mass() const {
 void Rigidbody2D::SetPosition(Vector2 position) {
   Vector3 p = GetTransform().Position();
   GetTransform().SetPosition({position.x, position.y, p.z});
-  if (_body) _body->SetTransform({position.x, position.y}, _body->GetAngle());
+  if (!_body) return;
+  _body->SetTransform({position.x, position.y}, _body->GetAngle());
+  Physics2DSystem::Current().NoteWorldChanged();
 }
 
 }  // namespace engine

@@ -404,3 +404,53 @@ TEST(Physics2D, AColliderMarkedDirtyAfterQuietFramesIsRebuiltForTheNextQuery) {
 }
 
 }  // namespace
+
+// Every body of a resting pile sleeps and the world waits unstepped; whatever
+// wakes a body or changes the world must still move the pile.
+engine::Rigidbody2D* BodyOf(engine::Scene& s, const char* name) {
+  return s.Find(name)->GetComponent<engine::Rigidbody2D>();
+}
+
+TEST(Physics2D, AWorldAtRestAnswersEveryChangeThatWakesIt) {
+  struct Case {
+    const char* change;
+    void (*make)(engine::Scene& s);
+    const char* watched;
+    float seconds;
+    float lowest, highest;  // where the watched disc's centre is then
+  };
+  const Case cases[] = {
+      {"an impulse upward",
+       [](engine::Scene& s) {
+         BodyOf(s, "Middle")->AddForce({0, 5}, engine::ForceMode2D::Impulse);
+       },
+       "Middle", 0.25f, 1.5f, 2.1f},
+      {"a velocity upward",
+       [](engine::Scene& s) {
+         BodyOf(s, "Middle")->SetVelocity({0, 20});
+       },
+       "Middle", 0.25f, 4, 6},
+      {"a disc dropped onto it",
+       [](engine::Scene& s) {
+         Disc(s, "Dropped", {0, 3}, true);
+       },
+       "Dropped", 1.5f, 1.4f, 1.6f},
+      {"the floor taken away", [](engine::Scene& s) { engine::Destroy(*s.Find("Floor")); }, "Middle", 1, -6, -3},
+      {"its collider grown",
+       [](engine::Scene& s) {
+         s.Find("Middle")->GetTransform().SetLocalScale({2, 2, 1});
+       },
+       "Middle", 1.5f, 0.95f, 1.05f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    test_support::TestApp app;
+    RestThreeDiscs(app);
+    app.Step(30);  // quiet frames of the world at rest
+    c.make(app.Scene());
+    app.StepSeconds(c.seconds);
+    const float y = app.Scene().Find(c.watched)->GetTransform().Position().y;
+    EXPECT_GE(y, c.lowest);
+    EXPECT_LE(y, c.highest);
+  }
+}
