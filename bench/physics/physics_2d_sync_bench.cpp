@@ -1,8 +1,10 @@
 // The 2D physics around a pile of 75 discs at rest, asleep in Box2D: the
 // sync that runs before every step and query when nothing moved, and a whole
-// fixed step of the system (sync, Box2D step, write-back) beside Box2D's own
-// step of the same world. Each disc's object carries a child, as the
-// game's pieces do, so the nodes lie apart on the heap.
+// fixed step of the system beside Box2D's own step of the same world. The
+// system's step of a world at rest is its sync and its look at every body:
+// Box2D's step, which would leave the pile as it was, waits for a change.
+// Each disc's object carries a child, as the game's pieces do, so the nodes
+// lie apart on the heap.
 #include <benchmark/benchmark.h>
 
 #include <box2d/b2_body.h>
