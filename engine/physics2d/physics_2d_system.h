@@ -91,22 +91,22 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
   std::vector<Rigidbody2D*> _rigidbodies;
   std::vector<Collider2D*> _colliders;
   // Beside each item above, at the same index: a sync over a pile where nothing
-  // moved reads these in a row and one line of each node, and reaches no
-  // component or game object. A collider whose shape was refused keeps a null
-  // node here until it is marked dirty.
+  // moved reads these in a row and each node's version cell, and reaches no
+  // component, game object or node. A collider whose shape was refused keeps
+  // a null node here until it is marked dirty.
   std::vector<BodyRecord> _bodyRecords;
   std::vector<ColliderRecord> _colliderRecords;
   // The hierarchy version and the colliders' change count when a full sync
   // last left every record on its own item's node; while both hold and
   // nothing registered since, a record's node is still its item's node and
   // every collider not refused has a fixture that needs no rebuild.
+  bool _recordsCurrent = false;
+  std::uint64_t _recordsHierarchyVersion = 0;
+  std::uint64_t _recordsColliderChanges = 0;
   // Whether a world changed outside a step since the last step, and the
   // colliders' change count then (a fixture destroyed counts as a change).
   bool _worldChanged = true;
   std::uint64_t _colliderChangesAtStep = 0;
-  bool _recordsCurrent = false;
-  std::uint64_t _recordsHierarchyVersion = 0;
-  std::uint64_t _recordsColliderChanges = 0;
   // The inverse of the last parent matrix a write-back needed one for.
   struct ParentInverse {
     bool valid = false;
