@@ -120,6 +120,7 @@ void RopeSolver::Join(RopeActor& actor) {
       _positions.emplace_back();
       _velocities.emplace_back();
       _previous.emplace_back();
+      _stepStart.emplace_back();
       _invMasses.push_back(0);
       _radii.push_back(0);
       _frictions.push_back(0);
@@ -157,10 +158,28 @@ void RopeSolver::Part(RopeActor& actor) {
   Rebuild();
 }
 
+// Each particle of an inextensible rope is tied to the nearest pin on
+// either side of it, by the rest length of the chain between them.
+void RopeSolver::AddAttachments(const RopeActor& actor) {
+  const auto& slots = actor._solverIndices;
+  std::vector<int> pins = actor.PinnedParticles;
+  std::sort(pins.begin(), pins.end());
+  for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+    const auto after = std::lower_bound(pins.begin(), pins.end(), i);
+    if (after != pins.end() && *after == i) continue;
+    if (after != pins.begin()) {
+      const int pin = *(after - 1);
+      _attachments.push_back({slots[i], slots[pin], actor.Spacing * static_cast<float>(i - pin)});
+    }
+    if (after != pins.end()) _attachments.push_back({slots[i], slots[*after], actor.Spacing * static_cast<float>(*after - i)});
+  }
+}
+
 void RopeSolver::Rebuild() {
   _simplices.clear();
   _distances.clear();
   _bends.clear();
+  _attachments.clear();
   _ropeSkip.clear();
   std::fill(_slotSimplex.begin(), _slotSimplex.end(), -1);
   std::fill(_slotRope.begin(), _slotRope.end(), -1);
@@ -174,6 +193,7 @@ void RopeSolver::Rebuild() {
     }
     for (std::size_t i = 0; i + 1 < slots.size(); ++i)
       _distances.push_back({slots[i], slots[i + 1], actor.Spacing, actor.StretchCompliance});
+    if (actor.StretchCompliance == 0) AddAttachments(actor);
     if (actor.Bending)
       for (std::size_t i = 0; i + 2 < slots.size(); ++i)
         _bends.push_back({slots[i], slots[i + 1], slots[i + 2], actor.BendCompliance});
@@ -213,11 +233,10 @@ void RopeSolver::Step(float stepTime) {
   const float h = stepTime / static_cast<float>(substeps);
   FindColliderContacts(stepTime);
   FindParticlePairs(stepTime);
+  ToLocal();
   Depenetrate();
   for (int s = 0; s < substeps; ++s) Substep(h, h * static_cast<float>(s + 1), s % 2 == 0);
-  // Held particles do not move on their own.
-  for (int slot : _simplices)
-    if (_invMasses[slot] == 0) _velocities[slot].x = _velocities[slot].y = _velocities[slot].z = 0;
+  ToWorld();
   Report(stepTime);
   OnCollision.Emit(this, _contacts);
   OnParticleCollision.Emit(this, _particleContacts);
@@ -227,7 +246,7 @@ void RopeSolver::Step(float stepTime) {
 void RopeSolver::FindColliderContacts(float stepTime) {
   _colliderContacts.clear();
   _candidates.clear();
-  if (!_world || _simplices.empty()) return;
+  if (!_world) return;
 
   // How far each particle's surface may get within the step, and the box around all of them.
   const float fall = Gravity.Magnitude() * stepTime * stepTime;
@@ -242,6 +261,8 @@ void RopeSolver::FindColliderContacts(float stepTime) {
     hi = {std::max(hi.x, p.x + r), std::max(hi.y, p.y + r), std::max(hi.z, p.z + r)};
   }
 
+  // Every object's motion is followed, near the rope or not, so that one
+  // arriving fast is swept from where it was in the step before.
   const btCollisionObjectArray& objects = _world->getCollisionObjectArray();
   for (int i = 0; i < objects.size(); ++i) {
     const btCollisionObject* object = objects[i];
@@ -249,20 +270,26 @@ void RopeSolver::FindColliderContacts(float stepTime) {
     if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) continue;
     if (const btBroadphaseProxy* proxy = object->getBroadphaseHandle())
       if ((proxy->m_collisionFilterGroup & CollisionMask) == 0) continue;
+    const rope_detail::ColliderMotion motion = _poses.Advance(*object, stepTime);
+    if (_simplices.empty()) continue;
+    const btCollisionShape& shape = *object->getCollisionShape();
     btVector3 mn, mx;
-    object->getCollisionShape()->getAabb(object->getWorldTransform(), mn, mx);
-    if (!TestAabbAgainstAabb2(mn, mx, ToBullet(lo), ToBullet(hi))) continue;
-    Candidate c{object, i, FromBullet(mn), FromBullet(mx), {}, {}, FromBullet(object->getWorldTransform().getOrigin())};
-    if (const btRigidBody* body = btRigidBody::upcast(object)) {
-      c.linear = FromBullet(body->getLinearVelocity());
-      c.angular = FromBullet(body->getAngularVelocity());
-      c.center = FromBullet(body->getCenterOfMassPosition());
-    } else {
-      c.linear = FromBullet(object->getInterpolationLinearVelocity());
-      c.angular = FromBullet(object->getInterpolationAngularVelocity());
+    shape.getAabb(motion.from, mn, mx);
+    // A moving surface reaches as far as its farthest corner travels in the step.
+    const btScalar corner = std::max((mn - motion.from.getOrigin()).length(), (mx - motion.from.getOrigin()).length());
+    const float sweep =
+        motion.swept ? static_cast<float>((motion.linear.length() + motion.angular.length() * corner) * stepTime) : 0;
+    if (motion.swept) {
+      btVector3 toMin, toMax;
+      shape.getAabb(object->getWorldTransform(), toMin, toMax);
+      mn.setMin(toMin);
+      mx.setMax(toMax);
     }
-    _candidates.push_back(c);
+    if (!TestAabbAgainstAabb2(mn, mx, ToBullet(lo), ToBullet(hi))) continue;
+    _candidates.push_back({object, i, FromBullet(mn), FromBullet(mx), motion.from, FromBullet(motion.linear),
+                           FromBullet(motion.angular), FromBullet(motion.from.getOrigin()), sweep, motion.swept});
   }
+  _poses.EndStep();
 
   const Candidate* current = nullptr;
   int currentSlot = 0;
@@ -270,19 +297,19 @@ void RopeSolver::FindColliderContacts(float stepTime) {
     const Vector3 point = FromBullet(p.point);
     const Vector3 velocity = current->linear + Vector3::Cross(current->angular, point - current->center);
     const float friction = std::sqrt(std::max(0.0f, _frictions[currentSlot] * current->object->getFriction()));
-    _colliderContacts.push_back(
-        {currentSlot, current->index, current->object, point, FromBullet(p.normal), velocity, friction});
+    _colliderContacts.push_back({currentSlot, current->index, current->object, point, FromBullet(p.normal), velocity,
+                                 current->swept ? velocity : Vector3{}, friction});
   });
   for (int slot : _simplices) {
     const Vector3 p = Xyz(_positions[slot]);
-    const float r = reachOf(slot);
     for (const Candidate& c : _candidates) {
+      const float r = reachOf(slot) + c.sweep;
       if (p.x + r < c.aabbMin.x || p.x - r > c.aabbMax.x || p.y + r < c.aabbMin.y || p.y - r > c.aabbMax.y ||
           p.z + r < c.aabbMin.z || p.z - r > c.aabbMax.z)
         continue;
       current = &c;
       currentSlot = slot;
-      rope_detail::ClosestSurfaces(*c.object->getCollisionShape(), c.object->getWorldTransform(), ToBullet(p), r, sink);
+      rope_detail::ClosestSurfaces(*c.object->getCollisionShape(), c.pose, ToBullet(p), r, sink);
     }
   }
 }
@@ -373,6 +400,33 @@ bool RopeSolver::SeparatePair(const ParticlePair& pair, Vector3& normal, float& 
   return true;
 }
 
+// Far from the world's origin a float keeps too few digits for the small
+// motions of a substep, and velocities rebuilt from them come out rounded
+// by the position's own size. The step therefore runs around a near origin
+// (the first particle's place), so that its sums and differences are as
+// exact at 100 m as at 1 m.
+void RopeSolver::ToLocal() {
+  _origin = _simplices.empty() ? Vector3{} : Xyz(_positions[_simplices.front()]);
+  for (int slot : _simplices) {
+    _stepStart[slot] = Xyz(_positions[slot]);
+    SetXyz(_positions[slot], Xyz(_positions[slot]) - _origin);
+  }
+  for (ColliderContact& c : _colliderContacts) c.point = c.point - _origin;
+}
+
+void RopeSolver::ToWorld() {
+  for (int slot : _simplices) {
+    // Held particles stay exactly where they were held, and do not move on their own.
+    if (_invMasses[slot] == 0) {
+      SetXyz(_positions[slot], _stepStart[slot]);
+      _velocities[slot].x = _velocities[slot].y = _velocities[slot].z = 0;
+      continue;
+    }
+    SetXyz(_positions[slot], Xyz(_positions[slot]) + _origin);
+  }
+  for (ColliderContact& c : _colliderContacts) c.point = c.point + _origin;
+}
+
 void RopeSolver::Depenetrate() {
   Vector3 normal;
   float depth = 0;
@@ -383,6 +437,21 @@ void RopeSolver::Depenetrate() {
     const float depth = _radii[c.slot] - Vector3::Dot(Xyz(x) - c.point, c.normal);
     if (depth > 0) SetXyz(x, Xyz(x) + c.normal * depth);
   }
+}
+
+void RopeSolver::ProjectDistance(const DistanceConstraint& c, float h2) {
+  Vector4& xa = _positions[c.a];
+  Vector4& xb = _positions[c.b];
+  const float wa = _invMasses[c.a], wb = _invMasses[c.b];
+  const float w = wa + wb;
+  if (w == 0) return;
+  const Vector3 d = Xyz(xb) - Xyz(xa);
+  const float length = d.Magnitude();
+  if (length < 1e-9f) return;
+  const float lambda = -(length - c.rest) / (w + c.compliance / h2);
+  const Vector3 n = d / length;
+  SetXyz(xa, Xyz(xa) - n * (wa * lambda));
+  SetXyz(xb, Xyz(xb) + n * (wb * lambda));
 }
 
 void RopeSolver::Substep(float h, float timeInStep, bool forward) {
@@ -402,21 +471,7 @@ void RopeSolver::Substep(float h, float timeInStep, bool forward) {
   // Sweeping the chain in turns from either end keeps one end from always
   // being corrected last, which would drag the rope towards it.
   const int distanceCount = static_cast<int>(_distances.size());
-  for (int k = 0; k < distanceCount; ++k) {
-    const DistanceConstraint& c = _distances[forward ? k : distanceCount - 1 - k];
-    Vector4& xa = _positions[c.a];
-    Vector4& xb = _positions[c.b];
-    const float wa = _invMasses[c.a], wb = _invMasses[c.b];
-    const float w = wa + wb;
-    if (w == 0) continue;
-    const Vector3 d = Xyz(xb) - Xyz(xa);
-    const float length = d.Magnitude();
-    if (length < 1e-9f) continue;
-    const float lambda = -(length - c.rest) / (w + c.compliance / h2);
-    const Vector3 n = d / length;
-    SetXyz(xa, Xyz(xa) - n * (wa * lambda));
-    SetXyz(xb, Xyz(xb) + n * (wb * lambda));
-  }
+  for (int k = 0; k < distanceCount; ++k) ProjectDistance(_distances[forward ? k : distanceCount - 1 - k], h2);
 
   // Bending: the middle particle of three is drawn towards their centre.
   for (const BendConstraint& c : _bends) {
@@ -437,6 +492,18 @@ void RopeSolver::Substep(float h, float timeInStep, bool forward) {
     SetXyz(xc, Xyz(xc) - n * (wc * lambda / 3));
   }
 
+  // A particle of an inextensible rope is never farther from a pin than the
+  // chain between them is long.
+  for (const Attachment& c : _attachments) {
+    Vector4& x = _positions[c.slot];
+    const Vector3 d = Xyz(x) - Xyz(_positions[c.pin]);
+    const float length = d.Magnitude();
+    if (length > c.length) SetXyz(x, Xyz(x) - d * ((length - c.length) / length));
+  }
+
+  // An overlap that was there when the substep began (left by the other
+  // constraints) is undone without turning into speed: only the overlap this
+  // substep's motion made is taken back as a bounce-free stop.
   for (const ParticlePair& pair : _pairs) {
     Vector3 n;
     float depth = 0;
@@ -445,6 +512,10 @@ void RopeSolver::Substep(float h, float timeInStep, bool forward) {
     Vector4& xb = _positions[pair.b];
     const float wa = _invMasses[pair.a], wb = _invMasses[pair.b];
     const float w = wa + wb;
+    const float before = _radii[pair.a] + _radii[pair.b] - (_previous[pair.a] - _previous[pair.b]).Magnitude();
+    const float old = std::clamp(before, 0.0f, depth);
+    _previous[pair.a] += n * (old * wa / w);
+    _previous[pair.b] -= n * (old * wb / w);
     const Vector3 motion = (Xyz(xa) - _previous[pair.a]) - (Xyz(xb) - _previous[pair.b]);
     const Vector3 slip = FrictionCorrection(motion, n, depth, pair.friction);
     SetXyz(xa, Xyz(xa) - slip * (wa / w));
@@ -455,10 +526,12 @@ void RopeSolver::Substep(float h, float timeInStep, bool forward) {
     if (_invMasses[c.slot] == 0) continue;
     Vector4& x = _positions[c.slot];
     // The surface moves on with its velocity through the step.
-    const Vector3 surface = c.point + c.velocity * timeInStep;
+    const Vector3 surface = c.point + c.drift * timeInStep;
     const float depth = _radii[c.slot] - Vector3::Dot(Xyz(x) - surface, c.normal);
     if (depth <= 0) continue;
     SetXyz(x, Xyz(x) + c.normal * depth);
+    const float before = _radii[c.slot] - Vector3::Dot(_previous[c.slot] - (surface - c.drift * h), c.normal);
+    _previous[c.slot] += c.normal * std::clamp(before, 0.0f, depth);
     const Vector3 motion = (Xyz(x) - _previous[c.slot]) - c.velocity * h;
     SetXyz(x, Xyz(x) - FrictionCorrection(motion, c.normal, depth, c.friction));
   }
@@ -476,7 +549,7 @@ void RopeSolver::Report(float stepTime) {
   _particleContacts.clear();
   for (const ColliderContact& c : _colliderContacts) {
     const Vector3 x = Xyz(_positions[c.slot]);
-    const Vector3 surface = c.point + c.velocity * stepTime;
+    const Vector3 surface = c.point + c.drift * stepTime;
     const float height = Vector3::Dot(x - surface, c.normal);
     const float gap = height - _radii[c.slot];
     if (gap >= ContactOffset) continue;

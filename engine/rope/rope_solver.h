@@ -46,6 +46,7 @@
 #include "engine/core/math/vector3.h"
 #include "engine/core/math/vector4.h"
 #include "engine/reactive/event_stream.h"
+#include "engine/rope/detail/collider_motion.h"
 #include "engine/rope/rope_contact.h"
 
 class btCollisionWorld;
@@ -68,7 +69,7 @@ class RopeSolver : public Component {
 
   // Designer fields.
   Vector3 Gravity{0, -9.81f, 0};
-  int Substeps = 8;             // at least 1
+  int Substeps = 12;            // at least 1
   float Damping = 0;            // fraction of velocity lost per second
   float ContactOffset = 0.02f;  // contacts are kept and reported while their gap is below this
   bool ParticleCollisions = true;
@@ -125,10 +126,13 @@ class RopeSolver : public Component {
   void Join(RopeActor& actor);
   void Part(RopeActor& actor);
   void Rebuild();
+  void AddAttachments(const RopeActor& actor);
   // The scene's 3D physics world, synchronised with its colliders; null when the scene has none.
   btCollisionWorld* SceneWorld();
   void FindColliderContacts(float stepTime);
   void FindParticlePairs(float stepTime);
+  void ToLocal();
+  void ToWorld();
   void Depenetrate();
   void Substep(float h, float timeInStep, bool forward);
   void Report(float stepTime);
@@ -141,6 +145,11 @@ class RopeSolver : public Component {
     int a, b, c;
     float compliance;
   };
+  // A long-range attachment: a particle no farther from a pin than the chain between them.
+  struct Attachment {
+    int slot, pin;
+    float length;
+  };
   struct ColliderContact {
     int slot;
     int objectIndex;
@@ -148,6 +157,7 @@ class RopeSolver : public Component {
     Vector3 point;  // on the surface at the step's start
     Vector3 normal;
     Vector3 velocity;  // of the surface at the point
+    Vector3 drift;     // how fast the surface travels through the step: its velocity when swept, else none
     float friction;
   };
   struct ParticlePair {
@@ -155,21 +165,27 @@ class RopeSolver : public Component {
     float friction;
   };
   bool SeparatePair(const ParticlePair& pair, Vector3& normal, float& depth);
+  void ProjectDistance(const DistanceConstraint& c, float h2);
   struct Candidate {
     const btCollisionObject* object;
     int index;
-    Vector3 aabbMin, aabbMax;
+    Vector3 aabbMin, aabbMax;  // around the whole sweep
+    btTransform pose;          // where the step starts
     Vector3 linear, angular, center;
+    float sweep;  // how far its surface may travel in the step
+    bool swept;
   };
 
   btCollisionWorld* _world = nullptr;
   bool _worldGiven = false;
+  rope_detail::ColliderPoses _poses;
   std::vector<RopeActor*> _actors;
 
   // By slot.
   std::vector<Vector4> _positions;
   std::vector<Vector4> _velocities;
-  std::vector<Vector3> _previous;  // positions at the start of the substep
+  std::vector<Vector3> _previous;   // positions at the start of the substep
+  std::vector<Vector3> _stepStart;  // world positions at the start of the step
   std::vector<float> _invMasses;
   std::vector<float> _radii;
   std::vector<float> _frictions;
@@ -181,6 +197,8 @@ class RopeSolver : public Component {
   std::vector<int> _simplices;
   std::vector<DistanceConstraint> _distances;
   std::vector<BendConstraint> _bends;
+  std::vector<Attachment> _attachments;
+  Vector3 _origin;  // of the step's local frame, in world space
 
   // Per step, reused.
   std::vector<Candidate> _candidates;

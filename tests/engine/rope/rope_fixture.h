@@ -5,6 +5,8 @@
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -69,6 +71,7 @@ struct RopeSetup {
   std::vector<int> pins;
   bool bending = false;
   float bendCompliance = 0.001f;
+  float stretchCompliance = 0;
 };
 
 inline engine::RopeActor& AddRope(engine::GameObject& solverObject, const RopeSetup& setup) {
@@ -84,6 +87,7 @@ inline engine::RopeActor& AddRope(engine::GameObject& solverObject, const RopeSe
   rope.PinnedParticles = setup.pins;
   rope.Bending = setup.bending;
   rope.BendCompliance = setup.bendCompliance;
+  rope.StretchCompliance = setup.stretchCompliance;
   go.SetActive(true);
   return rope;
 }
@@ -116,6 +120,14 @@ inline float Length(const engine::RopeActor& rope) {
   for (int i = 0; i + 1 < rope.ActiveParticleCount(); ++i)
     total += Vector3::Distance(Position(rope, i), Position(rope, i + 1));
   return total;
+}
+
+// The largest stretch (or squeeze) of any link, as a fraction of its rest length.
+inline float WorstStrain(const engine::RopeActor& rope) {
+  float worst = 0;
+  for (int i = 0; i + 1 < rope.ActiveParticleCount(); ++i)
+    worst = std::max(worst, std::abs(Vector3::Distance(Position(rope, i), Position(rope, i + 1)) - rope.Spacing));
+  return worst / rope.Spacing;
 }
 
 inline float KineticEnergy(const engine::RopeSolver& solver) {
