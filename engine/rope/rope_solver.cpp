@@ -229,7 +229,10 @@ void RopeSolver::Step(float stepTime) {
   if (!(stepTime > 0)) return;
   if (!_worldGiven) _world = SceneWorld();
   OnStepBegin.Emit(this, stepTime);
-  const int substeps = std::max(1, Substeps);
+  // Substeps are as long whatever the step: the motion then comes out the
+  // same at 30, 60 or 144 steps a second.
+  const float perSecond = static_cast<float>(std::max(1, Substeps)) / kSubstepsPer;
+  const int substeps = std::max(1, static_cast<int>(std::ceil(stepTime * perSecond - 1e-3f)));
   const float h = stepTime / static_cast<float>(substeps);
   FindColliderContacts(stepTime);
   FindParticlePairs(stepTime);

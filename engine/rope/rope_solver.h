@@ -1,6 +1,8 @@
 #pragma once
 // RopeSolver: a particle solver for ropes (extended position-based dynamics,
-// XPBD, with small substeps and one constraint pass per substep). It owns
+// XPBD, with small substeps and one constraint pass per substep; each
+// particle of an inextensible rope is also held within the chain's length
+// of the pins on either side of it, a long-range attachment). It owns
 // the particle arrays of every rope in it: positions and velocities as
 // 4-vectors (the fourth component is left alone), inverse masses and radii,
 // indexed by slot. A slot is a particle's place in these arrays; a rope keeps
@@ -18,8 +20,12 @@
 //      particles, including those the particles may reach within the step;
 //      overlaps already there are undone by moving the particles, without
 //      adding velocity;
-//   3. Substeps times: gravity, prediction, distance, bending, particle and
-//      collider constraints with friction, velocities from the motion;
+//   3. substeps (Substeps per 0.02 s, so as long at any step rate), each run
+//      around a near origin so that a rope 100 m out moves as one at 1 m:
+//      gravity, prediction, distance, bending and attachment constraints,
+//      particle and collider constraints with friction (an overlap left by
+//      the constraints before is undone without speed), velocities from the
+//      motion;
 //   4. OnCollision(solver, collider contacts) and
 //      OnParticleCollision(solver, particle contacts), each fired every step,
 //      with the contacts whose gap is below ContactOffset at the step's end;
@@ -32,10 +38,14 @@
 // brought up to date with the scene's colliders before each step (so a
 // collider made or moved by code this frame is met in this step). Objects
 // without contact response (triggers) are passed by, as are
-// objects whose filter group is outside CollisionMask. Moving colliders carry
-// their velocity (a rigid body's, or the interpolation velocity of a plain
-// collision object) into the contacts, so they push and drag particles; one
-// that is only moved pushes the particles it lands on out to its surface.
+// objects whose filter group is outside CollisionMask. A collider moved
+// since the last step (by code, or as a kinematic or dynamic body) is swept
+// from its pose then to its pose now: contacts are found where it was, with
+// a reach grown by how far it travels, and its surface moves through the
+// substeps with the velocity of that motion, so it pushes particles ahead of
+// it and carries them by friction. One that did not move lends its own
+// velocity (a rigid body's, or a plain object's interpolation velocity) to
+// the friction of its contacts.
 // The coupling is one way: particles do not push bodies back.
 #include <array>
 #include <cstdint>
@@ -67,9 +77,12 @@ class RopeSolver : public Component {
   RopeSolver(const RopeSolver& other);
   ~RopeSolver() override;
 
+  // The step time Substeps is counted over: the app's fixed step.
+  static constexpr float kSubstepsPer = 0.02f;
+
   // Designer fields.
   Vector3 Gravity{0, -9.81f, 0};
-  int Substeps = 12;            // at least 1
+  int Substeps = 12;            // per 0.02 s of step time (kSubstepsPer), at least 1; a step takes at least 1
   float Damping = 0;            // fraction of velocity lost per second
   float ContactOffset = 0.02f;  // contacts are kept and reported while their gap is below this
   bool ParticleCollisions = true;
