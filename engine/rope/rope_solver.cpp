@@ -229,13 +229,10 @@ void RopeSolver::Step(float stepTime) {
   if (!(stepTime > 0)) return;
   if (!_worldGiven) _world = SceneWorld();
   OnStepBegin.Emit(this, stepTime);
-  // Substeps are as long whatever the step: the motion then comes out the
-  // same at 30, 60 or 144 steps a second.
-  const float perSecond = static_cast<float>(std::max(1, Substeps)) / kSubstepsPer;
-  const int substeps = std::max(1, static_cast<int>(std::ceil(stepTime * perSecond - 1e-3f)));
-  const float h = stepTime / static_cast<float>(substeps);
   FindColliderContacts(stepTime);
   FindParticlePairs(stepTime);
+  const int substeps = SubstepsFor(stepTime);
+  const float h = stepTime / static_cast<float>(substeps);
   ToLocal();
   Depenetrate();
   for (int s = 0; s < substeps; ++s) Substep(h, h * static_cast<float>(s + 1), s % 2 == 0);
@@ -244,6 +241,29 @@ void RopeSolver::Step(float stepTime) {
   OnCollision.Emit(this, _contacts);
   OnParticleCollision.Emit(this, _particleContacts);
   OnStepEnd.Emit(this, stepTime);
+}
+
+// Substeps are as long whatever the step, so that the motion comes out the
+// same at 30, 60 or 144 steps a second. Contacts that close fast take
+// shorter ones where they pay: within one substep a particle travels at
+// most a third of its radius against what it touches, or a blow is pushed
+// through the constraints that should stop it (a rope thrown at a taut
+// line). Held to four times the designer's count, so that one wild step
+// costs a bounded frame.
+int RopeSolver::SubstepsFor(float stepTime) const {
+  const float perSecond = static_cast<float>(std::max(1, Substeps)) / kSubstepsPer;
+  const int base = std::max(1, static_cast<int>(std::ceil(stepTime * perSecond - 1e-3f)));
+  float travel = 0;  // the most any contact closes in the step, in radii
+  for (const ParticlePair& pair : _pairs) {
+    const float closing = (Xyz(_velocities[pair.a]) - Xyz(_velocities[pair.b])).Magnitude();
+    travel = std::max(travel, closing * stepTime / std::min(_radii[pair.a], _radii[pair.b]));
+  }
+  for (const ColliderContact& c : _colliderContacts) {
+    const float closing = -Vector3::Dot(Xyz(_velocities[c.slot]) - c.drift, c.normal);
+    travel = std::max(travel, closing * stepTime / _radii[c.slot]);
+  }
+  const int forSpeed = static_cast<int>(std::ceil(std::min(travel * kSubstepsPerRadius, 4.0f * base) - 1e-3f));
+  return std::max(base, forSpeed);
 }
 
 void RopeSolver::FindColliderContacts(float stepTime) {

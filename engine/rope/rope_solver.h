@@ -79,6 +79,8 @@ class RopeSolver : public Component {
 
   // The step time Substeps is counted over: the app's fixed step.
   static constexpr float kSubstepsPer = 0.02f;
+  // Substeps a contact closing by one particle radius within the step asks for.
+  static constexpr float kSubstepsPerRadius = 3;
 
   // Designer fields.
   Vector3 Gravity{0, -9.81f, 0};
@@ -147,6 +149,7 @@ class RopeSolver : public Component {
   void ToLocal();
   void ToWorld();
   void Depenetrate();
+  int SubstepsFor(float stepTime) const;
   void Substep(float h, float timeInStep, bool forward);
   void Report(float stepTime);
 

@@ -2,8 +2,7 @@
 // body are each swept from their pose of the last step to their new one,
 // so that a plate travelling up to its own thickness in a step pushes every
 // particle ahead of it and a plate carrying a particle carries it along by
-// friction; and a rope thrown at a taut line does not squeeze through it
-// when the solver takes small enough substeps.
+// friction; and a rope thrown at a taut line does not squeeze through it.
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
@@ -155,8 +154,7 @@ TEST(RopeMovingCollider, APlateMovingUnderAParticleCarriesItAlongByFriction) {
 
 TEST(RopeMovingCollider, ARopeThrownAtATautLineAtTwentyMetresASecondDoesNotGoThrough) {
   // A line pinned at both ends with its rest length between the pins, and
-  // ropes of several lengths thrown square at it, with twice the default
-  // substeps. Every thrown particle
+  // ropes of several lengths thrown square at it. Every thrown particle
   // stays on its own side (behind the line's axis by a particle's radius
   // less what the line bows out), and no link of the line stretches by more
   // than 5%, the swinging rope's allowance.
@@ -174,9 +172,6 @@ TEST(RopeMovingCollider, ARopeThrownAtATautLineAtTwentyMetresASecondDoesNotGoThr
       thrown.bending = bending;
       thrown.at = {-0.5f * thrown.spacing * static_cast<float>(count - 1), 0, -0.5f};
       auto& solver = LoadRopes(app, {line, thrown}, nullptr, {0, 0, 0});
-      // At the default 12 substeps a throw this hard still stretches the
-      // line by 6 to 8% and slips a particle through; 24 hold it.
-      solver.Substeps = 24;
       for (int i : Rope(app, "Thrown").SolverIndices()) solver.Velocities()[i] = {0, 0, 20, 0};
       const auto& l = Rope(app, "Line");
       const auto& t = Rope(app, "Thrown");
