@@ -20,8 +20,9 @@
 //      particles, including those the particles may reach within the step;
 //      overlaps already there are undone by moving the particles, without
 //      adding velocity;
-//   3. substeps (Substeps per 0.02 s, so as long at any step rate), each run
-//      around a near origin so that a rope 100 m out moves as one at 1 m:
+//   3. substeps (Substeps per 0.02 s, so as long at any step rate, and more
+//      while contacts close fast), each run around a near origin so that a
+//      rope 100 m out moves as one at 1 m:
 //      gravity, prediction, distance, bending and attachment constraints,
 //      particle and collider constraints with friction (an overlap left by
 //      the constraints before is undone without speed), velocities from the

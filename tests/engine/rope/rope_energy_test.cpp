@@ -1,8 +1,10 @@
-// Energy: with no input, a rope's kinetic plus potential energy never ends a
-// step more than 1% (of what its setting can release) above where it
-// started, for plain and bending ropes, pinned and free, in contact with a
-// collider and in open space. The 1% leaves room for the potential energy a
-// contact's undone overlap lifts a particle by, a fraction of a millimetre.
+// Energy: with no input, a rope's kinetic plus potential energy (with what
+// its compliant links hold stretched) never ends a step more than 1% (of
+// what its setting can release) above where it started, for plain and
+// bending ropes, inextensible and compliant, pinned and free, in contact
+// with a collider and in open space. The 1% leaves room for the potential
+// energy a contact's undone overlap lifts a particle by, a fraction of a
+// millimetre.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,18 +30,36 @@ struct Case {
   Held held;
   Around around;
   bool bending;
+  float compliance;
 };
 
 std::string Name(const Case& c) {
   return std::string(c.held == Held::Pinned ? "pinned" : "free") + (c.around == Around::Contact ? ", in contact" : "") +
-         (c.bending ? ", bending" : ", plain");
+         (c.bending ? ", bending" : ", plain") + ", compliance " + std::to_string(c.compliance);
 }
+
+// What the solver's ropes hold in their stretched compliant links.
+double StretchEnergy(const engine::RopeSolver& solver) {
+  double e = 0;
+  for (const engine::RopeActor* rope : solver.Actors()) {
+    if (rope->StretchCompliance == 0) continue;
+    for (int i = 0; i + 1 < rope->ActiveParticleCount(); ++i) {
+      const double stretch = Vector3::Distance(rope_test::Position(*rope, i), rope_test::Position(*rope, i + 1)) -
+                             static_cast<double>(rope->Spacing);
+      e += 0.5 * stretch * stretch / static_cast<double>(rope->StretchCompliance);
+    }
+  }
+  return e;
+}
+
+double Energy(const engine::RopeSolver& solver) { return MechanicalEnergy(solver) + StretchEnergy(solver); }
 
 TEST(RopeEnergy, NeverGrowsByMoreThanOnePercentOfWhatTheSettingCanRelease) {
   std::vector<Case> cases;
   for (const Held held : {Held::Pinned, Held::Free})
     for (const Around around : {Around::Open, Around::Contact})
-      for (const bool bending : {false, true}) cases.push_back({held, around, bending});
+      for (const bool bending : {false, true})
+        for (const float compliance : {0.0f, 1e-4f}) cases.push_back({held, around, bending, compliance});
   for (const Case& c : cases) {
     SCOPED_TRACE(Name(c));
     test_support::TestApp app;
@@ -47,6 +67,7 @@ TEST(RopeEnergy, NeverGrowsByMoreThanOnePercentOfWhatTheSettingCanRelease) {
     RopeSetup rope;
     rope.count = 10;
     rope.bending = c.bending;
+    rope.stretchCompliance = c.compliance;
     std::vector<RopeSetup> ropes;
     Vector3 gravity{0, -kG, 0};
     double release = 0;
@@ -93,10 +114,9 @@ TEST(RopeEnergy, NeverGrowsByMoreThanOnePercentOfWhatTheSettingCanRelease) {
         release += mass * kG * along * rise;
       }
     }
-    const double start = MechanicalEnergy(solver);
+    const double start = Energy(solver);
     double worst = -1e9;
-    solver.OnStepEnd.Subscribe(
-        [&](engine::RopeSolver* s, float) { worst = std::max(worst, MechanicalEnergy(*s) - start); });
+    solver.OnStepEnd.Subscribe([&](engine::RopeSolver* s, float) { worst = std::max(worst, Energy(*s) - start); });
     app.StepSeconds(3);
     ASSERT_GT(release, 0);
     EXPECT_LE(worst, 0.01 * release) << "released at most " << release << " J";
