@@ -1,9 +1,11 @@
 // The rope's seams with the rest of the engine: it collides with the
-// colliders of its scene's 3D physics world without being handed the world,
+// colliders of its scene's 3D physics world without being handed the world
+// (and is pushed by one moved by code as by any other),
 // a follower keeps a node (and a trigger on it) on a particle, and the tube
 // goes into the frame's draw list lit, wound as the generated meshes are.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/math/matrix4x4.h"
@@ -61,6 +63,31 @@ TEST(RopeScenePhysics, AColliderMadeDuringPlayIsMetInTheVeryNextStep) {
   Box(app.Scene(), "Floor", {0, -0.5f, 0}, {4, 1, 4});
   app.Step();
   EXPECT_EQ(rope.Solver()->Contacts().size(), 4u);
+}
+
+TEST(RopeScenePhysics, ASceneColliderMovedByCodeItsThicknessAStepPushesTheRopeAheadOfIt) {
+  // A plate 0.2 m thick, its node moved 0.2 m after every step, through a
+  // rope lying across its way on the floor: no particle is ever found
+  // behind its front face, less the 5 mm a substep's travel may leave.
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) {
+    Box(s, "Floor", {0, -0.5f, 0}, {10, 1, 10});
+    Box(s, "Plate", {-1, 0.31f, 0}, {0.2f, 0.6f, 2});
+    auto& rope = AddRope(s, {0, 0.05f, -0.45f});
+    rope.Direction = {0, 0, 1};
+  });
+  auto& rope = rope_test::Rope(app, "Rope");
+  engine::Transform& plate = app.Scene().Find("Plate")->GetTransform();
+  float worst = 1e9f;
+  rope.Solver()->OnStepEnd.Subscribe([&](engine::RopeSolver*, float) {
+    const float face = plate.Position().x + 0.1f;
+    for (int i = 0; i < rope.ActiveParticleCount(); ++i)
+      worst = std::min(worst, Position(rope, i).x - rope.Radius - face);
+    plate.SetPosition(plate.Position() + Vector3(0.2f, 0, 0));
+  });
+  app.StepSeconds(0.4f);
+  EXPECT_GT(plate.Position().x, 1.0f);
+  EXPECT_GT(worst, -0.005f);
 }
 
 TEST(RopeScenePhysics, AGivenWorldHoldsOverTheScenesUntilTheSolverGoesBack) {
