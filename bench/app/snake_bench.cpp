@@ -79,7 +79,10 @@ BENCHMARK(BM_SnakeLevelRopeStep)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::
 // The floor under every solver: as many particles, as many substeps, only gravity and the position update.
 void BM_SnakeLevelPlainIntegrate(benchmark::State& state) {
   const int particles = static_cast<int>(state.range(0));
-  const int substeps = engine::RopeSolver{}.Substeps;
+  // As many substeps as the level's solver takes, which need not be the default.
+  test_support::TestApp app;
+  app::RegisterAllTypes(app.App());
+  const int substeps = LoadLevel(app, particles).Solver()->Substeps;
   std::vector<engine::Vector4> x(particles), v(particles);
   std::vector<float> w(particles, 10);
   const float h = kStep / static_cast<float>(substeps);
