@@ -1,6 +1,6 @@
 // [SECTION] index: helpers · construction · ropes joining and leaving ·
-// the step (contacts with colliders, particle pairs, overlaps undone,
-// substeps, the contacts reported).
+// the step (how many substeps, contacts with colliders, particle pairs,
+// the near origin, overlaps undone, substeps, the contacts reported).
 #include "engine/rope/rope_solver.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
@@ -171,7 +171,8 @@ void RopeSolver::AddAttachments(const RopeActor& actor) {
       const int pin = *(after - 1);
       _attachments.push_back({slots[i], slots[pin], actor.Spacing * static_cast<float>(i - pin)});
     }
-    if (after != pins.end()) _attachments.push_back({slots[i], slots[*after], actor.Spacing * static_cast<float>(*after - i)});
+    if (after != pins.end())
+      _attachments.push_back({slots[i], slots[*after], actor.Spacing * static_cast<float>(*after - i)});
   }
 }
 

@@ -47,9 +47,8 @@ ColliderMotion ColliderPoses::Advance(const btCollisionObject& object, float ste
 }
 
 void ColliderPoses::EndStep() {
-  std::sort(_next.begin(), _next.end(), [](const Entry& a, const Entry& b) {
-    return std::less<const btCollisionObject*>()(a.object, b.object);
-  });
+  std::sort(_next.begin(), _next.end(),
+            [](const Entry& a, const Entry& b) { return std::less<const btCollisionObject*>()(a.object, b.object); });
   _last.swap(_next);
   _next.clear();
 }

@@ -20,9 +20,9 @@ class btCollisionObject;
 namespace engine::rope_detail {
 
 struct ColliderMotion {
-  btTransform from;   // the pose at the last step; the current one for an object met first
-  btVector3 linear;   // of the pose's origin, per second
-  btVector3 angular;  // radians per second, about the pose's origin
+  btTransform from;    // the pose at the last step; the current one for an object met first
+  btVector3 linear;    // of the pose's origin, per second
+  btVector3 angular;   // radians per second, about the pose's origin
   bool swept = false;  // moved since the last step: the surface travels from `from` to the current pose
 };
 

@@ -26,7 +26,9 @@ constexpr float kStep = 0.02f;  // the app's fixed step
 
 enum class Mover { Code, Kinematic, Dynamic };
 
-const char* Name(Mover m) { return m == Mover::Code ? "moved by code" : m == Mover::Kinematic ? "kinematic" : "dynamic"; }
+const char* Name(Mover m) {
+  return m == Mover::Code ? "moved by code" : m == Mover::Kinematic ? "kinematic" : "dynamic";
+}
 
 // A Bullet world with a ground box and a box that moves at a constant
 // velocity in the way `mover` says: set by code each step (a plain
@@ -48,7 +50,8 @@ class MovingBox {
     info.m_friction = friction;
     _body = std::make_unique<btRigidBody>(info);
     _body->setWorldTransform(info.m_startWorldTransform);
-    if (mover == Mover::Kinematic) _body->setCollisionFlags(_body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (mover == Mover::Kinematic)
+      _body->setCollisionFlags(_body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     if (mover == Mover::Code) {
       _plain.setCollisionShape(&_shape);
       _plain.setWorldTransform(info.m_startWorldTransform);
@@ -56,7 +59,7 @@ class MovingBox {
       World.addCollisionObject(&_plain);
     } else {
       _body->setActivationState(DISABLE_DEACTIVATION);
-      if (mover != Mover::Code) _body->setLinearVelocity(velocity);
+      _body->setLinearVelocity(velocity);
       World.addRigidBody(_body.get());
     }
   }
