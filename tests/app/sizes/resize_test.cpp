@@ -58,13 +58,8 @@ GameState SnakeState(SceneRun& run) {
   return s;
 }
 
-class Resizing : public ::testing::Test {
+class Resizing : public SizesWindow<::testing::Test> {
  protected:
-  static void SetUpTestSuite() { window = new engine::Window({.size = {1080, 1920}, .headless = true}); }
-  static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
-  }
 
   const SceneCase& Case(const std::string& name) {
     for (const SceneCase& c : cases)
@@ -102,16 +97,22 @@ class Resizing : public ::testing::Test {
     return {landscape, state(run)};
   }
 
-  inline static engine::Window* window = nullptr;
+  // Plays the scene twice, turned and not, expecting the same game at each moment; gives back the turned one's.
+  std::pair<GameState, GameState> ExpectTheTurnsToChangeNothing(const std::string& name, GameState (*state)(SceneRun&),
+                                                               void (*afterPlay)(SceneRun&)) {
+    const auto still = Play(name, false, state, afterPlay);
+    const auto turned = Play(name, true, state, afterPlay);
+    EXPECT_TRUE(turned.first == still.first) << "in landscape";
+    EXPECT_TRUE(turned.second == still.second) << "back in portrait";
+    return turned;
+  }
+
   const std::vector<SceneCase> cases = SceneCases();
 };
 
 TEST_F(Resizing, AConnectRoundTurnedToLandscapeAndBackKeepsItsScoreTimeChainAndPieces) {
-  const auto still = Play("ConnectBattle", false, ConnectState, nullptr);
-  const auto turned = Play("ConnectBattle", true, ConnectState, nullptr);
+  const auto turned = ExpectTheTurnsToChangeNothing("ConnectBattle", ConnectState, nullptr);
   EXPECT_EQ(turned.first.numbers[1], 2) << "the chain is still held";
-  EXPECT_TRUE(turned.first == still.first) << "in landscape";
-  EXPECT_TRUE(turned.second == still.second) << "back in portrait";
 }
 
 // The stick let go once the strawberry is eaten; J crawls on through the turns, as a key does at any size.
@@ -121,11 +122,8 @@ void CrawlOnJ(SceneRun& run) {
 }
 
 TEST_F(Resizing, ASnakeTurnedToLandscapeAndBackKeepsItsCountRopeAndParticles) {
-  const auto still = Play("Snake", false, SnakeState, CrawlOnJ);
-  const auto turned = Play("Snake", true, SnakeState, CrawlOnJ);
+  const auto turned = ExpectTheTurnsToChangeNothing("Snake", SnakeState, CrawlOnJ);
   EXPECT_EQ(turned.first.numbers[0], 1) << "one strawberry eaten";
-  EXPECT_TRUE(turned.first == still.first) << "in landscape";
-  EXPECT_TRUE(turned.second == still.second) << "back in portrait";
 }
 
 }  // namespace

@@ -5,10 +5,11 @@
 // build list, and the played moments each scene is checked in (a connect
 // chain held, a backpack piece dragged over the grid, the snake after its
 // first strawberry, a consent dialog up).
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,18 @@ class SceneRun {
   SceneCase _case;
   test_support::TemporaryFolder _data;
   std::unique_ptr<test_support::TestApp> _app;
+};
+
+// One offscreen window per test suite, which each run resizes; `Base` is the suite's gtest base.
+template <class Base>
+class SizesWindow : public Base {
+ protected:
+  static void SetUpTestSuite() { window = new engine::Window({.size = {1080, 1920}, .headless = true}); }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+  inline static engine::Window* window = nullptr;
 };
 
 // Where the matrix keeps its screenshots: build/screenshots/sizes/.

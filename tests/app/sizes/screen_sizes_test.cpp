@@ -16,15 +16,7 @@ namespace {
 
 using namespace sizes_test;
 
-class ScreenSizes : public ::testing::TestWithParam<ScreenSize> {
- protected:
-  static void SetUpTestSuite() { window = new engine::Window({.size = {540, 960}, .headless = true}); }
-  static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
-  }
-  inline static engine::Window* window = nullptr;
-};
+class ScreenSizes : public SizesWindow<::testing::TestWithParam<ScreenSize>> {};
 
 TEST_P(ScreenSizes, EverySceneFitsReadsAndPlaysWhole) {
   const ScreenSize size = GetParam();
