@@ -66,10 +66,13 @@ void GridLayoutGroup::SetLayout(RectTransform& node) {
     int row = byRows ? index / perLine : index % perLine;
     if (fromRight) column = usedColumns - 1 - column;
     if (fromBottom) row = usedRows - 1 - row;
-    cell->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left,
-                                        startX + static_cast<float>(column) * (_cellSize.x + _spacing.x), _cellSize.x);
-    cell->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top,
-                                        startY + static_cast<float>(row) * (_cellSize.y + _spacing.y), _cellSize.y);
+    const Vector2 placed = _keepChildSizes ? cell->Size() : _cellSize;
+    cell->SetInsetAndSizeFromParentEdge(
+        RectTransform::Edge::Left,
+        startX + static_cast<float>(column) * (_cellSize.x + _spacing.x) + (_cellSize.x - placed.x) * 0.5f, placed.x);
+    cell->SetInsetAndSizeFromParentEdge(
+        RectTransform::Edge::Top,
+        startY + static_cast<float>(row) * (_cellSize.y + _spacing.y) + (_cellSize.y - placed.y) * 0.5f, placed.y);
     ++index;
   }
 }
@@ -82,7 +85,8 @@ void GridLayoutGroup::Register(TypeRegistry& types) {
       .Field("cellSize", &GridLayoutGroup::_cellSize)
       .Field("spacing", &GridLayoutGroup::_spacing)
       .Field("constraint", &GridLayoutGroup::_constraint)
-      .Field("constraintCount", &GridLayoutGroup::_constraintCount);
+      .Field("constraintCount", &GridLayoutGroup::_constraintCount)
+      .Field("keepChildSizes", &GridLayoutGroup::_keepChildSizes);
 }
 
 }  // namespace engine

@@ -3,7 +3,10 @@
 // spacing between them, filling rows (startAxis Horizontal) or columns
 // (Vertical) from a start corner. The column (or row) count is fixed by a
 // constraint or, when flexible, as many as fit the group's width (height).
-// Each child is anchored to the group's top-left corner and sized to the cell.
+// Each child is anchored to the group's top-left corner and sized to the
+// cell, or, with keepChildSizes, keeps its own size and is centred on its
+// cell (children larger than their cells then overlap their neighbours, as
+// cards fanned in a hand: a tray shows every piece, each at its true size).
 #include "engine/core/math/vector2.h"
 #include "engine/ui/layout_group.h"
 
@@ -30,6 +33,9 @@ class GridLayoutGroup : public LayoutGroup {
   // At least 1.
   void SetConstraintCount(int count) { _constraintCount = count < 1 ? 1 : count; }
 
+  bool KeepChildSizes() const { return _keepChildSizes; }
+  void SetKeepChildSizes(bool keep) { _keepChildSizes = keep; }
+
   void SetLayout(RectTransform& node) override;
 
   static void Register(TypeRegistry& types);
@@ -41,6 +47,7 @@ class GridLayoutGroup : public LayoutGroup {
   Vector2 _spacing;
   Constraint _constraint = Constraint::Flexible;
   int _constraintCount = 2;
+  bool _keepChildSizes = false;
 };
 
 }  // namespace engine

@@ -63,10 +63,11 @@ std::vector<FieldPart> ConnectField(SceneRun& run) {
   return parts;
 }
 
-// The top piece of the pile pressed and dragged over the middle of the grid, still held.
+// The tray's last piece (the one drawn on top) pressed and dragged over the middle of the grid, still held.
 void DragAPiece(SceneRun& run) {
   run.Step(10);
-  const Vector2 from = run.ScreenCentreOf("Pile"), to = run.ScreenCentreOf("Board");
+  const Vector2 from = run.ScreenCentreOf(run.Scene().Find("Pile")->GetTransform().Children().back()->GetGameObject().Name());
+  const Vector2 to = run.ScreenCentreOf("Board");
   run.App().Down(0, from);
   run.Step(20);
   for (int step = 1; step <= 15; ++step) {

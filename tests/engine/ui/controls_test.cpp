@@ -209,6 +209,23 @@ TEST_P(GridLayout, PlacesCellsFromTheStartCornerAlongTheStartAxis) {
   ExpectNear(RectOf("Cell3").Size(), {100, 100});
 }
 
+TEST_F(UiFixture, AGridThatKeepsChildSizesCentresEachChildOnItsCellAtItsOwnSize) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    // Two 100x100 cells across, the grid at the canvas's lower-left; children larger and smaller than a cell.
+    auto& grid = Node(scene, "Grid", &canvas, {100, 50}, {200, 100});
+    auto& layout = grid.GetGameObject().AddComponent<GridLayoutGroup>();
+    layout.SetKeepChildSizes(true);
+    Node(scene, "Wide", &grid, {0, 0}, {300, 40});
+    Node(scene, "Small", &grid, {0, 0}, {20, 60});
+  });
+  app.Step();
+  app.Step();  // laid out again from the sizes it kept: nothing drifts
+  ExpectNear(RectOf("Wide").Size(), {300, 40});
+  ExpectNear(RectOf("Wide").GetWorldCorners()[0].XY(), {-100, 30});  // centred on (50, 50)
+  ExpectNear(RectOf("Small").Size(), {20, 60});
+  ExpectNear(RectOf("Small").GetWorldCorners()[0].XY(), {140, 20});  // centred on (150, 50)
+}
+
 using Corner = GridLayoutGroup::Corner;
 using Axis = GridLayoutGroup::Axis;
 using Constraint = GridLayoutGroup::Constraint;
