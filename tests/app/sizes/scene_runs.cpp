@@ -10,10 +10,12 @@
 #include "engine/physics2d/physics_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_backend.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "games/connect/connect_battle_game_manager.h"
 #include "games/connect/connect_object.h"
 
@@ -110,6 +112,24 @@ std::vector<FieldPart> SnakeField(SceneRun& run) {
 
 void WaitASecond(SceneRun& run) { run.Step(60); }
 
+// The camera fitter's title and subtitle stand inside its yellow frame: the canvas and the camera keep one
+// 9:16 frame. (The hint is an overlay of the screen's bottom edge, outside the frame on taller screens.)
+std::vector<std::string> TitlesInsideTheFrame(SceneRun& run) {
+  const auto& frame = *run.Scene().Find("Safe Area Frame")->GetComponent<engine::LineRenderer>();
+  const engine::Camera& camera = *engine::Camera::Main();
+  const Vector2 low = camera.WorldToScreenPoint(frame.GetPosition(0)).XY();
+  const Vector2 high = camera.WorldToScreenPoint(frame.GetPosition(2)).XY();
+  std::vector<std::string> faults;
+  for (const char* name : {"Title", "Subtitle"}) {
+    engine::Text* text = run.Scene().Find(name)->GetComponent<engine::Text>();
+    const engine::Rect r = TextGlyphsOnScreen(*text);
+    if (r.XMin() < low.x || r.XMax() > high.x || r.YMin() < low.y || r.YMax() > high.y)
+      faults.push_back(fmt::format("text {} runs past the frame ({:.0f},{:.0f})-({:.0f},{:.0f})",
+                                   text->GetGameObject().Name(), low.x, low.y, high.x, high.y));
+  }
+  return faults;
+}
+
 }  // namespace
 
 std::vector<SceneCase> SceneCases() {
@@ -123,8 +143,8 @@ std::vector<SceneCase> SceneCases() {
   cases.push_back({"ConnectBattle", "ConnectBattle", "", "", HoldAChain, ConnectField});
   cases.push_back({"Backpack", "Backpack", "", "", DragAPiece, BackpackField});
   cases.push_back({"Snake", "Snake", "", "", EatAStrawberry, SnakeField});
-  for (const char* scene : {"Ball", "Ragdoll", "Ship", "CameraFit", "Tutorial"})
-    cases.push_back({scene, scene, "", "", WaitASecond, none});
+  for (const char* scene : {"Ball", "Ragdoll", "Ship", "Tutorial"}) cases.push_back({scene, scene, "", "", WaitASecond, none});
+  cases.push_back({"CameraFit", "CameraFit", "", "", WaitASecond, none, TitlesInsideTheFrame});
   return cases;
 }
 
@@ -168,6 +188,8 @@ std::vector<std::string> SceneRun::DrawAndCheck(const std::string& moment, engin
   engine::RenderSystem::Get().SetDrawing(true);
   std::vector<std::string> faults =
       CheckFrame(Scene(), frame, _case.field ? _case.field(*this) : std::vector<FieldPart>{});
+  if (_case.own)
+    for (std::string& fault : _case.own(*this)) faults.push_back(std::move(fault));
   engine::RenderSystem::Get().SetDrawing(false);
   const engine::Vector2Int size = _window.FrameSize();
   for (std::string& f : faults) f = fmt::format("{} at {}x{}, {}: {}", _case.name, size.x, size.y, moment, f);

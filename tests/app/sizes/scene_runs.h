@@ -40,6 +40,8 @@ struct SceneCase {
   std::function<void(SceneRun&)> play;
   // The parts of the play field that must stay on the screen.
   std::function<std::vector<FieldPart>(SceneRun&)> field;
+  // What the scene asks beyond the common checks: one message per fault. May be empty.
+  std::function<std::vector<std::string>(SceneRun&)> own = nullptr;
 };
 
 // Every scene of the build list, the consent dialogs in English, German and Polish and the Californian one.

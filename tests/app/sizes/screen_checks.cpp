@@ -156,6 +156,11 @@ float ContrastRatio(engine::Color32 a, engine::Color32 b) {
   return static_cast<float>((std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05));
 }
 
+Rect TextGlyphsOnScreen(engine::Text& text) {
+  const engine::Canvas* canvas = text.GetGameObject().GetComponentInParent<engine::Canvas>();
+  return canvas ? GlyphRectOf(*canvas, text) : Rect();
+}
+
 Rect ScreenRectOfWorldBox(Vector3 centre, Vector3 half) {
   const engine::Camera& camera = *engine::Camera::Main();
   Bounds b;

@@ -14,6 +14,10 @@
 #include "engine/core/scene.h"
 #include "engine/render/image.h"
 
+namespace engine {
+class Text;
+}
+
 namespace sizes_test {
 
 // A part of the play field that must lie wholly on the screen, in screen pixels.
@@ -26,6 +30,9 @@ struct FieldPart {
 // `frame` is the frame drawn; the checks draw the scene again, stepping nothing.
 std::vector<std::string> CheckFrame(engine::Scene& scene, const engine::Image& frame,
                                     const std::vector<FieldPart>& field);
+
+// The rectangle a text's glyphs cover on the screen; empty when nothing is drawn.
+engine::Rect TextGlyphsOnScreen(engine::Text& text);
 
 // The rectangle a world box covers on the screen through the main camera.
 engine::Rect ScreenRectOfWorldBox(engine::Vector3 centre, engine::Vector3 halfSize);
