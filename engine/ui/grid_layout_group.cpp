@@ -21,7 +21,27 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
+bool GridLayoutGroup::Unchanged(const RectTransform& node) const {
+  if (node.Size() != _laidOut.size || Padding() != _laidOut.padding ||
+      GameObject::HierarchyVersion() != _laidOut.hierarchy)
+    return false;
+  for (const Placed& p : _laidOut.children)
+    if (p.child->WorldVersion() != p.worldVersion || p.child->SizeDelta() != p.sizeDelta) return false;
+  return true;
+}
+
+void GridLayoutGroup::Remember(const RectTransform& node) {
+  _laidOut.size = node.Size();
+  _laidOut.padding = Padding();
+  _laidOut.hierarchy = GameObject::HierarchyVersion();
+  _laidOut.children.clear();
+  for (Transform* child : node.Children())
+    if (auto* cell = dynamic_cast<RectTransform*>(child); cell && child->GetGameObject().ActiveSelf())
+      _laidOut.children.push_back({cell, cell->WorldVersion(), cell->SizeDelta()});
+}
+
 void GridLayoutGroup::SetLayout(RectTransform& node) {
+  if (Unchanged(node)) return;
   int count = 0;
   for (Transform* child : node.Children())
     if (child->GetGameObject().ActiveSelf() && dynamic_cast<RectTransform*>(child)) ++count;
@@ -75,6 +95,7 @@ void GridLayoutGroup::SetLayout(RectTransform& node) {
         startY + static_cast<float>(row) * (_cellSize.y + _spacing.y) + (_cellSize.y - placed.y) * 0.5f, placed.y);
     ++index;
   }
+  Remember(node);
 }
 
 void GridLayoutGroup::Register(TypeRegistry& types) {

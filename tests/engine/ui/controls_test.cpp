@@ -224,6 +224,17 @@ TEST_F(UiFixture, AGridThatKeepsChildSizesCentresEachChildOnItsCellAtItsOwnSize)
   ExpectNear(RectOf("Wide").GetWorldCorners()[0].XY(), {-100, 30});  // centred on (50, 50)
   ExpectNear(RectOf("Small").Size(), {20, 60});
   ExpectNear(RectOf("Small").GetWorldCorners()[0].XY(), {140, 20});  // centred on (150, 50)
+
+  // The layout is made again only after something changed: a child moved or resized by hand goes back to its cell.
+  RectOf("Wide").SetLocalPosition({500, 500, 0});
+  RectOf("Small").SetSizeDelta({40, 40});
+  app.Step();
+  ExpectNear(RectOf("Wide").GetWorldCorners()[0].XY(), {-100, 30});
+  ExpectNear(RectOf("Small").GetWorldCorners()[0].XY(), {130, 30});  // 40 x 40, centred on (150, 50)
+  // A setting changed by code counts too.
+  Get<GridLayoutGroup>("Grid").SetStartCorner(GridLayoutGroup::Corner::UpperRight);
+  app.Step();
+  ExpectNear(RectOf("Small").GetWorldCorners()[0].XY(), {30, 30});  // the second child now in the left cell
 }
 
 using Corner = GridLayoutGroup::Corner;
