@@ -18,7 +18,7 @@
 namespace {
 
 // The shipped scene with one more satchel at the end of the starting list,
-// on free cells, so that it is the top piece of the pile.
+// on free cells, so that it is the last piece of the tray.
 std::string SceneText() {
   std::ifstream in(std::string(PROTOTYPES_ASSETS_DIR) + "/scenes/Backpack.scene.json");
   nlohmann::json scene = nlohmann::json::parse(in);
@@ -53,8 +53,11 @@ std::vector<engine::Vector2> Sweep() {
 
 void BM_BackpackDragFrame(benchmark::State& state) {
   Board b;
-  const engine::Vector2 pile{540, 310};
-  b.app.Down(0, pile);
+  // The tray lays its pieces out side by side, the last one drawn on top: press its centre.
+  const auto* top =
+      static_cast<const engine::RectTransform*>(b.app.Scene().Find("Pile")->GetTransform().Children().back());
+  const auto corners = top->GetWorldCorners();
+  b.app.Down(0, ((corners[0] + corners[2]) * 0.5f).XY());
   b.app.Step();
   if (!b.board->HeldPiece() || b.board->HeldPiece()->UIRect->SizeDelta() != engine::Vector2{300, 200}) {
     state.SkipWithError("the satchel was not picked up");

@@ -120,6 +120,17 @@ Vector2Int Window::WindowSize() const {
   return {w, h};
 }
 
+void Window::Resize(Vector2Int size) {
+  if (size.x <= 0 || size.y <= 0)
+    throw std::invalid_argument("window size " + std::to_string(size.x) + "x" + std::to_string(size.y) +
+                                " is not positive");
+  if (_headless) {
+    _headlessSize = size;
+    return;
+  }
+  SDL_SetWindowSize(_window, size.x, size.y);
+}
+
 void Window::MakeCurrent() {
   if (SDL_GL_MakeCurrent(_window, _context) != 0) throw SdlError("cannot make the window's GL context current");
 }

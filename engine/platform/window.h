@@ -46,6 +46,10 @@ class Window {
   // and on displays without scaling.
   Vector2Int WindowSize() const;
 
+  // Resizes the frame as a player resizing the window or turning the phone
+  // would (headless: the offscreen frame); cameras and canvases follow at the next frame.
+  void Resize(Vector2Int size);
+
   // Makes this window's GL context the current one (a new window's context becomes current when made).
   void MakeCurrent();
   // Shows the finished frame (swaps buffers). Read pixels before this.

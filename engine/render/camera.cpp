@@ -59,17 +59,23 @@ const Camera::Pose& Camera::CurrentPose() const {
 
 Matrix4x4 Camera::WorldToCameraMatrix() const { return CurrentPose().toCamera; }
 
+float Camera::HalfHeightOn(float depth, float aspect) const {
+  const float grown = _keptFrameAspect > 0 && aspect > 0 && aspect < _keptFrameAspect ? _keptFrameAspect / aspect : 1;
+  const float designed = _orthographic ? _orthographicSize : depth * std::tan(_fieldOfView * Mathf::Deg2Rad * 0.5f);
+  return designed * grown;
+}
+
 Matrix4x4 Camera::ProjectionFor(float aspect) const {
   Matrix4x4 p;
   const float n = _near, f = _far;
   if (_orthographic) {
-    const float top = _orthographicSize, right = _orthographicSize * aspect;
+    const float top = HalfHeightOn(0, aspect), right = top * aspect;
     p.At(0, 0) = 1 / right;
     p.At(1, 1) = 1 / top;
     p.At(2, 2) = -2 / (f - n);
     p.At(2, 3) = -(f + n) / (f - n);
   } else {
-    const float cot = 1 / std::tan(_fieldOfView * Mathf::Deg2Rad * 0.5f);
+    const float cot = 1 / HalfHeightOn(1, aspect);
     p.At(0, 0) = cot / aspect;
     p.At(1, 1) = cot;
     p.At(2, 2) = (f + n) / (n - f);
@@ -88,7 +94,7 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
   Vector3 view = WorldToCameraMatrix().MultiplyPoint(world);
   const float depth = -view.z;
   const float aspect = Aspect();
-  float halfHeight = _orthographic ? _orthographicSize : depth * std::tan(_fieldOfView * Mathf::Deg2Rad * 0.5f);
+  float halfHeight = HalfHeightOn(depth, aspect);
   if (halfHeight == 0) halfHeight = Mathf::Epsilon;
   return {view.x / (halfHeight * aspect) * 0.5f + 0.5f, view.y / halfHeight * 0.5f + 0.5f, depth};
 }
@@ -96,7 +102,7 @@ Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
   const float depth = viewport.z;
   const float aspect = Aspect();
-  const float halfHeight = _orthographic ? _orthographicSize : depth * std::tan(_fieldOfView * Mathf::Deg2Rad * 0.5f);
+  const float halfHeight = HalfHeightOn(depth, aspect);
   Vector3 view{(viewport.x - 0.5f) * 2 * halfHeight * aspect, (viewport.y - 0.5f) * 2 * halfHeight, -depth};
   return CurrentPose().toWorld.MultiplyPoint(view);
 }

@@ -39,6 +39,15 @@ class Camera : public Component {
   // Vertical field of view in degrees (perspective).
   float FieldOfView() const { return _fieldOfView; }
   void SetFieldOfView(float degrees) { _fieldOfView = degrees; }
+  // Width over height of the designed frame the view keeps whole, 0 for
+  // none: on a screen narrower than it the view grows in height (a larger
+  // orthographic size, a wider vertical angle) so the frame's full width
+  // stays in view; on wider screens the designed height holds and more
+  // shows at the sides. The size and angle above stay the designed ones.
+  float KeptFrameAspect() const { return _keptFrameAspect; }
+  void SetKeptFrameAspect(float aspect) { _keptFrameAspect = aspect; }
+  // Half the view's height in world units at `depth` in front of the camera, the kept frame applied.
+  float ViewHalfHeightAt(float depth) const { return HalfHeightOn(depth, Aspect()); }
   float NearClipPlane() const { return _near; }
   void SetNearClipPlane(float d) { _near = d; }
   float FarClipPlane() const { return _far; }
@@ -90,6 +99,7 @@ class Camera : public Component {
   PixelRect PixelRectOn(Vector2Int screenSize) const;
   float AspectOn(Vector2Int screen) const;
   Matrix4x4 ProjectionFor(float aspect) const;
+  float HalfHeightOn(float depth, float aspect) const;
   // The camera's place as matrices, from camera space to the world and back,
   // made again only when its node's world version moves: every touch asks
   // for rays and points through them.
@@ -104,6 +114,7 @@ class Camera : public Component {
   bool _orthographic = false;
   float _orthographicSize = 5;
   float _fieldOfView = 60;
+  float _keptFrameAspect = 0;
   float _near = 0.3f;
   float _far = 1000;
   Color _background{0.19f, 0.30f, 0.47f, 1};

@@ -88,6 +88,7 @@ void Camera::Register(TypeRegistry& types) {
       .Field("orthographic", &Camera::_orthographic)
       .Field("orthographicSize", &Camera::_orthographicSize)
       .Field("fieldOfView", &Camera::_fieldOfView)
+      .Field("keptFrameAspect", &Camera::_keptFrameAspect)
       .Field("nearClipPlane", &Camera::_near)
       .Field("farClipPlane", &Camera::_far)
       .Field("backgroundColor", &Camera::_background)

@@ -193,8 +193,8 @@ void Canvas::Place(RectTransform& node) {
   // canvas unit covers ScaleFactor() pixels of that view.
   const Transform& eye = camera->GetTransform();
   const float d = _planeDistance;
-  const float viewHeight = camera->Orthographic() ? 2 * camera->OrthographicSize()
-                                                  : 2 * d * std::tan(camera->FieldOfView() * Mathf::Deg2Rad * 0.5f);
+  // The view's own height there, its kept frame applied, so canvas and camera follow one rule.
+  const float viewHeight = 2 * camera->ViewHalfHeightAt(d);
   const float unit = pixels.y > 0 ? viewHeight / pixels.y * _scaleFactor : 1;
   node.SetPosition(eye.Position() + eye.Forward() * d);
   node.SetRotation(eye.Rotation());

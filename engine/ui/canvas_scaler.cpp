@@ -13,6 +13,8 @@ namespace engine {
 float CanvasScaler::ScaleFor(Vector2 pixels) const {
   if (_uiScaleMode == ScaleMode::ConstantPixelSize) return _scaleFactor;
   if (!(_referenceResolution.x > 0 && _referenceResolution.y > 0 && pixels.x > 0 && pixels.y > 0)) return 1;
+  if (_screenMatchMode == ScreenMatchMode::Expand)
+    return std::min(pixels.x / _referenceResolution.x, pixels.y / _referenceResolution.y);
   const float match = std::clamp(_matchWidthOrHeight, 0.0f, 1.0f);
   const float logWidth = std::log2(pixels.x / _referenceResolution.x);
   const float logHeight = std::log2(pixels.y / _referenceResolution.y);
@@ -41,6 +43,7 @@ void CanvasScaler::Register(TypeRegistry& types) {
       .Field("uiScaleMode", &CanvasScaler::_uiScaleMode)
       .Field("scaleFactor", &CanvasScaler::_scaleFactor)
       .Field("referenceResolution", &CanvasScaler::_referenceResolution)
+      .Field("screenMatchMode", &CanvasScaler::_screenMatchMode)
       .Field("matchWidthOrHeight", &CanvasScaler::_matchWidthOrHeight)
       .Field("referencePixelsPerUnit", &CanvasScaler::_referencePixelsPerUnit)
       .Field("dynamicPixelsPerUnit", &CanvasScaler::_dynamicPixelsPerUnit);

@@ -21,7 +21,27 @@ int CeilDiv(int a, int b) { return (a + b - 1) / b; }
 
 }  // namespace
 
+bool GridLayoutGroup::Unchanged(const RectTransform& node) const {
+  if (node.Size() != _laidOut.size || Padding() != _laidOut.padding ||
+      GameObject::HierarchyVersion() != _laidOut.hierarchy)
+    return false;
+  for (const Placed& p : _laidOut.children)
+    if (p.child->WorldVersion() != p.worldVersion || p.child->SizeDelta() != p.sizeDelta) return false;
+  return true;
+}
+
+void GridLayoutGroup::Remember(const RectTransform& node) {
+  _laidOut.size = node.Size();
+  _laidOut.padding = Padding();
+  _laidOut.hierarchy = GameObject::HierarchyVersion();
+  _laidOut.children.clear();
+  for (Transform* child : node.Children())
+    if (auto* cell = dynamic_cast<RectTransform*>(child); cell && child->GetGameObject().ActiveSelf())
+      _laidOut.children.push_back({cell, cell->WorldVersion(), cell->SizeDelta()});
+}
+
 void GridLayoutGroup::SetLayout(RectTransform& node) {
+  if (Unchanged(node)) return;
   int count = 0;
   for (Transform* child : node.Children())
     if (child->GetGameObject().ActiveSelf() && dynamic_cast<RectTransform*>(child)) ++count;
@@ -66,12 +86,16 @@ void GridLayoutGroup::SetLayout(RectTransform& node) {
     int row = byRows ? index / perLine : index % perLine;
     if (fromRight) column = usedColumns - 1 - column;
     if (fromBottom) row = usedRows - 1 - row;
-    cell->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Left,
-                                        startX + static_cast<float>(column) * (_cellSize.x + _spacing.x), _cellSize.x);
-    cell->SetInsetAndSizeFromParentEdge(RectTransform::Edge::Top,
-                                        startY + static_cast<float>(row) * (_cellSize.y + _spacing.y), _cellSize.y);
+    const Vector2 placed = _keepChildSizes ? cell->Size() : _cellSize;
+    cell->SetInsetAndSizeFromParentEdge(
+        RectTransform::Edge::Left,
+        startX + static_cast<float>(column) * (_cellSize.x + _spacing.x) + (_cellSize.x - placed.x) * 0.5f, placed.x);
+    cell->SetInsetAndSizeFromParentEdge(
+        RectTransform::Edge::Top,
+        startY + static_cast<float>(row) * (_cellSize.y + _spacing.y) + (_cellSize.y - placed.y) * 0.5f, placed.y);
     ++index;
   }
+  Remember(node);
 }
 
 void GridLayoutGroup::Register(TypeRegistry& types) {
@@ -82,7 +106,8 @@ void GridLayoutGroup::Register(TypeRegistry& types) {
       .Field("cellSize", &GridLayoutGroup::_cellSize)
       .Field("spacing", &GridLayoutGroup::_spacing)
       .Field("constraint", &GridLayoutGroup::_constraint)
-      .Field("constraintCount", &GridLayoutGroup::_constraintCount);
+      .Field("constraintCount", &GridLayoutGroup::_constraintCount)
+      .Field("keepChildSizes", &GridLayoutGroup::_keepChildSizes);
 }
 
 }  // namespace engine

@@ -3,7 +3,15 @@
 // spacing between them, filling rows (startAxis Horizontal) or columns
 // (Vertical) from a start corner. The column (or row) count is fixed by a
 // constraint or, when flexible, as many as fit the group's width (height).
-// Each child is anchored to the group's top-left corner and sized to the cell.
+// Each child is anchored to the group's top-left corner and sized to the
+// cell, or, with keepChildSizes, keeps its own size and is centred on its
+// cell (children larger than their cells then overlap their neighbours, as
+// cards fanned in a hand: a tray shows every piece, each at its true size).
+// The canvas update asks for the layout every frame; it is made again only
+// when the group's size, its children or one of them changed since.
+#include <cstdint>
+#include <vector>
+
 #include "engine/core/math/vector2.h"
 #include "engine/ui/layout_group.h"
 
@@ -19,16 +27,37 @@ class GridLayoutGroup : public LayoutGroup {
   GridLayoutGroup(const GridLayoutGroup&) = default;
 
   Corner StartCorner() const { return _startCorner; }
-  void SetStartCorner(Corner corner) { _startCorner = corner; }
+  void SetStartCorner(Corner corner) {
+    _startCorner = corner;
+    Relay();
+  }
   Axis StartAxis() const { return _startAxis; }
-  void SetStartAxis(Axis axis) { _startAxis = axis; }
+  void SetStartAxis(Axis axis) {
+    _startAxis = axis;
+    Relay();
+  }
   Vector2 Spacing() const { return _spacing; }
-  void SetSpacing(Vector2 spacing) { _spacing = spacing; }
+  void SetSpacing(Vector2 spacing) {
+    _spacing = spacing;
+    Relay();
+  }
   Constraint GetConstraint() const { return _constraint; }
-  void SetConstraint(Constraint constraint) { _constraint = constraint; }
+  void SetConstraint(Constraint constraint) {
+    _constraint = constraint;
+    Relay();
+  }
   int ConstraintCount() const { return _constraintCount; }
   // At least 1.
-  void SetConstraintCount(int count) { _constraintCount = count < 1 ? 1 : count; }
+  void SetConstraintCount(int count) {
+    _constraintCount = count < 1 ? 1 : count;
+    Relay();
+  }
+
+  bool KeepChildSizes() const { return _keepChildSizes; }
+  void SetKeepChildSizes(bool keep) {
+    _keepChildSizes = keep;
+    Relay();
+  }
 
   void SetLayout(RectTransform& node) override;
 
@@ -41,6 +70,34 @@ class GridLayoutGroup : public LayoutGroup {
   Vector2 _spacing;
   Constraint _constraint = Constraint::Flexible;
   int _constraintCount = 2;
+  bool _keepChildSizes = false;
+
+  // What the last layout left, to tell a frame where nothing changed. A
+  // copy of the group (a prefab's instance) starts without it: the
+  // children it names are the original's.
+  struct Placed {
+    const RectTransform* child;
+    std::uint32_t worldVersion;
+    Vector2 sizeDelta;
+  };
+  struct LaidOut {
+    Vector2 size{-1, -1};  // none yet
+    RectOffset padding;
+    std::uint64_t hierarchy = 0;
+    std::vector<Placed> children;
+    LaidOut() = default;
+    LaidOut(const LaidOut&) {}
+    LaidOut& operator=(const LaidOut&) {
+      size = {-1, -1};
+      children.clear();
+      return *this;
+    }
+  };
+  bool Unchanged(const RectTransform& node) const;
+  void Remember(const RectTransform& node);
+  // A setting changed: the next layout is made afresh.
+  void Relay() { _laidOut.size = {-1, -1}; }
+  LaidOut _laidOut;
 };
 
 }  // namespace engine

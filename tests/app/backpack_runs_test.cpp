@@ -1,5 +1,5 @@
 // The real `prototypes` program on the Backpack scene, headless: a scripted
-// finger presses the top piece of the pile, drags it over the grid and lets
+// finger presses the last piece of the tray, drags it over the grid and lets
 // go; the frames taken mid-drag and after the drop are checked in memory and
 // kept under build/screenshots/. A broken shape file stops the run with its
 // one-line content error.
@@ -47,16 +47,16 @@ int Count(const engine::Image& frame, int x0, int y0, int x1, int y1, Test test)
 // The grid, in screen pixels of the 1080 x 1920 frame (origin at the lower-left):
 // 10 x 7 cells of 100 pixels, centred.
 constexpr int kGridLeft = 40, kGridBottom = 610, kGridRight = 1040, kGridTop = 1310;
-// The pile of starting pieces, where the finger presses, and where it lets go.
-constexpr int kPileX = 540, kPileY = 310;
+// The tray's last starting piece, the shield at its lower right, where the finger presses, and where it lets go.
+constexpr int kTrayX = 870, kTrayY = 180;
 constexpr int kDropX = 500, kDropY = 1000;
 
 TEST_F(BackpackRuns, AScriptedDragPaintsTheCellsUnderThePieceAndTheDropLeavesItThere) {
   nlohmann::json script = nlohmann::json::array();
-  script.push_back({{"frame", 10}, {"finger", 0}, {"phase", "down"}, {"x", kPileX}, {"y", kPileY}});
+  script.push_back({{"frame", 35}, {"finger", 0}, {"phase", "down"}, {"x", kTrayX}, {"y", kTrayY}});
   for (int step = 1; step <= 15; ++step) {
-    const int x = kPileX + (kDropX - kPileX) * step / 15, y = kPileY + (kDropY - kPileY) * step / 15;
-    script.push_back({{"frame", 34 + 2 * step}, {"finger", 0}, {"phase", "move"}, {"x", x}, {"y", y}});
+    const int x = kTrayX + (kDropX - kTrayX) * step / 15, y = kTrayY + (kDropY - kTrayY) * step / 15;
+    script.push_back({{"frame", 35 + 2 * step}, {"finger", 0}, {"phase", "move"}, {"x", x}, {"y", y}});
   }
   script.push_back({{"frame", 100}, {"finger", 0}, {"phase", "up"}, {"x", kDropX}, {"y", kDropY}});
   const fs::path input = dir / "drag.json";
@@ -66,7 +66,7 @@ TEST_F(BackpackRuns, AScriptedDragPaintsTheCellsUnderThePieceAndTheDropLeavesItT
   for (const char* old :
        {"backpack_drag-000030.png", "backpack_drag-000060.png", "backpack_drag-000090.png", "backpack_drag-000120.png"})
     fs::remove(ScreenshotFolder() / old);
-  // Frame 30: the piece is held on the pile; 60: on its way; 90: resting over the grid; 120: dropped there.
+  // Frame 30: the tray before the press; 60: the piece on its way; 90: resting over the grid; 120: dropped there.
   const ProgramRun run =
       Start({"--frames", "120", "--input", input.string(), "--screenshot", shots.string(), "--screenshot-every", "30"});
   ASSERT_EQ(run.status, 0) << run.errors;
@@ -82,28 +82,26 @@ TEST_F(BackpackRuns, AScriptedDragPaintsTheCellsUnderThePieceAndTheDropLeavesItT
   EXPECT_EQ(Count(idle, kGridLeft, kGridBottom, kGridRight, kGridTop, Red), 0)
       << "red before the piece is over the grid";
 
-  // The top piece of the pile is the 2 x 2 shield; over the grid its centre is
+  // The tray's last piece is the 2 x 2 shield; over the grid its centre is
   // at the finger, so its body covers the four cells around the drop point.
-  // The shield hides most of each cell's red; the rims of the four show.
+  // Held, the shield is see-through: the red of the four cells shows through its body and around it.
   const int redHeld = Count(held, kGridLeft, kGridBottom, kGridRight, kGridTop, Red);
   EXPECT_GT(redHeld, 1500) << "red cells under the dragged piece";
   // No red far from the piece.
   EXPECT_EQ(Count(held, kGridLeft, kGridBottom, kDropX - 150, kGridTop, Red), 0);
   EXPECT_EQ(Count(held, kDropX + 150, kGridBottom, kGridRight, kGridTop, Red), 0);
-  EXPECT_GT(Count(held, kDropX - 100, kDropY - 100, kDropX + 100, kDropY + 100, Blue), 4000) << "the shield's face";
+  int redThrough = 0;
+  for (int y = kDropY - 90; y < kDropY + 90; ++y)
+    for (int x = kDropX - 90; x < kDropX + 90; ++x) redThrough += held.Pixel(x, y).r > dropped.Pixel(x, y).r + 30;
+  EXPECT_GT(redThrough, 3000) << "red under the held piece's body";
 
-  // After the drop the piece lies where it was let go, pixel for pixel, and the cells keep their red.
-  int differing = 0;
-  for (int y = kDropY - 110; y < kDropY + 110; ++y)
-    for (int x = kDropX - 110; x < kDropX + 110; ++x) {
-      const engine::Color32 a = held.Pixel(x, y), b = dropped.Pixel(x, y);
-      differing += a.r != b.r || a.g != b.g || a.b != b.b;
-    }
-  EXPECT_EQ(differing, 0) << "the dropped piece moved or changed";
-  EXPECT_EQ(Count(dropped, kGridLeft, kGridBottom, kGridRight, kGridTop, Red), redHeld);
-  // And the shield's face is gone from the pile, where it was held at first.
-  const int onPile = Count(idle, kPileX - 100, kPileY - 100, kPileX + 100, kPileY + 100, Blue);
-  EXPECT_LT(Count(dropped, kPileX - 100, kPileY - 100, kPileX + 100, kPileY + 100, Blue), onPile - 3000);
+  // After the drop the piece lies where it was let go, opaque again, and the cells keep their red rims.
+  EXPECT_GT(Count(dropped, kDropX - 100, kDropY - 100, kDropX + 100, kDropY + 100, Blue), 4000) << "the shield's face";
+  EXPECT_GT(Count(dropped, kGridLeft, kGridBottom, kGridRight, kGridTop, Red), 1500);
+  EXPECT_EQ(Count(dropped, kGridLeft, kGridBottom, kDropX - 150, kGridTop, Red), 0);
+  // And the shield's face is gone from the tray, where it lay at first.
+  const int onTray = Count(idle, kTrayX - 100, kTrayY - 100, kTrayX + 100, kTrayY + 100, Blue);
+  EXPECT_LT(Count(dropped, kTrayX - 100, kTrayY - 100, kTrayX + 100, kTrayY + 100, Blue), onTray - 3000);
 }
 
 TEST_F(BackpackRuns, ABrokenShapeFileStopsTheSceneWithItsContentError) {

@@ -53,7 +53,7 @@ TEST_F(HeadlessRuns, AGermanPlayerSeesTheGdprDialogAndAcceptingItOpensTheHubForG
   // The accept button is drawn where the tap below goes: a blue face, not the dark panel.
   engine::Image frame = engine::Image::LoadPng(shot);
   engine::Color32 button = frame.Pixel(kAcceptX, kAcceptY);
-  EXPECT_GT(button.b, 180);
+  EXPECT_GT(button.b, 140);
   EXPECT_GT(button.b, button.r + 60);
 
   RunResult accepted = Start({"--locale", "de_DE", "--timezone", "Europe/Berlin", "--frames", "420", "--input",

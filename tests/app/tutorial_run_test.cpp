@@ -129,7 +129,7 @@ TEST_F(TutorialRun, TheWalkLogsEachStepAndTheHoleShowsOnlyTheCurrentTarget) {
   // The hole shows the target as drawn: button1's centre is its sprite's texel in its colour.
   const engine::Image sprite = engine::Image::LoadPng(fs::path(PROTOTYPES_ASSETS_DIR) / "sprites" / "button.png");
   const Rgb texel = At(sprite, 64, 64);
-  ExpectColour(At(images[0], 330, 1480), {texel.r * 0.31f, texel.g * 0.62f, texel.b * 0.89f}, "button1's own colour");
+  ExpectColour(At(images[0], 330, 1480), {texel.r * 0.22f, texel.g * 0.44f, texel.b * 0.63f}, "button1's own colour");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // camera. On the null backend: a 1080x1920 screen and no GL.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_backend.h"
@@ -140,6 +142,43 @@ TEST_F(CameraTest, ARayThroughAScreenPointPassesThroughTheWorldPointsThere) {
     scene.Destroy(camera.GetGameObject());
     app.Step();
   }
+}
+
+// The designed 9:16 frame of an orthographic size of 5 spans 5.625 by 10 world units.
+struct KeptFrameCase {
+  engine::Vector2Int screen;
+  float halfWidth, halfHeight;  // of the view, in world units
+};
+const KeptFrameCase kKeptFrameCases[] = {
+    {{1080, 1920}, 2.8125f, 5},         // the frame itself
+    {{1080, 2340}, 2.8125f, 6.09375f},  // narrower: taller, the width held
+    {{1536, 2048}, 3.75f, 5},           // wider: the height held, more at the sides
+    {{1920, 1080}, 8.8889f, 5},
+};
+
+TEST_F(CameraTest, AKeptFrameStaysWholeInTheViewOfEveryScreenOrthographicOrPerspective) {
+  for (const bool orthographic : {true, false})
+    for (const KeptFrameCase& c : kKeptFrameCases) {
+      SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << (orthographic ? " ortho" : " perspective"));
+      engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>(c.screen));
+      Camera& camera = MakeCamera({0, 0, -10});
+      camera.SetOrthographic(orthographic);
+      camera.SetOrthographicSize(5);
+      // At 10 units a vertical angle of 2 atan(0.5) sees 5 units above and below, as the orthographic size does.
+      camera.SetFieldOfView(2 * std::atan(0.5f) * engine::Mathf::Rad2Deg);
+      camera.SetKeptFrameAspect(0.5625f);
+      EXPECT_NEAR(camera.ViewHalfHeightAt(10), c.halfHeight, 1e-3f);
+      ExpectNear(camera.WorldToViewportPoint({c.halfWidth, c.halfHeight, 0}), {1, 1, 10});
+      ExpectNear(camera.ScreenToWorldPoint({0, 0, 10}), {-c.halfWidth, -c.halfHeight, 0});
+      // The projection GL draws with agrees with the conversions.
+      const engine::Vector3 clip =
+          camera.ViewProjectionMatrix().MultiplyPoint({c.halfWidth, c.halfHeight, 0});
+      ExpectNear({clip.x, clip.y, 0}, {1, 1, 0});
+      // The designed size and angle stay as set.
+      EXPECT_FLOAT_EQ(camera.OrthographicSize(), 5);
+      engine::Destroy(camera.GetGameObject());
+      app.Step();
+    }
 }
 
 TEST_F(CameraTest, TheMainCameraIsTheFirstEnabledOneTaggedSo) {

@@ -209,6 +209,34 @@ TEST_P(GridLayout, PlacesCellsFromTheStartCornerAlongTheStartAxis) {
   ExpectNear(RectOf("Cell3").Size(), {100, 100});
 }
 
+TEST_F(UiFixture, AGridThatKeepsChildSizesCentresEachChildOnItsCellAtItsOwnSize) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    // Two 100x100 cells across, the grid at the canvas's lower-left; children larger and smaller than a cell.
+    auto& grid = Node(scene, "Grid", &canvas, {100, 50}, {200, 100});
+    auto& layout = grid.GetGameObject().AddComponent<GridLayoutGroup>();
+    layout.SetKeepChildSizes(true);
+    Node(scene, "Wide", &grid, {0, 0}, {300, 40});
+    Node(scene, "Small", &grid, {0, 0}, {20, 60});
+  });
+  app.Step();
+  app.Step();  // laid out again from the sizes it kept: nothing drifts
+  ExpectNear(RectOf("Wide").Size(), {300, 40});
+  ExpectNear(RectOf("Wide").GetWorldCorners()[0].XY(), {-100, 30});  // centred on (50, 50)
+  ExpectNear(RectOf("Small").Size(), {20, 60});
+  ExpectNear(RectOf("Small").GetWorldCorners()[0].XY(), {140, 20});  // centred on (150, 50)
+
+  // The layout is made again only after something changed: a child moved or resized by hand goes back to its cell.
+  RectOf("Wide").SetLocalPosition({500, 500, 0});
+  RectOf("Small").SetSizeDelta({40, 40});
+  app.Step();
+  ExpectNear(RectOf("Wide").GetWorldCorners()[0].XY(), {-100, 30});
+  ExpectNear(RectOf("Small").GetWorldCorners()[0].XY(), {130, 30});  // 40 x 40, centred on (150, 50)
+  // A setting changed by code counts too.
+  Get<GridLayoutGroup>("Grid").SetStartCorner(GridLayoutGroup::Corner::UpperRight);
+  app.Step();
+  ExpectNear(RectOf("Small").GetWorldCorners()[0].XY(), {30, 30});  // the second child now in the left cell
+}
+
 using Corner = GridLayoutGroup::Corner;
 using Axis = GridLayoutGroup::Axis;
 using Constraint = GridLayoutGroup::Constraint;

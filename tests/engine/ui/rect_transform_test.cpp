@@ -159,6 +159,58 @@ TEST(CanvasScaler, ScalesTheReferenceResolutionToTheScreenByWidthHeightOrABlend)
   EXPECT_EQ(scaler.ScaleFor({100, 100}), 3);
 }
 
+TEST(CanvasScaler, ExpandKeepsTheWholeReferenceFrameOnAnyScreenByTheSmallerFactor) {
+  const std::pair<Vector2, float> cases[] = {{{1080, 1920}, 1},     {{540, 960}, 0.5f},  {{1080, 2340}, 1},
+                                             {{1536, 2048}, 1.0667f}, {{1080, 1080}, 0.5625f}, {{1920, 1080}, 0.5625f}};
+  engine::CanvasScaler scaler;
+  scaler.SetScreenMatchMode(engine::CanvasScaler::ScreenMatchMode::Expand);
+  scaler.SetMatchWidthOrHeight(0.5f);  // not asked in this mode
+  for (const auto& [screen, expected] : cases)
+    EXPECT_NEAR(scaler.ScaleFor(screen), expected, 1e-4f) << screen.x << "x" << screen.y;
+}
+
+TEST_F(UiFixture, AnExpandingCanvasCoversAWideScreenWithItsReferenceFrameWholeInTheMiddle) {
+  Build([](engine::Scene&, engine::Transform& canvas) {
+    canvas.GetGameObject().AddComponent<engine::CanvasScaler>().SetScreenMatchMode(
+        engine::CanvasScaler::ScreenMatchMode::Expand);
+  });
+  SetScreen({1920, 1080});
+  app.Step();
+  // 1080 pixels hold the 1920 units of the reference height; the width reaches the screen's real edges.
+  EXPECT_FLOAT_EQ(Get<Canvas>("Canvas").ScaleFactor(), 0.5625f);
+  ExpectNear(RectOf("Canvas").Size(), {3413.33f, 1920}, 0.05f);
+  const auto corners = RectOf("Canvas").GetWorldCorners();
+  ExpectNear(corners[0].XY(), {0, 0});
+  ExpectNear(corners[2].XY(), {1920, 1080});
+}
+
+TEST_F(UiFixture, ACameraCanvasAndItsCameraKeepOneFrameSoAPanelsCornerStaysOnTheWorldFramesCorner) {
+  // The frame: 11.25 by 20 world units, 1080 by 1920 canvas units; the panel's corner is the frame's upper right.
+  Build([](engine::Scene& scene, engine::Transform& canvas) {
+    canvas.GetGameObject().AddComponent<engine::CanvasScaler>().SetScreenMatchMode(
+        engine::CanvasScaler::ScreenMatchMode::Expand);
+    RectTransform& corner = Node(scene, "Corner", &canvas, {540, 960}, {0, 0});
+    corner.SetAnchorMin({0.5f, 0.5f});  // from the canvas's centre
+    corner.SetAnchorMax({0.5f, 0.5f});
+  });
+  auto& cameraObject = Scene().CreateObject("Camera");
+  cameraObject.GetTransform().SetPosition({0, 0, -10});
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.SetOrthographic(true);
+  camera.SetOrthographicSize(10);
+  camera.SetKeptFrameAspect(0.5625f);
+  Canvas& canvas = Get<Canvas>("Canvas");
+  canvas.SetRenderMode(engine::RenderMode::ScreenSpaceCamera);
+  canvas.SetWorldCamera(&camera);
+  canvas.SetPlaneDistance(10);
+  for (const engine::Vector2Int screen : {engine::Vector2Int{1080, 1920}, {1080, 2520}, {1536, 2048}, {1920, 1080}}) {
+    SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+    SetScreen(screen);
+    app.Step();  // the next frame follows the new size
+    ExpectNear(RectOf("Corner").Position().XY(), {5.625f, 10}, 1e-3f);
+  }
+}
+
 TEST_F(UiFixture, AScaledOverlayCanvasStillCoversTheScreen) {
   Build([](engine::Scene&, engine::Transform& canvas) { canvas.GetGameObject().AddComponent<engine::CanvasScaler>(); });
   SetScreen({540, 960});

@@ -2,7 +2,8 @@
 // wider one leave every size alone; a narrower one gives every listed camera
 // and virtual camera the main size times the aspect ratio, whatever size
 // they had. The shipped scene keeps its whole frame on the screen at every
-// one of those sizes.
+// one of those sizes, and a screen resized later is fitted again from the
+// sizes the cameras had at the start.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -72,6 +73,23 @@ TEST(CameraRectSelectorTest, TheAdjustmentHappensOncePerSceneStart) {
   app.Get<Camera>("Second").SetOrthographicSize(7);
   app.Step(3);
   EXPECT_FLOAT_EQ(app.Get<Camera>("Second").OrthographicSize(), 7);
+}
+
+TEST(CameraRectSelectorTest, AResizedScreenIsFittedAgainFromTheSizesTheCamerasHadAtTheStart) {
+  physics_test::PhysicsApp app;
+  auto backend = std::make_unique<engine::NullBackend>(engine::Vector2Int{1080, 2340});
+  engine::NullBackend& screen = *backend;
+  engine::RenderSystem::Get().SetBackend(std::move(backend));
+  app.LoadText(kFixture);
+  app.Step();
+  for (const ScreenCase& c : {kScreens[3], kScreens[1], kScreens[2], kScreens[0]}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    screen.SetFrameSize({c.width, c.height});
+    app.Step();
+    EXPECT_FLOAT_EQ(app.Get<Camera>("Main Camera").OrthographicSize(), c.size);
+    EXPECT_FLOAT_EQ(app.Get<Camera>("Second").OrthographicSize(), c.widens ? c.size : 3);
+    EXPECT_FLOAT_EQ(app.Get<VirtualCamera>("Far").Lens().OrthographicSize, c.widens ? c.size : 9);
+  }
 }
 
 TEST(CameraRectSelectorTest, WithoutAMainCameraItSaysSoAndChangesNothing) {

@@ -1,0 +1,47 @@
+// The screen-size matrix: every scene of the build list (the consent dialog
+// in English, German, Polish and its Californian form) run in process and
+// drawn headless at seven screen sizes from 21:9 portrait to 16:9 landscape,
+// in its first frame and in a played moment, each frame checked in memory
+// (texts and buttons on the screen, texts clear of each other and readable,
+// nothing covered by what it does not belong to, the play field whole). The
+// frames are kept under build/screenshots/sizes/<size>/, and each size's
+// played moments side by side in build/screenshots/sizes/montage-<size>.png.
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "tests/app/sizes/scene_runs.h"
+
+namespace {
+
+using namespace sizes_test;
+
+class ScreenSizes : public SizesWindow<::testing::TestWithParam<ScreenSize>> {};
+
+TEST_P(ScreenSizes, EverySceneFitsReadsAndPlaysWhole) {
+  const ScreenSize size = GetParam();
+  const std::string label = fmt::format("{}x{}", size.width, size.height);
+  const auto folder = SizesFolder() / label;
+  std::filesystem::create_directories(folder);
+  std::vector<engine::Image> played;
+  for (const SceneCase& scene : SceneCases()) {
+    SCOPED_TRACE(scene.name);
+    SceneRun run(*window, size, scene);
+    engine::Image frame;
+    for (const std::string& fault : run.DrawAndCheck("first frame", frame)) ADD_FAILURE() << fault;
+    frame.WritePng(folder / (scene.name + "-first.png"));
+    scene.play(run);
+    for (const std::string& fault : run.DrawAndCheck("played", frame)) ADD_FAILURE() << fault;
+    frame.WritePng(folder / (scene.name + "-played.png"));
+    EXPECT_EQ(run.App().Log().ErrorCount(), 0);
+    played.push_back(std::move(frame));
+  }
+  Montage(played, 640).WritePng(SizesFolder() / ("montage-" + label + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizes, ::testing::ValuesIn(kScreenSizes),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) {
+                           return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
+}  // namespace
