@@ -335,12 +335,17 @@ TEST_F(GuardLayerMesh, TheTileCountFollowsTheTargetsMeasuresWhereverItStands) {
     SCOPED_TRACE(c.name);
     Build([&](engine::Scene& scene, engine::Transform& canvas) {
       AddLayer(scene, canvas);
-      AddImage(scene, canvas, "Target", {300, 200}, c.size, c.sprite, ImageType::Tiled);
+      // Under a node standing on the screen's origin a position reaches the
+      // target unrounded, whatever its last bits (under the canvas's centre
+      // every position would fall on a coarser grid).
+      auto& origin = Node(scene, "Origin", &canvas, {0, 0}, {0, 0});
+      AddImage(scene, origin, "Target", {300, 200}, c.size, c.sprite, ImageType::Tiled);
     });
     Aim("Target");
     const int warnings = app.Log().WarningCount();
     for (int step = 0; step < 60; ++step) {
-      const Vector2 at{300 + 0.37f * step, 200 + 0.37f * step};
+      // Positions as a maker types them (202.96, 203.33, ...), rounded to floats once.
+      const Vector2 at{static_cast<float>(300 + 0.37 * step), static_cast<float>(200 + 0.37 * step)};
       Get("Target").GetTransform().SetPosition({at.x, at.y, 0});
       Layer().SetVerticesDirty();
       app.Step();
