@@ -119,8 +119,9 @@ double SampleAt(const std::uint8_t* p, const StoredFormat& f) {
     case 8: return (p[0] - 128) / 128.0;
     case 16: return static_cast<std::int16_t>(p[0] | p[1] << 8) / 32768.0;
     case 24: {
-      const std::int32_t v = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0] << 8 | p[1] << 16 | p[2] << 24));
-      return (v >> 8) / 8388608.0;
+      // Into the top of 32 bits and back down, so the sign comes along.
+      const std::uint32_t top = std::uint32_t{p[0]} << 8 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 24;
+      return (static_cast<std::int32_t>(top) >> 8) / 8388608.0;
     }
     default: break;
   }

@@ -1,6 +1,6 @@
 #pragma once
 // Reads RIFF/WAVE files as editors and converters write them: linear PCM of
-// 8, 16, 24 or 32 bits and IEEE float of 32 or 64 bits, any number of
+// 8, 16, 24 or 32 bits and IEEE float of 32 or 64 bits, 1 to 32
 // channels, plain or extensible headers, and files streamed to a pipe whose
 // size fields were left as placeholders. What comes out is what the sound
 // output plays: 8-bit unsigned and 16-bit signed mono or stereo pass through

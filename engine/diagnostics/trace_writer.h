@@ -3,10 +3,10 @@
 // object form, {"traceEvents": [...]}), which the common trace viewers open:
 // one complete event ("ph": "X") per phase per frame, timed in microseconds
 // from the first frame (in steps of 1/1024, exact as doubles, so each phase
-// ends, as a reader adds ts and dur, no later than the next starts), with the frame number and the phase's heap
-// allocations as arguments. Events go out as each frame ends, through a
-// buffered file, so a frame allocates nothing; the file is closed (and so a
-// whole JSON document) when the writer goes.
+// ends, as a reader adds ts and dur, no later than the next starts), with the
+// frame number and the phase's heap allocations as arguments. Events go out as
+// each frame ends, through a buffered file, so a frame allocates nothing; the
+// file is closed (and so a whole JSON document) when the writer goes.
 #include <cstdio>
 #include <filesystem>
 

@@ -1,12 +1,12 @@
 #pragma once
-// SnakeGameManager: the scene driver of the rope snake level. The whole
-// level is played in Start: the stick steers, Space or the climb button
-// lifts the head, J slithers, the head's trigger eats strawberries. The
-// level ends (End) when as many things were eaten as were tagged
-// "Obstacle" when it began, or when the head drops below -2, and shows which
-// of the two happened (an inactive message object of the scene turned on);
-// two seconds later it loads again. Everything is wired once, in Start; the order of the
-// tick subscriptions is the order in which a frame's pushes happen.
+// SnakeGameManager: the scene driver of the rope snake level. The whole level
+// is played in Start: the stick steers, Space or the climb button lifts the
+// head, J slithers, the head's trigger eats strawberries. The level ends (End)
+// when as many things were eaten as were tagged "Obstacle" when it began, or
+// when the head drops below -2, and shows which of the two happened (an
+// inactive message object of the scene turned on); two seconds later it loads
+// again. Everything is wired once, in Start; the order of the tick
+// subscriptions is the order in which a frame's pushes happen.
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/tween/tween.h"
