@@ -1,6 +1,7 @@
 // The two consent dialogs on their own: presses, requests, removal timings
 // and the privacy-policy button, run for GDPR and CCPA alike; the shipped
-// dialogs' privacy link pressed with a finger.
+// dialogs' privacy link pressed with a finger: it darkens and clicks like the
+// dialogs' other buttons.
 #include <gtest/gtest.h>
 
 #include "engine/content/resources.h"
@@ -14,6 +15,7 @@
 #include "sdk/privacy/gdpr_dialog.h"
 #include "sdk/privacy/privacy_manager.h"
 #include "tests/sdk/sdk_test_app.h"
+#include "tests/support/recording_sound_player.h"
 
 namespace {
 
@@ -169,10 +171,11 @@ INSTANTIATE_TEST_SUITE_P(Refused, PolicyAddress,
                                          "ftp://example.com/privacy", "/usr/bin/xterm", "", "https://",
                                          "https://example.com/a b", "http:example.com"));
 
-TEST(ConsentDialogLink, ThePrivacyLinkDarkensWhileHeldAndOpensThePolicyOnRelease) {
+TEST(ConsentDialogLink, ThePrivacyLinkDarkensWhileHeldAndClicksAndOpensThePolicyOnRelease) {
   for (const char* dialog : {"GDPR/GDPRDialog", "CCPA/CCPADialog"}) {
     SCOPED_TRACE(dialog);
     sdk_test::SdkApp app(PROTOTYPES_ASSETS_DIR);
+    test_support::RecordingSoundPlayer sounds;
     app.Load([](engine::Scene&) {});
     engine::GameObject& copy = app.Scene().Instantiate(*engine::Resources::Load<engine::GameObject>(dialog), nullptr);
     app.Step(2);
@@ -193,10 +196,13 @@ TEST(ConsentDialogLink, ThePrivacyLinkDarkensWhileHeldAndOpensThePolicyOnRelease
     EXPECT_EQ(held.r, held.g);
     EXPECT_EQ(held.a, 1.0f);
     EXPECT_TRUE(app.Browser().opened.empty()) << "held, not yet clicked";
+    EXPECT_TRUE(sounds.Plays().empty());
     app.Up(0, centre);
     app.Step();
     EXPECT_NE(label.GetColor(), held);
     EXPECT_EQ(app.Browser().opened.size(), 1u);
+    ASSERT_EQ(sounds.Plays().size(), 1u);
+    EXPECT_EQ(sounds.Plays()[0].clip, "click");
   }
 }
 
