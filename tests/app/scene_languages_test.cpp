@@ -80,7 +80,7 @@ TEST(SceneLanguagesShipped, AGermanHubSaysItInGerman) {
   bool hint = false;
   for (LocalizedText* text : keyed)
     if (text->_key == "hub.hint")
-      hint = text->GetComponent<engine::Text>()->GetText() == "Wähle ein Spiel. Escape oder Zurück führt hierher.";
+      hint = text->GetComponent<engine::Text>()->GetText() == "Wähle ein Spiel. Escape/Zurück führt hierher.";
   EXPECT_TRUE(hint);
 }
 
