@@ -78,10 +78,11 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   auto* sizeOpt = cli.add_option("--size", size, "Window or frame size WxH (default 1080x1920)");
   // Whether the file is one to read (a regular file, not too large) is checked when it is read.
   cli.add_option("--input", o.inputScript, "Scripted fingers and keys (JSON)")->check(CLI::ExistingFile);
-  cli.add_option("--screenshot", o.screenshot, "Write a PNG screenshot to FILE");
+  cli.add_option("--screenshot", o.screenshot,
+                 "Write a PNG screenshot of the last frame to FILE, also when the window is closed");
   auto* atOpt =
       cli.add_option("--screenshot-at", shotAt, "Take the screenshot at frame N")->check(WholeNumber(1, kMaxFrames));
-  auto* everyOpt = cli.add_option("--screenshot-every", shotEvery, "Take a screenshot every N frames")
+  auto* everyOpt = cli.add_option("--screenshot-every", shotEvery, "Take a screenshot every N frames, as FILE-<frame>.png (six digits; .png added when FILE has none)")
                        ->check(WholeNumber(1, kMaxFrames));
   cli.add_option("--data-dir", o.dataDir, "Where preferences and saves live");
   cli.add_option("--assets-dir", o.assetsDir,

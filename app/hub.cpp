@@ -1,26 +1,33 @@
 #include "app/hub.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/log.h"
 #include "engine/input/keyboard.h"
 #include "engine/runtime/app.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "sdk/privacy/consent_strings.h"
 #include "ui/multifunctional_button.h"
 
 namespace app {
 
+using StringTables = Tavrin::SDKManagement::Runtime::ConsentStrings;
+
 const std::vector<Prototype>& Prototypes() {
   static const std::vector<Prototype> list = {
-      {"ConnectBattle", "Connect battle"},
-      {"Backpack", "Backpack board"},
-      {"Snake", "Rope snake"},
-      {"Ball", "Ball"},
-      {"Ragdoll", "Ragdoll"},
-      {"Ship", "Ship"},
-      {"CameraFit", "Camera fitter"},
-      {"Tutorial", "Tutorial layer"},
+      {"ConnectBattle", "hub.ConnectBattle"}, {"Backpack", "hub.Backpack"}, {"Snake", "hub.Snake"},
+      {"Ball", "hub.Ball"},                   {"Ragdoll", "hub.Ragdoll"},   {"Ship", "hub.Ship"},
+      {"CameraFit", "hub.CameraFit"},         {"Tutorial", "hub.Tutorial"},
   };
   return list;
+}
+
+std::string Prototype::Title() const { return StringTables::Text(StringTables::CurrentLanguage(), titleKey); }
+
+std::string Prototype::Caption(bool built) const {
+  if (built) return Title();
+  return fmt::format("{} ({})", Title(), StringTables::Text(StringTables::CurrentLanguage(), "hub.soon"));
 }
 
 void HubMenu::Register(engine::TypeRegistry& types) {
@@ -40,7 +47,7 @@ void HubMenu::Awake() {
     copy.SetActive(true);
     const bool built = scenes.IndexOf(p.scene) >= 0;
     if (auto* label = copy.GetComponentInChildren<engine::Text>()) {
-      label->SetText(built ? p.title : p.title + " (soon)");
+      label->SetText(p.Caption(built));
       if (!built) {
         engine::Color c = label->GetColor();
         label->SetColor({c.r, c.g, c.b, c.a * 0.45f});  // the button dims, its caption too

@@ -16,8 +16,13 @@
 namespace app {
 
 struct Prototype {
-  std::string scene;  // the build list name
-  std::string title;  // what the button says
+  std::string scene;     // the build list name
+  std::string titleKey;  // what the button says, as a key of the string tables
+
+  // In the player's language (English where the app has no table for it).
+  std::string Title() const;
+  // The title, marked as coming soon when its scene is not built yet.
+  std::string Caption(bool built) const;
 };
 
 // Every prototype of the app, in the order the hub lists them.

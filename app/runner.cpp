@@ -165,7 +165,11 @@ class MainLoop : public engine::InputListener {
     const float fixedFrameTime = _options.frameTime.value_or(1.0f / 60.0f);
     const bool fixedTime = _headless || _options.frameTime.has_value();
     while (!limit || _frames < *limit) {
-      if (!_events.Poll(_app)) break;
+      if (!_events.Poll(_app)) {
+        // A closed window ends the run at the frame it last drew: that frame is the last one.
+        if (_shots.OwedAtClose(_frames)) ShootAgain();
+        break;
+      }
       ++_frames;
       if (_script) _script->Feed(_frames, _app);
       const bool shoot = _shots.Due(_frames, limit && _frames == *limit);
@@ -199,6 +203,13 @@ class MainLoop : public engine::InputListener {
       throw ScreenshotError("--screenshot: cannot write frame " + std::to_string(_frames) + ": " + e.what());
     }
     std::printf("prototypes: wrote screenshot %s (frame %ld)\n", file.c_str(), _frames);
+  }
+
+  // Draws the frame that ran last once more, for a shot taken after it was presented.
+  void ShootAgain() {
+    engine::RenderSystem::Get().SetDrawing(true);
+    engine::RenderSystem::Get().Render();
+    Shoot();
   }
 
   engine::FrameProfiler& Profiler() {

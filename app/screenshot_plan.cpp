@@ -14,7 +14,8 @@ bool ScreenshotPlan::Due(long frame, bool last) const {
 std::filesystem::path ScreenshotPlan::FileFor(long frame) const {
   if (!_every) return _file;
   std::filesystem::path numbered = _file;
-  numbered.replace_filename(fmt::format("{}-{:06}{}", _file.stem().string(), frame, _file.extension().string()));
+  const std::string extension = _file.has_extension() ? _file.extension().string() : ".png";
+  numbered.replace_filename(fmt::format("{}-{:06}{}", _file.stem().string(), frame, extension));
   return numbered;
 }
 

@@ -6,7 +6,7 @@
 #include "sdk/init/face_book_initializer.h"
 #include "sdk/init/sdk_initializer.h"
 #include "sdk/privacy/ccpa_dialog.h"
-#include "sdk/privacy/consent_text.h"
+#include "sdk/privacy/localized_text.h"
 #include "sdk/privacy/country_code_privacy_check_tool.h"
 #include "sdk/privacy/country_data.h"
 #include "sdk/privacy/gdpr_dialog.h"
@@ -28,7 +28,7 @@ void RegisterSdkTypes(engine::TypeRegistry& types) {
   ConsentDialog::Register(types);
   GDPRDialog::Register(types);
   CCPADialog::Register(types);
-  ConsentText::Register(types);
+  LocalizedText::Register(types);
   SDKInitializer::Register(types);
   FaceBookInitializer::Register(types);
   MobileAdsSDKAdapter::Register(types);

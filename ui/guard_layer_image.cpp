@@ -276,8 +276,12 @@ void GuardLayerImage::GenerateTiledSpriteArea(engine::VertexHelper& vh) {
   // The grid runs between the corners' inner edges, and a tile is the
   // sprite's centre at the target's relative scale, so the tiles meet the
   // corners at every scale and padding. The margins widen each tile as they
-  // widen the hole.
-  const float spanX = x2 - x1, spanY = y2 - y1;
+  // widen the hole. The spans come from the target's own size, not from the
+  // hole's edges: those carry the rounding of wherever the target stands, and
+  // a count taken from them could gain a sliver of a row or tip over the cap.
+  const Vector2 size = targetImage->GetRectTransform()->Size();
+  const float spanX = size.x * scaleX + 2 * _margin.x - s.BL - s.BR;
+  const float spanY = size.y * scaleY + 2 * _margin.y - s.BB - s.BT;
   float tileW = (r.width + 2 * _margin.x - border.x - border.z) / ppu * scaleX;
   float tileH = (r.height + 2 * _margin.y - border.y - border.w) / ppu * scaleY;
   if (!(tileW > 0)) tileW = spanX;
@@ -287,10 +291,10 @@ void GuardLayerImage::GenerateTiledSpriteArea(engine::VertexHelper& vh) {
   const double cap = static_cast<double>(kMaxTiles);
   if (columnCount > cap || rowCount > cap || columnCount * rowCount > cap) {
     // A tiny tile must not build a mesh of millions of vertices.
-    if (_warnedCapFor.Get() != targetObject.Get()) {
+    if (!WarnedCapFor(*targetObject)) {
       engine::Log::Warning("'{}': guard layer: {} x {} tiles for '{}' is above {}; drawing it sliced",
                            GetGameObject().Name(), columnCount, rowCount, targetObject->Name(), kMaxTiles);
-      _warnedCapFor = targetObject;
+      _warnedCapFor.emplace_back(targetObject);
     }
     GenerateSlicedSpriteArea(vh);
     return;
@@ -298,24 +302,21 @@ void GuardLayerImage::GenerateTiledSpriteArea(engine::VertexHelper& vh) {
   const int columns = static_cast<int>(columnCount);
   const int rows = static_cast<int>(rowCount);
 
-  // Column i spans a..b from the grid's left edge, its texture running to u; only the last is cut.
+  // Column i spans a..b from the grid's left edge, its texture running to u; only the last is cut,
+  // and it ends on the right corner's inner edge whatever rounding the hole's edges carry.
   auto column = [&](int i, float& a, float& b, float& u) {
     a = i * tileW;
     b = (i + 1) * tileW;
     u = inner.z;
-    if (b > spanX) {
-      u = inner.x + (inner.z - inner.x) * (spanX - a) / (b - a);
-      b = spanX;
-    }
+    if (b > spanX) u = inner.x + (inner.z - inner.x) * (spanX - a) / (b - a);
+    if (i == columns - 1) b = x2 - x1;
   };
   auto row = [&](int j, float& c, float& d, float& v) {
     c = j * tileH;
     d = (j + 1) * tileH;
     v = inner.w;
-    if (d > spanY) {
-      v = inner.y + (inner.w - inner.y) * (spanY - c) / (d - c);
-      d = spanY;
-    }
+    if (d > spanY) v = inner.y + (inner.w - inner.y) * (spanY - c) / (d - c);
+    if (j == rows - 1) d = y2 - y1;
   };
 
   const int first = vh.CurrentVertCount();
@@ -342,6 +343,11 @@ void GuardLayerImage::GenerateTiledSpriteArea(engine::VertexHelper& vh) {
     }
   }
   AddQuadTriangles(vh, first);
+}
+
+bool GuardLayerImage::WarnedCapFor(const engine::GameObject& target) {
+  std::erase_if(_warnedCapFor, [](const engine::Handle<engine::GameObject>& h) { return !h; });
+  return std::ranges::any_of(_warnedCapFor, [&](const auto& h) { return h.Get() == &target; });
 }
 
 void GuardLayerImage::UpdateMaterial() {

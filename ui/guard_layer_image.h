@@ -17,6 +17,7 @@
 // canvas's world scale. Hole edges are in these units and are not clamped.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/handle.h"
 #include "engine/core/math/vector2.h"
@@ -83,6 +84,12 @@ class GuardLayerImage : public engine::UIImage, public engine::IPointerClickHand
   // The fills: they expect the frame's 16 vertices in `vh` already.
   void GenerateSimpleSpriteArea(engine::VertexHelper& vh);
   void GenerateSlicedSpriteArea(engine::VertexHelper& vh);
+  // The tiled fill lays tiles out as a tiled image does, exactly so at relative
+  // scale 1 without padding, with one departure: when the border fit shrinks a
+  // tight sprite's borders, the edges keep to the shrunk corners rather than
+  // the borders' full size, so no edge overlaps a corner or leaves the hole.
+  // At other scales and with padding the grid follows the scale and starts
+  // inside the paddings, so it still meets the corners.
   void GenerateTiledSpriteArea(engine::VertexHelper& vh);
 
  private:
@@ -97,10 +104,13 @@ class GuardLayerImage : public engine::UIImage, public engine::IPointerClickHand
   Scaled ScaledMeasures() const;
   void AddFrame(engine::VertexHelper& vh, float xl, float xr, float yb, float yt) const;
   void SetDirtyForRebuild();
+  // Forgets the destroyed ones on the way.
+  bool WarnedCapFor(const engine::GameObject& target);
 
   engine::Vector2 _margin;
   engine::Handle<engine::GameObject> _lastTargetObject;  // owner of lastRectTransform
-  engine::Handle<engine::GameObject> _warnedCapFor;      // the target the tile cap was last reported for
+  // Every live target the tile cap was reported for, so each is named once however the layer moves between them.
+  std::vector<engine::Handle<engine::GameObject>> _warnedCapFor;
 };
 
 }  // namespace PellowUtil

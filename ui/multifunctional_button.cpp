@@ -69,9 +69,10 @@ void MultifunctionalButton::SetLoadingState(bool isLoading) {
   engine::UIImage* indicator = LoadingImage.Get();
   if (indicator) {
     indicator->GetGameObject().SetActive(isLoading);
-  } else {
+  } else if (!_warnedNoLoadingImage) {
     engine::Log::Warning("'{}': MultifunctionalButton.SetLoadingState: no LoadingImage to show",
                          GetGameObject().Name());
+    _warnedNoLoadingImage = true;
   }
   SetInteractable(!isLoading);
   // Back to the angle the spin started from; the rewound spin is then let go,

@@ -36,6 +36,7 @@ class MultifunctionalButton : public engine::Button {
   // Stops the pulse and puts back the scale the node had when the pulse started.
   void StopAnimation();
   // While loading the button is not interactable, the pulse stops and the indicator spins.
+  // A button without a LoadingImage says so once, at the first call.
   void SetLoadingState(bool isLoading);
 
   // The tweens this button runs (inactive handles when there are none).
@@ -77,4 +78,5 @@ class MultifunctionalButton : public engine::Button {
   engine::Sequence _autoScaleAnimSeq;
   engine::Sequence _popupAnimTween;
   engine::Tween _loadingImageRotTween;
+  bool _warnedNoLoadingImage = false;
 };

@@ -1,8 +1,13 @@
 #pragma once
-// Reads RIFF/WAVE files holding linear PCM (8-bit unsigned or 16-bit signed,
-// mono or stereo): the only sample formats the sound output plays without
-// conversion. Anything else is refused with a message that names the file and
-// what is wrong with it, so a bad asset is found at load, not heard as noise.
+// Reads RIFF/WAVE files as editors and converters write them: linear PCM of
+// 8, 16, 24 or 32 bits and IEEE float of 32 or 64 bits, 1 to 32
+// channels, plain or extensible headers, and files streamed to a pipe whose
+// size fields were left as placeholders. What comes out is what the sound
+// output plays: 8-bit unsigned and 16-bit signed mono or stereo pass through
+// untouched; every other format becomes 16-bit, and more than two channels
+// are averaged into one. A malformed file is refused with a message that
+// names the file and what is wrong with it, so a bad asset is found at load,
+// not heard as noise.
 #include <cstdint>
 #include <filesystem>
 #include <span>

@@ -22,6 +22,22 @@ void GameObject::ReplaceNode(std::unique_ptr<Transform> node) {
   }
 }
 
+void GameObject::AdoptNode(std::unique_ptr<Transform> node) {
+  const Transform& old = *_transform;
+  const Vector3 position = old.LocalPosition(), scale = old.LocalScale();
+  const Quaternion rotation = old.LocalRotation();
+  std::vector<Transform*> children = std::move(_transform->_children);
+  _transform->_children.clear();
+  ReplaceNode(std::move(node));
+  for (Transform* child : children) child->_parent = _transform.get();
+  _transform->_children = std::move(children);
+  _transform->SetLocalRotation(rotation);
+  _transform->SetLocalScale(scale);
+  _transform->SetLocalPosition(position);
+  // The children's cached world matrices were made under the old node.
+  for (Transform* child : _transform->_children) child->Invalidate();
+}
+
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
   component->_gameObject = this;
   NoteHierarchyChange();

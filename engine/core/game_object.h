@@ -26,6 +26,19 @@ class GameObject : public Object {
   NodeT* GetNode() const {
     return dynamic_cast<NodeT*>(_transform.get());
   }
+  // The node as a `NodeT`: a node of another kind is swapped for one (a plain
+  // object given a UI part gets its RectTransform this way), keeping the
+  // parent, the place among siblings, the local position, rotation and scale,
+  // and the children. A reference to the old node dies with it, so call this
+  // before anything holds on to the node.
+  template <class NodeT>
+  NodeT& RequireNode() {
+    if (auto* node = GetNode<NodeT>()) return *node;
+    auto owned = std::make_unique<NodeT>(*this);
+    NodeT& node = *owned;
+    AdoptNode(std::move(owned));
+    return node;
+  }
 
   const std::string& Tag() const { return _tag; }
   void SetTag(std::string tag) { _tag = std::move(tag); }
@@ -84,6 +97,8 @@ class GameObject : public Object {
   // Refreshes the active-in-hierarchy flags and wakes or disables what changed.
   void RefreshAndNotify();
   void ReplaceNode(std::unique_ptr<Transform> node);
+  // ReplaceNode for a node already in use: the local values and the children move over.
+  void AdoptNode(std::unique_ptr<Transform> node);
 
   static inline std::uint64_t s_hierarchyVersion = 0;
 

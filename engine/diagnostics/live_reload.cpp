@@ -34,7 +34,11 @@ LiveReload::~LiveReload() {
 
 void LiveReload::Watch() {
   Content& content = Content::Of(_context);
-  for (const std::string& file : content.FilesRead()) {
+  const std::vector<std::string>& read = content.FilesRead();
+  // Content only appends to its list (until a reload clears it), so the files
+  // past those seen are the new ones: every scene the director loaded since.
+  for (; _filesSeen < read.size(); ++_filesSeen) {
+    const std::string& file = read[_filesSeen];
     std::filesystem::path path = content.Root() / file;
     if (std::any_of(_files.begin(), _files.end(), [&](const Watched& w) { return w.path == path; })) continue;
     Watched w{std::move(path), {}, 0, false};
@@ -64,6 +68,7 @@ bool LiveReload::Poll() {
   const double now = _clock();
   if (now - _lastPoll < kPollSeconds) return false;
   _lastPoll = now;
+  Watch();
   if (!Changed()) return false;
   Reload();
   return true;
@@ -76,6 +81,7 @@ void LiveReload::Reload() {
   Content& content = Content::Of(_context);
   content.ForgetLoaded();
   content.ClearFilesRead();
+  _filesSeen = 0;
   // Shaders first: they are kept by name beyond any scene, and a broken one must not reach a loaded scene.
   if (std::string error = RenderAssets::Get().ReloadShaders(); !error.empty()) {
     Log::Error("live reload: {}", error);

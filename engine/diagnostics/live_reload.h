@@ -1,9 +1,11 @@
 #pragma once
 // Live reload: watches the files content has read (scenes, prefabs, data
-// assets, sprites and their pictures, sounds, shaders) and, when one changes
-// on disk, reloads the running scene from its files. A scene that no longer
-// loads leaves the running one as it is and shows its one-line content error
-// at the foot of the screen until a later change loads again.
+// assets, sprites and their pictures, sounds, shaders) and, when one changes on
+// disk, reloads the running scene from its files. Whatever content reads later
+// (the next scene the director loads, and its files) is watched from the next
+// poll on. A scene that no longer loads leaves the running one as it is and
+// shows its one-line content error at the foot of the screen until a later
+// change loads again.
 //
 // The main loop calls Poll after each frame's Step, so a reload happens at
 // the end of a frame. Poll looks at the files only every half second on its
@@ -57,6 +59,7 @@ class LiveReload : public DrawSource {
   Clock _clock;
   double _lastPoll;
   std::vector<Watched> _files;
+  std::size_t _filesSeen = 0;  // how many of content's files read are in _files
   std::string _error;
   std::shared_ptr<Font> _font;
   std::shared_ptr<Texture> _white;

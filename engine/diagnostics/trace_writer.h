@@ -2,10 +2,11 @@
 // Writes the measured frames to a file in the Trace Event JSON format (the
 // object form, {"traceEvents": [...]}), which the common trace viewers open:
 // one complete event ("ph": "X") per phase per frame, timed in microseconds
-// from the first frame, with the frame number and the phase's heap
-// allocations as arguments. Events go out as each frame ends, through a
-// buffered file, so a frame allocates nothing; the file is closed (and so a
-// whole JSON document) when the writer goes.
+// from the first frame (in steps of 1/1024, exact as doubles, so each phase
+// ends, as a reader adds ts and dur, no later than the next starts), with the
+// frame number and the phase's heap allocations as arguments. Events go out as
+// each frame ends, through a buffered file, so a frame allocates nothing; the
+// file is closed (and so a whole JSON document) when the writer goes.
 #include <cstdio>
 #include <filesystem>
 
@@ -31,6 +32,7 @@ class TraceWriter : public FrameSink {
   std::FILE* _out = nullptr;
   bool _haveOrigin = false;
   double _origin = 0;
+  long long _lastEndTicks = 0;  // where the last event written ends
   long _events = 0;
 };
 

@@ -25,8 +25,12 @@ bool Contains(const engine::Rect& r, engine::Vector2 p) {
 
 }  // namespace
 
+engine::RectTransform* GameManager::FindRect(const engine::Handle<engine::GameObject>& object) {
+  return object ? object->GetNode<engine::RectTransform>() : nullptr;
+}
+
 engine::RectTransform& GameManager::RectOf(const engine::Handle<engine::GameObject>& object) {
-  auto* rect = object ? object->GetNode<engine::RectTransform>() : nullptr;
+  auto* rect = FindRect(object);
   if (rect == nullptr) throw std::logic_error("GameManager: a layer of the board is not set or not a UI rectangle");
   return *rect;
 }
@@ -78,12 +82,20 @@ void GameManager::PlaceStartObject(const StartObjects& entry) {
 }
 
 void GameManager::GrabObject(UIBackpackObject& view, const std::shared_ptr<::BackpackObject>& data) {
+  // Without a hand to hold it the piece is not picked up at all: it stays in
+  // its pile, nothing is held, and no drag or drop follows.
+  engine::RectTransform* hand = FindRect(_handLayer);
+  if (hand == nullptr) {
+    engine::Log::Error("GameManager: _handLayer is not set or not a UI rectangle; '{}' cannot be picked up",
+                       view.GetGameObject().Name());
+    return;
+  }
   _cachedUI = &view;
   _cachedData = data;
   // The body cells of the held shape, once: every drag frame reads these.
   if (data) data->GetMap(_heldCells);
   else _heldCells.clear();
-  view.GetTransform().SetParent(&RectOf(_handLayer), true);
+  view.GetTransform().SetParent(hand, true);
 }
 
 void GameManager::ReleaseObject(UIBackpackObject& view, const std::shared_ptr<::BackpackObject>& data) {

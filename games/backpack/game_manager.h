@@ -8,6 +8,11 @@
 // lifting the finger drops it onto the bag or item layer where it is. The
 // drop neither snaps to the grid nor changes the model.
 //
+// A starting entry the board cannot place (naming no shape, or one the
+// placement rules reject) is a warning naming it; the other entries are still
+// placed. A board without a hand layer refuses every grab with an error and
+// leaves the piece where it is.
+//
 // A drag frame allocates nothing: the held shape's body cells are taken
 // once, at the grab, and the probe results go into a list kept between frames.
 #include <memory>
@@ -57,6 +62,8 @@ class GameManager : public GameSystem::GameManager<GameState> {
   static engine::Rect GetRectTransformBounds(const engine::RectTransform& rectangle);
   void PlaceStartObject(const StartObjects& entry);
 
+  // The layer's rectangle; null (Find) or a logic error naming the fault (Of) when it is not set or not one.
+  static engine::RectTransform* FindRect(const engine::Handle<engine::GameObject>& object);
   static engine::RectTransform& RectOf(const engine::Handle<engine::GameObject>& object);
 
   engine::Handle<UIBackpackObject> _cachedUI;

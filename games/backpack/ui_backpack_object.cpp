@@ -1,7 +1,5 @@
 #include "games/backpack/ui_backpack_object.h"
 
-#include <stdexcept>
-
 #include "engine/content/type_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
@@ -10,10 +8,7 @@
 #include "games/backpack/backpack_object.h"
 
 void UIBackpackObject::Awake() {
-  UIRect = GetGameObject().GetNode<engine::RectTransform>();
-  if (UIRect == nullptr)
-    throw std::logic_error("UIBackpackObject on '" + GetGameObject().Name() +
-                           "': the object needs a RectTransform node (create it with CreateObject<RectTransform>)");
+  UIRect = &GetGameObject().RequireNode<engine::RectTransform>();
   Image = GetComponent<engine::UIImage>();
   if (Image == nullptr) Image = &GetGameObject().AddComponent<engine::UIImage>();
 }

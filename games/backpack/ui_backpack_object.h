@@ -1,7 +1,7 @@
 #pragma once
 // UIBackpackObject: the picture of one bag or item on the board. Its object
-// carries a UI rectangle and a UI image (Awake adds the image when missing;
-// the object is made with a RectTransform node). Initialize shows a shape:
+// carries a UI rectangle and a UI image: Awake gives a plain object both.
+// Initialize shows a shape:
 // its sprite over CellSize units per body cell of its bounding box. The UI's
 // pointer notifications on the piece come out as three signals that the
 // board subscribes to.
@@ -23,6 +23,7 @@ class UIBackpackObject : public engine::Component,
                          public engine::IPointerUpHandler {
  public:
   engine::UIImage* Image = nullptr;  // looked up (or added) on Awake, lives with the piece
+  // The object's node, made a RectTransform on Awake when it was a plain one.
   engine::RectTransform* UIRect = nullptr;
   engine::Signal OnPointerUpEvent;
   engine::Signal OnPointerDownEvent;

@@ -6,8 +6,9 @@
 #include "engine/ui/ui_image.h"
 
 void UIPlaceCheck::Awake() {
+  UIRect = &GetGameObject().RequireNode<engine::RectTransform>();
   Image = GetComponent<engine::UIImage>();
-  UIRect = GetGameObject().GetNode<engine::RectTransform>();
+  if (Image == nullptr) Image = &GetGameObject().AddComponent<engine::UIImage>();
 }
 
 void UIPlaceCheck::Register(engine::TypeRegistry& types) { types.Component<UIPlaceCheck>("UIPlaceCheck"); }

@@ -1,7 +1,8 @@
 #pragma once
 // UIPlaceCheck: marks one cell of the board's grid and keeps its image and
-// rectangle at hand. The board paints the cells itself; UpdateImage is the
-// place where a cell would show its own placement state, and does nothing yet.
+// rectangle at hand; Awake gives a plain object both. The board paints the
+// cells itself; UpdateImage is the place where a cell would show its own
+// placement state, and does nothing yet.
 #include "engine/core/component.h"
 
 namespace engine {
@@ -12,7 +13,7 @@ class UIImage;
 
 class UIPlaceCheck : public engine::Component {
  public:
-  engine::UIImage* Image = nullptr;  // looked up on Awake; null when the cell has none
+  engine::UIImage* Image = nullptr;  // looked up (or added) on Awake
   engine::RectTransform* UIRect = nullptr;
 
   void UpdateImage() {}

@@ -50,6 +50,7 @@ void SnakeGameManager::Start() {
   start.OnTick.Where([] { return engine::Input::GetKey("J"); }).Subscribe([this] { _controller->MoveForward(); });
   start.OnTick.Where([this] { return _cnt == _fruitCnt || _head->GetTransform().Position().y < kFallHeight; })
       .Subscribe([this] { GetStateMachine().ChangeState(State::End); });
+  end.OnEnter.Subscribe([this] { ShowEnd(); });
   end.OnEnter.Delay(kRetrySeconds).Subscribe([this] { RetryScene(); });
 
   std::vector<engine::GameObject*> fruit;
@@ -60,7 +61,10 @@ void SnakeGameManager::Start() {
 
 void SnakeGameManager::EatFood(engine::Collider* collider) {
   engine::Transform& head = _head->GetTransform();
-  engine::Tweens::PunchScale(head, kEatPunch, kEatPunchSeconds, 1, 1.0f);
+  // A punch still running would hand its swollen scale to the next one as
+  // its rest: finish it first, so every punch swings about the head's own size.
+  _eatPunch.Kill(true);
+  _eatPunch = engine::Tweens::PunchScale(head, kEatPunch, kEatPunchSeconds, 1, 1.0f);
   if (engine::GameObject* templ = _eat.Get()) {
     // Placed before it wakes, so that the burst starts at the head.
     engine::GameObject& effect = engine::Instantiate(*templ, nullptr);
@@ -74,6 +78,13 @@ void SnakeGameManager::EatFood(engine::Collider* collider) {
   engine::Log::Info("snake ate '{}': {}/{}", collider->GetGameObject().Name(), _cnt, _fruitCnt);
 }
 
+void SnakeGameManager::ShowEnd() {
+  // Both at once (the last strawberry eaten on the way down) counts as the win.
+  const bool allEaten = _cnt == _fruitCnt;
+  if (engine::GameObject* message = (allEaten ? _allEatenMessage : _fellOffMessage).Get()) message->SetActive(true);
+  engine::Log::Info("snake level over: {}", allEaten ? "every strawberry eaten" : "fell off");
+}
+
 void SnakeGameManager::ShowCount() { _text->SetText(fmt::format("{0}/{1}", _cnt, _fruitCnt)); }
 
 void SnakeGameManager::Register(engine::TypeRegistry& types) {
@@ -83,6 +94,8 @@ void SnakeGameManager::Register(engine::TypeRegistry& types) {
       .Field("_text", &SnakeGameManager::_text)
       .Field("_eat", &SnakeGameManager::_eat)
       .Field("_controller", &SnakeGameManager::_controller)
+      .Field("_allEatenMessage", &SnakeGameManager::_allEatenMessage)
+      .Field("_fellOffMessage", &SnakeGameManager::_fellOffMessage)
       .Field("_cnt", &SnakeGameManager::_cnt)
       .Field("_fruitCnt", &SnakeGameManager::_fruitCnt)
       .Field("_pressed", &SnakeGameManager::_pressed);

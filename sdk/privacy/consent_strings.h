@@ -1,6 +1,7 @@
 #pragma once
-// The texts of the consent dialogs in the player's language: one string
-// table per language, assets/resources/Consent/Strings/<language>.json,
+// The app's texts in the player's language (the consent dialogs', the hub's
+// and every scene's own): one string table per language,
+// assets/resources/Consent/Strings/<language>.json,
 //   {"language": "de", "name": "Deutsch", "strings": {"gdpr.title": "...", ...}}
 // chosen by the device's language and falling back to English where the app
 // ships no table for it. Every table holds every key English holds; a key a

@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/input_script.h"
 #include "app/run_options.h"
+#include "app/screenshot_plan.h"
 #include "engine/platform/device_locale.h"
 #include "tests/support/test_app.h"
 
@@ -155,6 +157,51 @@ TEST(CommandLine, HelpExitsZeroWithTheUsage) {
   ASSERT_TRUE(std::holds_alternative<app::CommandLineExit>(parsed));
   EXPECT_EQ(std::get<app::CommandLineExit>(parsed).status, 0);
   EXPECT_NE(std::get<app::CommandLineExit>(parsed).message.find("--list-scenes"), std::string::npos);
+}
+
+TEST(CommandLine, HelpSaysWhenAndUnderWhichNamesScreenshotsAreWritten) {
+  const std::string help = std::get<app::CommandLineExit>(Parse({"--help"})).message;
+  EXPECT_NE(help.find("also when the window is closed"), std::string::npos) << help;
+  EXPECT_NE(help.find("FILE-<frame>.png (six digits; .png added when FILE has none)"), std::string::npos) << help;
+}
+
+TEST(ScreenshotPlan, NumberedFilesHaveSixDigitsAndAPngExtensionWhenTheirFileHadNone) {
+  struct Case {
+    const char* file;
+    std::optional<long> at, every;
+    long frame;
+    const char* expected;
+  } cases[] = {
+      {"shots/s.png", std::nullopt, 60, 60, "shots/s-000060.png"},
+      {"shots/s", std::nullopt, 60, 60, "shots/s-000060.png"},
+      {"shots/frame.v2.jpeg", std::nullopt, 5, 1234567, "shots/frame.v2-1234567.jpeg"},
+      {"last", std::nullopt, std::nullopt, 9, "last"},
+      {"at", 3, std::nullopt, 3, "at"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(app::ScreenshotPlan(c.file, c.at, c.every).FileFor(c.frame), std::filesystem::path(c.expected));
+  }
+}
+
+TEST(ScreenshotPlan, AClosedWindowOwesOnlyTheLastFrameShotNotOneTakenAlready) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::optional<long> at, every;
+    long frame;
+    bool owed;
+  } cases[] = {
+      {"last frame wanted", "s.png", std::nullopt, std::nullopt, 41, true},
+      {"before any frame ran", "s.png", std::nullopt, std::nullopt, 0, false},
+      {"no screenshot asked for", "", std::nullopt, std::nullopt, 41, false},
+      {"at a frame", "s.png", 41, std::nullopt, 41, false},
+      {"every N frames", "s.png", std::nullopt, 10, 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(app::ScreenshotPlan(c.file, c.at, c.every).OwedAtClose(c.frame), c.owed);
+  }
 }
 
 TEST(InputScript, MalformedEventsAreNamedByIndexAndField) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,29 @@ TEST_F(HeadlessRuns, AScreenshotThatFailsDuringTheRunEndsItWithTheReportWritten)
   EXPECT_TRUE(fs::exists(dir / "shots" / "s-000002.png"));
   ASSERT_TRUE(run.report.is_object());
   EXPECT_EQ(run.report["frames"], 4);
+}
+
+TEST_F(HeadlessRuns, ARunEndedByAQuitLikeAClosedWindowStillWritesItsLastFrame) {
+  const fs::path shot = dir / "closed.png";
+  // No frame limit that ends it first: only the quit does.
+  RunResult run = test_support::RunPrototypes(
+      dir, {"--frames", "1000000000", "--scene", "Hub", "--screenshot", shot.string()}, 3000);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_TRUE(fs::exists(shot)) << run.output;
+  EXPECT_NE(run.output.find("prototypes: wrote screenshot " + shot.string() + " (frame "), std::string::npos)
+      << run.output;
+  ASSERT_TRUE(run.report.is_object());
+  EXPECT_NE(run.output.find("(frame " + run.report["frames"].dump() + ")"), std::string::npos)
+      << "the shot is of the last frame run: " << run.output;
+  // The hub drew: not a blank frame.
+  engine::Image frame = engine::Image::LoadPng(shot);
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < frame.Height(); y += 37)
+    for (int x = 0; x < frame.Width(); x += 37) {
+      const engine::Color32 c = frame.Pixel(x, y);
+      colours.insert(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b);
+    }
+  EXPECT_GT(colours.size(), 3u);
 }
 
 TEST_F(HeadlessRuns, AReadOnlyDataFolderStillLetsTheAnswerThroughToTheHub) {

@@ -44,7 +44,7 @@ TEST_F(HubTest, ListsEveryPrototypeAndOnlyTheBuiltOnesCanBePressed) {
     EXPECT_EQ(button.Name(), p.scene);
     bool built = app.App().GetScenes().IndexOf(p.scene) >= 0;
     EXPECT_EQ(button.GetComponent<engine::Button>()->Interactable(), built) << p.scene;
-    EXPECT_EQ(button.GetComponentInChildren<engine::Text>()->GetText(), built ? p.title : p.title + " (soon)");
+    EXPECT_EQ(button.GetComponentInChildren<engine::Text>()->GetText(), p.Caption(built));
   }
   EXPECT_TRUE(list.GetChild(0).GetGameObject().GetComponent<engine::Button>()->Interactable());
 }

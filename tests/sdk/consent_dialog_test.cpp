@@ -1,12 +1,21 @@
 // The two consent dialogs on their own: presses, requests, removal timings
-// and the privacy-policy button, run for GDPR and CCPA alike.
+// and the privacy-policy button, run for GDPR and CCPA alike; the shipped
+// dialogs' privacy link pressed with a finger: it darkens and clicks like the
+// dialogs' other buttons.
 #include <gtest/gtest.h>
 
+#include "engine/content/resources.h"
+#include "engine/core/game_object.h"
 #include "engine/storage/preferences.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_renderer.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "sdk/privacy/ccpa_dialog.h"
 #include "sdk/privacy/gdpr_dialog.h"
 #include "sdk/privacy/privacy_manager.h"
 #include "tests/sdk/sdk_test_app.h"
+#include "tests/support/recording_sound_player.h"
 
 namespace {
 
@@ -161,5 +170,40 @@ INSTANTIATE_TEST_SUITE_P(Refused, PolicyAddress,
                          testing::Values("file:///etc/passwd", "javascript:alert(1)", "intent://scan/#Intent;end",
                                          "ftp://example.com/privacy", "/usr/bin/xterm", "", "https://",
                                          "https://example.com/a b", "http:example.com"));
+
+TEST(ConsentDialogLink, ThePrivacyLinkDarkensWhileHeldAndClicksAndOpensThePolicyOnRelease) {
+  for (const char* dialog : {"GDPR/GDPRDialog", "CCPA/CCPADialog"}) {
+    SCOPED_TRACE(dialog);
+    sdk_test::SdkApp app(PROTOTYPES_ASSETS_DIR);
+    test_support::RecordingSoundPlayer sounds;
+    app.Load([](engine::Scene&) {});
+    engine::GameObject& copy = app.Scene().Instantiate(*engine::Resources::Load<engine::GameObject>(dialog), nullptr);
+    app.Step(2);
+    std::vector<engine::Button*> buttons;
+    copy.GetComponentsInChildren(buttons);
+    engine::GameObject* link = nullptr;
+    for (engine::Button* b : buttons)
+      if (b->GetGameObject().Name() == "PrivacyButton") link = &b->GetGameObject();
+    ASSERT_NE(link, nullptr);
+    const auto corners = link->GetNode<engine::RectTransform>()->GetWorldCorners();
+    const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+    engine::CanvasRenderer& label = link->GetComponentInChildren<engine::Text>()->GetCanvasRenderer();
+    EXPECT_EQ(label.GetColor(), engine::Color::White());
+    app.Down(0, centre);
+    app.Step();
+    const engine::Color held = label.GetColor();
+    EXPECT_LT(held.r, 0.9f);
+    EXPECT_EQ(held.r, held.g);
+    EXPECT_EQ(held.a, 1.0f);
+    EXPECT_TRUE(app.Browser().opened.empty()) << "held, not yet clicked";
+    EXPECT_TRUE(sounds.Plays().empty());
+    app.Up(0, centre);
+    app.Step();
+    EXPECT_NE(label.GetColor(), held);
+    EXPECT_EQ(app.Browser().opened.size(), 1u);
+    ASSERT_EQ(sounds.Plays().size(), 1u);
+    EXPECT_EQ(sounds.Plays()[0].clip, "click");
+  }
+}
 
 }  // namespace

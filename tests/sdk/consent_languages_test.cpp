@@ -21,7 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "sdk/privacy/consent_strings.h"
-#include "sdk/privacy/consent_text.h"
+#include "sdk/privacy/localized_text.h"
 #include "tests/sdk/sdk_test_app.h"
 
 namespace {
@@ -97,7 +97,7 @@ TEST(ConsentLanguages, AKeyATableLacksIsAContentErrorNamingTheLanguageAndTheKeyA
     for (const char* key : {"gdpr.title", "gdpr.body"}) {
       auto& go = s.CreateObject(key);
       go.AddComponent<engine::Text>().SetText("English");
-      go.AddComponent<ConsentText>()._key = key;
+      go.AddComponent<LocalizedText>()._key = key;
     }
   });
   EXPECT_EQ(app.Scene().Find("gdpr.title")->GetComponent<engine::Text>()->GetText(), "Vos données");

@@ -12,6 +12,7 @@
 #include "sdk/register_sdk_types.h"
 #include "tests/sdk/sdk_test_types.h"
 #include "tests/support/engine_types.h"
+#include "ui/widget_types.h"
 
 namespace sdk_test {
 
@@ -67,6 +68,7 @@ SdkApp::SdkApp(const std::filesystem::path& assetsRoot, const std::filesystem::p
   engine::RegisterUiTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
+  widgets::RegisterWidgetTypes(types);  // the dialogs' buttons
   RegisterTestTypes(types);
   Journal().clear();
 

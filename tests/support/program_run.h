@@ -3,9 +3,11 @@
 // run it: headless, from a data folder of the test's own, with its run report
 // and what it printed read back once it has ended. Also where kept screenshots go.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -43,7 +45,10 @@ class TemporaryFolder {
 };
 
 // Runs `prototypes --headless --data-dir <dir>/data --report <dir>/report.json` followed by `args`.
-inline ProgramRun RunPrototypes(const std::filesystem::path& dir, std::vector<std::string> args) {
+// With `quitAfterMs`, the program is asked to quit that long after it started,
+// by SIGTERM, which SDL hands the app as the same quit event a closed window gives.
+inline ProgramRun RunPrototypes(const std::filesystem::path& dir, std::vector<std::string> args,
+                                int quitAfterMs = 0) {
   namespace fs = std::filesystem;
   const fs::path program = fs::path(PROTOTYPES_TEST_BINARY_DIR) / "prototypes";
   const fs::path report = dir / "report.json", output = dir / "stdout.txt", errors = dir / "stderr.txt";
@@ -63,6 +68,10 @@ inline ProgramRun RunPrototypes(const std::filesystem::path& dir, std::vector<st
   const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) return run;
+  if (quitAfterMs > 0) {
+    usleep(static_cast<useconds_t>(quitAfterMs) * 1000);
+    kill(pid, SIGTERM);
+  }
   int status = 0;
   waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

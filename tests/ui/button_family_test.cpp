@@ -63,6 +63,18 @@ TEST_F(ButtonFamily, WithoutAPulseStopAndLoadingLeaveTheScaleAlone) {
   EXPECT_FALSE(button.AutoScaleSequence().IsActive());
 }
 
+TEST_F(ButtonFamily, AButtonWithoutALoadingImageSaysSoOnceHoweverOftenItLoads) {
+  auto& button = Make<MultifunctionalButton>();
+  app.Step();
+  const int before = app.Log().WarningCount();
+  for (int toggle = 0; toggle < 4; ++toggle) {
+    button.SetLoadingState(true);
+    button.SetLoadingState(false);
+  }
+  EXPECT_EQ(app.Log().WarningCount() - before, 1);
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Warning, "'Control': MultifunctionalButton.SetLoadingState"));
+}
+
 TEST_F(ButtonFamily, ADoubledButtonPulsesAndPressesAroundItsOwnScaleButPopsUpToOne) {
   auto& button = Make<MultifunctionalButton>({2, 2, 2}, [](MultifunctionalButton& b, engine::Scene&) {
     b.EnableAutoScaleAnimation = true;

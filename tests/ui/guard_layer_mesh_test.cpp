@@ -317,5 +317,83 @@ TEST_F(GuardLayerMesh, AboveTheTileCapTheFillIsSlicedAndTheTargetIsNamedOnce) {
   EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Warning, "'Target'"));
 }
 
+TEST_F(GuardLayerMesh, TheTileCountFollowsTheTargetsMeasuresWhereverItStands) {
+  // 220 x 180 under border (10, 20, 30, 40) holds exactly 3 x 3 tiles of 60 x 40;
+  // 128 x 128 of 4-unit tiles holds exactly 32 x 32, the cap itself.
+  engine::SpriteSettings tiny;
+  tiny.rect = {0, 0, 4, 4};
+  struct Case {
+    const char* name;
+    std::shared_ptr<engine::Sprite> sprite;
+    Vector2 size;
+    int quads;
+  } cases[] = {
+      {"3 x 3 bordered tiles", BorderedSprite(), {220, 180}, 4 + 4 + 6 + 6 + 9},
+      {"1024 tiles at the cap", MakeSprite(4, 4, tiny), {128, 128}, 4 + 4 + 64 + 64 + 1024},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Build([&](engine::Scene& scene, engine::Transform& canvas) {
+      AddLayer(scene, canvas);
+      // Under a node standing on the screen's origin a position reaches the
+      // target unrounded, whatever its last bits (under the canvas's centre
+      // every position would fall on a coarser grid).
+      auto& origin = Node(scene, "Origin", &canvas, {0, 0}, {0, 0});
+      AddImage(scene, origin, "Target", {300, 200}, c.size, c.sprite, ImageType::Tiled);
+    });
+    Aim("Target");
+    const int warnings = app.Log().WarningCount();
+    for (int step = 0; step < 60; ++step) {
+      // Positions as a maker types them (202.96, 203.33, ...), rounded to floats once.
+      const Vector2 at{static_cast<float>(300 + 0.37 * step), static_cast<float>(200 + 0.37 * step)};
+      Get("Target").GetTransform().SetPosition({at.x, at.y, 0});
+      Layer().SetVerticesDirty();
+      app.Step();
+      ASSERT_EQ(Quads(), c.quads) << "target centred on " << at.x << ", " << at.y;
+      // The last column and row end on the far corners' inner edges, however the edges round.
+      const Corner lastCentre = CornerOf(Quads() - 1, 2), upperRight = CornerOf(7, 0);
+      EXPECT_EQ(lastCentre.x, upperRight.x);
+      EXPECT_EQ(lastCentre.y, upperRight.y);
+    }
+    EXPECT_EQ(app.Log().WarningCount(), warnings);
+  }
+}
+
+TEST_F(GuardLayerMesh, TheTileCapIsReportedOncePerTargetWhateverTheOrderOfVisits) {
+  engine::SpriteSettings tiny;
+  tiny.rect = {0, 0, 4, 4};
+  Build([&](engine::Scene& scene, engine::Transform& canvas) {
+    AddLayer(scene, canvas);
+    AddImage(scene, canvas, "A", {250, 150}, {300, 200}, MakeSprite(4, 4, tiny), ImageType::Tiled);
+    AddImage(scene, canvas, "B", {650, 350}, {200, 200}, MakeSprite(4, 4, tiny), ImageType::Tiled);
+  });
+  const int before = app.Log().WarningCount();
+  for (const char* target : {"A", "A", "B", "A", "B", "A"}) Aim(target);
+  EXPECT_EQ(app.Log().WarningCount() - before, 2);
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Warning, "'A'"));
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Warning, "'B'"));
+}
+
+TEST_F(GuardLayerMesh, ATightTargetNarrowerThanItsBordersKeepsItsEdgesInsideTheShrunkCorners) {
+  // 30 wide under side borders of 10 and 30: the tight fit shrinks them to 7.5
+  // and 22.5, so the corners meet at x 242.5 of the hole 235..265, no column
+  // fits, and the left and right edges stand under the corners they join.
+  engine::SpriteSettings tight;
+  tight.rect = {0, 0, 100, 100};
+  tight.border = {10, 20, 30, 40};
+  tight.packingMode = SpritePackingMode::Tight;
+  BuildTarget(MakeSprite(100, 100, tight), ImageType::Tiled, {30, 200});
+  ASSERT_EQ(Quads(), 4 + 4 + 2 * 4);
+  ExpectQuad(4, {235, 242.5f, 50, 70}, false);
+  ExpectQuad(6, {242.5f, 265, 50, 70}, false);
+  for (int j = 0; j < 4; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_NEAR(CornerOf(8 + 2 * j, 0).x, 235, 1e-3f);
+    EXPECT_NEAR(CornerOf(8 + 2 * j, 2).x, 242.5f, 1e-3f);
+    EXPECT_NEAR(CornerOf(9 + 2 * j, 0).x, 242.5f, 1e-3f);
+    EXPECT_NEAR(CornerOf(9 + 2 * j, 2).x, 265, 1e-3f);
+  }
+}
+
 }  // namespace
 }  // namespace widget_test

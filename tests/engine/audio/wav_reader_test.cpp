@@ -1,13 +1,17 @@
-// WAV reading: every playable format read back exactly, the RIFF details
-// real files carry (extra chunks, pad bytes, extensible headers), and a
-// table of broken files with the message each one gets.
+// WAV reading: every playable format read back exactly, the formats editors
+// write converted (24- and 32-bit, float, many channels) and checked against
+// what sox makes of the same files, streamed files with placeholder sizes,
+// the RIFF details real files carry (extra chunks, pad bytes, extensible
+// headers), and a table of broken files with the message each one gets.
 #include "engine/audio/wav_reader.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/content/content.h"
@@ -109,6 +113,117 @@ TEST(WavReader, ReadsTheRiffDetailsRealFilesCarry) {
   EXPECT_EQ(ReadWav(unpadded, "x.wav").FrameCount(), 3u);
 }
 
+// Little-endian bytes of a sample of `bytes` bytes.
+void PutSample(Bytes& b, std::uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+}
+std::uint64_t FloatBits(float f) { return std::bit_cast<std::uint32_t>(f); }
+std::uint64_t DoubleBits(double d) { return std::bit_cast<std::uint64_t>(d); }
+
+std::vector<std::int16_t> Samples16(const engine::PcmSound& sound) {
+  std::vector<std::int16_t> out(sound.samples.size() / 2);
+  std::memcpy(out.data(), sound.samples.data(), out.size() * 2);
+  return out;
+}
+
+TEST(WavReader, FormatsEditorsWriteBecomeSixteenBitAndMoreThanTwoChannelsOne) {
+  struct Case {
+    const char* what;
+    FmtFields format;
+    bool extensible;
+    Bytes data;  // two frames
+    int channels;
+    std::vector<std::int16_t> expected;
+  };
+  auto data = [](std::initializer_list<std::uint64_t> values, int bytes) {
+    Bytes b;
+    for (std::uint64_t v : values) PutSample(b, v, bytes);
+    return b;
+  };
+  const Case cases[] = {
+      {"24-bit PCM", {1, 1, 48000, 24}, false, data({0x7FFFFF, 0x800000}, 3), 1, {32767, -32768}},
+      {"24-bit PCM, half way", {1, 2, 48000, 24}, true, data({0x400000, 0xC00000, 0x000080, 0xFFFF7F}, 3), 2,
+       {16384, -16384, 1, -1}},
+      {"32-bit PCM", {1, 1, 44100, 32}, false, data({0x7FFFFFFF, 0x80000000}, 4), 1, {32767, -32768}},
+      {"32-bit float", {3, 1, 44100, 32}, false, data({FloatBits(0.5f), FloatBits(-0.25f)}, 4), 1, {16384, -8192}},
+      {"32-bit float beyond full scale", {3, 1, 44100, 32}, true, data({FloatBits(1.5f), FloatBits(-7.0f)}, 4), 1,
+       {32767, -32768}},
+      {"64-bit float", {3, 2, 44100, 64}, false,
+       data({DoubleBits(0.5), DoubleBits(-0.5), DoubleBits(0.0), DoubleBits(1.0)}, 8), 2, {16384, -16384, 0, 32767}},
+      {"four 16-bit channels", {1, 4, 22050, 16}, false,
+       data({1000, 3000, 0xFFFF & -2000, 2000, 400, 400, 400, 400}, 2), 1, {1000, 400}},
+      {"six 8-bit channels", {1, 6, 8000, 8}, false, data({128, 128, 128, 128, 255, 255, 0, 0, 0, 0, 0, 0}, 1), 1,
+       {10837, -32768}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes fmt = c.extensible ? audio_test::ExtensibleFmtBody(c.format, c.format.code) : FmtBody(c.format);
+    const auto sound = ReadWav(Riff().Chunk("fmt ", fmt).Chunk("data", c.data).Build(), "x.wav");
+    EXPECT_EQ(sound.format.channels, c.channels);
+    EXPECT_EQ(sound.format.bitsPerSample, 16);
+    EXPECT_EQ(sound.format.sampleRate, static_cast<int>(c.format.rate));
+    EXPECT_EQ(sound.FrameCount(), 2u);
+    EXPECT_EQ(Samples16(sound), c.expected);
+  }
+}
+
+// Files sox 14.4 wrote, and what sox itself decodes them to as 16-bit mono
+// or stereo without dither (each .s16 beside its .wav):
+//   sox -n -r 8000 -b 24 pcm24.wav synth 0.02 sine 440 vol 0.8   (-b 32; -e floating-point -b 32)
+//   sox -n -r 8000 -b 16 -c 6 six_channels.wav synth 0.02 sine 440 sine 550 sine 660 sine 770 sine 880 sine 990 vol 0.5
+//   sox -n -r 8000 -b 16 -t wav - synth 0.02 sine 440 vol 0.8 | cat > sox_pipe.wav   (to a pipe: placeholder sizes)
+//   sox -D NAME.wav -b 16 -e signed [-c 1] -t raw NAME.s16
+std::filesystem::path Fixture(const std::string& name) {
+  return std::filesystem::path(PROTOTYPES_ASSETS_DIR).parent_path() / "tests" / "engine" / "audio" / "fixtures" / name;
+}
+
+TEST(WavReader, FilesSoxWroteDecodeAsSoxDecodesThem) {
+  for (const char* name : {"pcm24", "pcm32", "float32", "six_channels", "sox_pipe"}) {
+    SCOPED_TRACE(name);
+    const auto sound = engine::ReadWavFile(Fixture(std::string(name) + ".wav"));
+    std::ifstream in(Fixture(std::string(name) + ".s16"), std::ios::binary);
+    const Bytes raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(raw.size(), 320u);
+    std::vector<std::int16_t> expected(raw.size() / 2);
+    std::memcpy(expected.data(), raw.data(), raw.size());
+    EXPECT_EQ(sound.format.channels, 1);
+    EXPECT_EQ(sound.format.sampleRate, 8000);
+    const std::vector<std::int16_t> got = Samples16(sound);
+    ASSERT_EQ(got.size(), expected.size());
+    // Rounding to 16 bits may differ from sox's by one step, never more.
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_NEAR(got[i], expected[i], 1) << "sample " << i;
+  }
+  // sox's pipe header at 24 bits: extensible, with a 'fact' chunk, every size a placeholder.
+  EXPECT_EQ(engine::ReadWavFile(Fixture("sox_pipe24.wav")).FrameCount(), 160u);
+}
+
+TEST(WavReader, AStreamedFileTakesItsDataToTheEndOfTheFile) {
+  const FmtFields f{1, 2, 8000, 16};
+  const Bytes frames = Samples(f, 5);
+  Bytes info = {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 2, 0, 0, 0, 'x', 0};
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::size_t frames;
+  };
+  Bytes cutInAFrame = Riff().Chunk("fmt ", FmtBody(f)).Chunk("data", frames, 0xFFFFFFFF).Build(0xFFFFFFFF);
+  cutInAFrame.insert(cutInAFrame.end(), {1, 2, 3});
+  const Case cases[] = {
+      {"ffmpeg to a pipe",
+       Riff().Chunk("fmt ", FmtBody(f)).Chunk("LIST", info).Chunk("data", frames, 0xFFFFFFFF).Build(0xFFFFFFFF), 5},
+      {"sox to a pipe", Riff().Chunk("fmt ", FmtBody(f)).Chunk("data", frames, 0x7FFFF000).Build(0x7FFFF024), 5},
+      {"sizes of 0", Riff().Chunk("fmt ", FmtBody(f)).Chunk("data", frames, 0).Build(0), 5},
+      {"RIFF size 0, data size right", Riff().Chunk("fmt ", FmtBody(f)).Chunk("data", frames).Build(0), 5},
+      {"cut inside a frame", cutInAFrame, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto sound = ReadWav(c.bytes, "x.wav");
+    EXPECT_EQ(sound.FrameCount(), c.frames);
+    EXPECT_TRUE(std::equal(frames.begin(), frames.end(), sound.samples.begin()));
+  }
+}
+
 struct BrokenCase {
   const char* what;
   Bytes bytes;
@@ -155,16 +270,24 @@ std::vector<BrokenCase> BrokenFiles() {
        "sounds/bad.wav: has more than one 'data' chunk"},
       {"fmt too short", Riff().Chunk("fmt ", shortFmt).Chunk("data", data).Build(),
        "sounds/bad.wav: 'fmt ' chunk is 14 bytes, at least 16 expected"},
-      {"float samples", withFmt({3, 1, 8000, 32}),
-       "sounds/bad.wav: sample format code 3 is not supported (only PCM, code 1)"},
-      {"extensible float", Riff().Chunk("fmt ", audio_test::ExtensibleFmtBody(good, 3)).Chunk("data", data).Build(),
-       "sounds/bad.wav: sample format code 3 is not supported (only PCM, code 1)"},
+      {"ADPCM samples", withFmt({2, 1, 8000, 4}),
+       "sounds/bad.wav: sample format code 2 is not supported (PCM, code 1, or IEEE float, code 3)"},
+      {"extensible ADPCM", Riff().Chunk("fmt ", audio_test::ExtensibleFmtBody(good, 2)).Chunk("data", data).Build(),
+       "sounds/bad.wav: sample format code 2 is not supported (PCM, code 1, or IEEE float, code 3)"},
       {"extensible foreign GUID",
        Riff().Chunk("fmt ", audio_test::ExtensibleFmtBody(good, 1, false)).Chunk("data", data).Build(),
        "sounds/bad.wav: extensible format has an unknown sub-format GUID"},
-      {"six channels", withFmt({1, 6, 8000, 16}), "sounds/bad.wav: 6 channels are not supported (mono or stereo only)"},
-      {"no channels", withFmt({1, 0, 8000, 16}), "sounds/bad.wav: 0 channels are not supported (mono or stereo only)"},
-      {"24-bit", withFmt({1, 1, 8000, 24}), "sounds/bad.wav: 24 bits per sample are not supported (8 or 16 only)"},
+      {"33 channels", withFmt({1, 33, 8000, 16}), "sounds/bad.wav: 33 channels are not supported (1 to 32)"},
+      {"no channels", withFmt({1, 0, 8000, 16}), "sounds/bad.wav: 0 channels are not supported (1 to 32)"},
+      {"12-bit", withFmt({1, 1, 8000, 12}),
+       "sounds/bad.wav: 12 bits per sample are not supported in PCM (8, 16, 24 or 32)"},
+      {"16-bit float", withFmt({3, 1, 8000, 16}),
+       "sounds/bad.wav: 16 bits per sample are not supported in IEEE float (32 or 64)"},
+      {"RIFF size 0 without a fmt chunk", Riff().Chunk("data", data).Build(0), "sounds/bad.wav: has no 'fmt ' chunk"},
+      {"streamed but silent", Riff().Chunk("fmt ", FmtBody(good)).Chunk("data", {}, 0xFFFFFFFF).Build(0xFFFFFFFF),
+       "sounds/bad.wav: 'data' chunk holds no samples"},
+      {"streamed, less than a frame", Riff().Chunk("fmt ", FmtBody({1, 2, 8000, 16})).Chunk("data", Bytes(2, 0), 0).Build(0),
+       "sounds/bad.wav: 'data' chunk holds no samples"},
       {"rate zero", withFmt({1, 1, 0, 16}), "sounds/bad.wav: sample rate 0 Hz is out of range"},
       {"wrong block align", withFmt({1, 2, 8000, 16, 2}),
        "sounds/bad.wav: block align is 2 bytes, 4 expected for 2 channel(s) of 16 bits"},

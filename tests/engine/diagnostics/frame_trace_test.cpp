@@ -124,7 +124,7 @@ TEST_F(FrameTrace, AHundredFramesGiveOneTraceEventPerPhasePerFrame) {
     if (e["ph"] == "M") continue;  // the thread's name
     ASSERT_EQ(e["ph"], "X");
     for (const char* field : {"ts", "dur", "pid", "tid"}) ASSERT_TRUE(e[field].is_number()) << field;
-    EXPECT_GE(e["ts"].get<double>(), lastEnd - 1e-3);  // phases follow each other, none overlaps
+    EXPECT_GE(e["ts"].get<double>(), lastEnd);  // phases follow each other, none overlaps
     lastEnd = e["ts"].get<double>() + e["dur"].get<double>();
     ++seen[{e["args"]["frame"].get<long>(), e["name"].get<std::string>()}];
     if (e["name"] == "update") {
@@ -135,6 +135,44 @@ TEST_F(FrameTrace, AHundredFramesGiveOneTraceEventPerPhasePerFrame) {
   for (const auto& [key, count] : seen) EXPECT_EQ(count, 1) << key.first << " " << key.second;
   for (long frame = 1; frame <= 100; ++frame)
     for (auto name : engine::kFramePhaseNames) EXPECT_TRUE(seen.count({frame, std::string(name)}));
+}
+
+// A clock like a machine's: hours since boot, moving by uneven fractions of a microsecond.
+double g_uneven = 0;
+unsigned g_unevenState = 1;
+double UnevenClock() {
+  g_unevenState = g_unevenState * 1103515245u + 12345u;
+  g_uneven += 1e-6 * (3 + static_cast<double>(g_unevenState >> 16 & 0x3ff) / 7.0);
+  return 12345.678901 + g_uneven;
+}
+
+TEST_F(FrameTrace, ReadBackEveryPhaseEndsNoLaterThanTheNextOneStarts) {
+  const auto file = dir / "trace.json";
+  {
+    test_support::TestApp app;
+    app.Load([](engine::Scene& s) { s.CreateObject("A").AddComponent<Allocating>(); });
+    engine::FrameProfiler profiler(app.App(), &UnevenClock);
+    engine::TraceWriter trace(file);
+    profiler.AddSink(trace);
+    app.Step(200);
+    profiler.RemoveSink(trace);
+    trace.Close();
+  }
+  const nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+  std::map<long, std::pair<double, std::string>> lastEndByThread;  // as a viewer adds them, in doubles
+  int pairs = 0;
+  for (const auto& e : doc["traceEvents"]) {
+    if (e["ph"] != "X") continue;
+    const double ts = e["ts"].get<double>(), dur = e["dur"].get<double>();
+    EXPECT_GE(dur, 0);
+    const long thread = e["tid"].get<long>();
+    if (auto last = lastEndByThread.find(thread); last != lastEndByThread.end()) {
+      EXPECT_LE(last->second.first, ts) << last->second.second << " runs into " << e.dump();
+      ++pairs;
+    }
+    lastEndByThread[thread] = {ts + dur, e.dump()};
+  }
+  EXPECT_EQ(pairs, 200 * engine::kFramePhaseCount - 1);
 }
 
 TEST_F(FrameTrace, ATraceThatCannotBeWrittenNamesItsFile) {

@@ -1,5 +1,6 @@
 // Live reload on a scene of its own files: a change to the scene file or to
-// a prefab it uses reloads the scene at the next poll; a broken file keeps
+// a prefab it uses reloads the scene at the next poll, for every scene the
+// director loads later too; a broken file keeps
 // the running scene and shows its content error until fixed; polls that find
 // nothing changed allocate nothing.
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "engine/content/content.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene_director.h"
 #include "engine/diagnostics/live_reload.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
@@ -121,6 +123,42 @@ TEST_F(LiveReloadTest, ChangingTheSceneOrItsPrefabReloadsItBreakingItKeepsTheOld
   EXPECT_EQ(reload.Error(), "");
   app->Step();
   EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), drawsBefore);
+}
+
+TEST_F(LiveReloadTest, EverySceneTheDirectorLoadsLaterIsWatchedWithTheFilesItReads) {
+  Write("prefabs/Lamp.prefab.json", R"({"object": {"name": "Lamp", "children": [{"name": "Bulb"}]}})");
+  Write("scenes/Hall.scene.json", R"({"objects": [{"name": "Bench"}, {"name": "Lamp", "prefab": "prefabs/Lamp.prefab.json"}]})");
+  Write("scenes/Attic.scene.json", R"({"objects": [{"name": "Trunk"}]})");
+  auto file = [](const char* path) { return [path](engine::Scene& s) { engine::LoadSceneFile(s, path); }; };
+  app->Load({{"Room", file("scenes/Room.scene.json")},
+             {"Hall", file("scenes/Hall.scene.json")},
+             {"Attic", file("scenes/Attic.scene.json")}});
+  engine::LiveReload reload(app->App(), &Clock);
+  // The way a game moves on: the director loads the next scene at the end of a frame.
+  const char* next[] = {"Hall", "Attic"};
+  for (const char* scene : next) {
+    SCOPED_TRACE(scene);
+    engine::SceneManager::LoadScene(scene);
+    EXPECT_FALSE(Frame(reload)) << "a scene loaded by the director is no change on disk";
+    ASSERT_EQ(app->Scene().Name(), scene);
+  }
+  // Back to the hall, whose files were watched since its first load.
+  engine::SceneManager::LoadScene("Hall");
+  EXPECT_FALSE(Frame(reload));
+  Write("scenes/Hall.scene.json", R"({"objects": [{"name": "Chair"}, {"name": "Lamp", "prefab": "prefabs/Lamp.prefab.json"}]})");
+  EXPECT_TRUE(Frame(reload));
+  EXPECT_TRUE(Has("Chair"));
+  Write("prefabs/Lamp.prefab.json", R"({"object": {"name": "Lamp", "children": [{"name": "Shade"}]}})");
+  EXPECT_TRUE(Frame(reload));
+  auto* lamp = app->Scene().Find("Lamp");
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(lamp->GetTransform().Children()[0]->GetGameObject().Name(), "Shade");
+  // A scene the director loads after a reload stays watched too.
+  engine::SceneManager::LoadScene("Attic");
+  EXPECT_FALSE(Frame(reload));
+  Write("scenes/Attic.scene.json", R"({"objects": [{"name": "Cobweb"}]})");
+  EXPECT_TRUE(Frame(reload));
+  EXPECT_TRUE(Has("Cobweb"));
 }
 
 TEST_F(LiveReloadTest, AChangedShaderSourceReachesTheMaterialsThatHoldItAndABrokenOneKeepsTheOld) {

@@ -20,7 +20,7 @@ namespace backpack_test {
 
 struct Start {
   int x, y;
-  const char* shape;  // "Bag/Satchel", "Item/Bow", ...
+  const char* shape;  // "Bag/Satchel", "Item/Bow", ...; null for an entry naming no shape
 };
 
 // `canvasExtra` adds components to the canvas (a scaler, say).
@@ -28,8 +28,9 @@ inline std::string BoardText(const std::vector<Start>& starts, const std::string
   std::string list;
   for (const Start& s : starts) {
     if (!list.empty()) list += ", ";
-    list += "{\"Pos\": [" + std::to_string(s.x) + ", " + std::to_string(s.y) +
-            "], \"BackpackObject\": {\"asset\": \"resources/Backpack/" + s.shape + ".asset.json\"}}";
+    const std::string shape =
+        s.shape ? std::string("{\"asset\": \"resources/Backpack/") + s.shape + ".asset.json\"}" : "null";
+    list += "{\"Pos\": [" + std::to_string(s.x) + ", " + std::to_string(s.y) + "], \"BackpackObject\": " + shape + "}";
   }
   std::string cells;
   for (int i = 0; i < 6; ++i) {

@@ -52,6 +52,44 @@ TEST_F(BoardTest, ABoardWithoutItsGridOrLayersLogsAClearErrorInsteadOfCrashing) 
   EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error, "a layer of the board is not set"));
 }
 
+TEST_F(BoardTest, ABoardWithoutAHandLayerRefusesTheGrabWithOneErrorAndNothingElseChanges) {
+  std::string text = backpack_test::BoardText({{0, 0, "Bag/Satchel"}});
+  const std::string ref = "\"_handLayer\": {\"ref\": ";
+  const std::size_t at = text.find(ref);
+  text.replace(at, text.find('}', at) + 1 - at, "\"_handLayer\": null");
+  app.LoadText(text);
+  app.Step();
+  board = app.Scene().FindObjectOfType<GameManager>();
+  ASSERT_NE(board, nullptr);
+  UIBackpackObject& satchel = Piece("Satchel");
+  const engine::Vector3 before = satchel.GetTransform().Position();
+  const std::vector<engine::Color> colours = Colours();
+  const Vector2 from = ScreenCentre(satchel);
+  app.Down(0, from);
+  app.Step();
+  for (int i = 1; i <= 5; ++i) {
+    app.Move(0, from + Vector2{20.0f * i, 10.0f * i});
+    app.Step();
+  }
+  app.Up(0, from + Vector2{100, 50});
+  app.Step();
+  EXPECT_EQ(app.Log().ErrorCount(), 1);
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error, "_handLayer is not set or not a UI rectangle; 'Satchel'"));
+  EXPECT_EQ(board->HeldPiece(), nullptr);
+  EXPECT_EQ(ParentOf(satchel).Name(), "Pile");
+  EXPECT_EQ(satchel.GetTransform().Position(), before);
+  EXPECT_EQ(Colours(), colours);
+}
+
+TEST_F(BoardTest, RefusedStartingEntriesAreWarningsNamingThemAndTheRestArePlaced) {
+  LoadBoard({{0, 0, nullptr}, {0, 0, "Bag/Satchel"}, {0, 0, "Bag/Pouch"}});
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Warning, "a starting entry at (0, 0) names no shape"));
+  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Warning, "'Pouch' does not fit at (0, 0)"));
+  EXPECT_EQ(app.Log().WarningCount(), 2);
+  EXPECT_EQ(app.Log().ErrorCount(), 0);
+  EXPECT_EQ(Pieces().size(), 1u);
+}
+
 TEST_F(BoardTest, DraggingWithNothingHeldChangesNothing) {
   LoadBoard({{0, 0, "Bag/Satchel"}});
   const std::vector<engine::Color> before = Colours();

@@ -1,8 +1,13 @@
-// One piece on its own: what adding the component brings along, how a shape
+// One piece on its own: what adding the component brings along (to a plain object too), how a shape
 // sizes it, and the UI's pointer notifications coming out as its signals.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "engine/render/sprite.h"
+#include "engine/ui/ui_image.h"
+#include "games/backpack/ui_place_check.h"
 #include "tests/games/backpack/board_fixture.h"
 
 namespace {
@@ -29,11 +34,45 @@ TEST_F(BoardTest, APieceBringsItsImageAndTakesItsSizeFromTheShapesBodyCells) {
   }
 }
 
-TEST_F(BoardTest, APieceOnAnObjectWithoutAUiRectangleIsRefusedWithAClearError) {
+TEST_F(BoardTest, APieceOrAGridCellOnAPlainObjectGetsItsUiRectangleAndImage) {
   LoadBoard({});
-  engine::GameObject& object = app.Scene().CreateObject("Plain");
-  object.AddComponent<UIBackpackObject>();
-  EXPECT_TRUE(app.Log().Contains(engine::LogLevel::Error, "needs a RectTransform node"));
+  struct Case {
+    const char* name;
+    std::function<std::pair<engine::UIImage*, engine::RectTransform*>(engine::GameObject&)> add;
+  } cases[] = {
+      {"UIBackpackObject",
+       [](engine::GameObject& o) {
+         auto& c = o.AddComponent<UIBackpackObject>();
+         return std::pair{c.Image, c.UIRect};
+       }},
+      {"UIPlaceCheck",
+       [](engine::GameObject& o) {
+         auto& c = o.AddComponent<UIPlaceCheck>();
+         return std::pair{c.Image, c.UIRect};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int errors = app.Log().ErrorCount();
+    engine::GameObject& parent = app.Scene().CreateObject("Parent");
+    engine::GameObject& object = app.Scene().CreateObject("Plain", &parent.GetTransform());
+    engine::GameObject& child = app.Scene().CreateObject("Child", &object.GetTransform());
+    object.GetTransform().SetLocalPosition({30, 40, 0});
+    object.GetTransform().SetLocalScale({2, 2, 1});
+    const auto [image, rect] = c.add(object);
+    EXPECT_EQ(app.Log().ErrorCount(), errors);
+    ASSERT_NE(rect, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(rect, object.GetNode<engine::RectTransform>());
+    EXPECT_EQ(image, object.GetComponent<engine::UIImage>());
+    // The new node stands where the old one stood, under the same parent, over the same child.
+    EXPECT_EQ(rect->LocalPosition(), (engine::Vector3{30, 40, 0}));
+    EXPECT_EQ(rect->LocalScale(), (engine::Vector3{2, 2, 1}));
+    EXPECT_EQ(rect->Parent(), &parent.GetTransform());
+    EXPECT_EQ(&parent.GetTransform().GetChild(0), rect);
+    EXPECT_EQ(child.GetTransform().Parent(), rect);
+    EXPECT_EQ(child.GetTransform().Position(), (engine::Vector3{30, 40, 0}));
+  }
 }
 
 TEST_F(BoardTest, PointerNotificationsOnAPieceComeOutAsItsSignals) {

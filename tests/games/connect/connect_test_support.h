@@ -9,6 +9,7 @@
 #include "engine/content/scene_file.h"
 #include "engine/ui/ui_types.h"
 #include "games/connect/connect_types.h"
+#include "sdk/privacy/localized_text.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 #include "ui/widget_types.h"
@@ -22,6 +23,7 @@ inline void RegisterTypes(engine::App& app) {
   engine::RegisterUiTypes(types);
   RegisterConnectTypes(types);
   widgets::RegisterWidgetTypes(types);  // the scene's buttons
+  Tavrin::SDKManagement::Runtime::LocalizedText::Register(types);  // the scene's keyed texts
 }
 
 class ConnectApp : public test_support::TestApp {

@@ -18,6 +18,7 @@
 #include "engine/physics3d/physics_3d_types.h"
 #include "engine/ui/ui_types.h"
 #include "games/physics/physics_prototypes_types.h"
+#include "sdk/privacy/localized_text.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
@@ -33,6 +34,7 @@ inline void RegisterTypes(engine::App& app) {
   engine::RegisterCameraRigTypes(types);
   engine::RegisterParticlesTypes(types);
   RegisterPhysicsPrototypeTypes(types);
+  Tavrin::SDKManagement::Runtime::LocalizedText::Register(types);  // the scene's keyed texts
 }
 
 class PhysicsApp : public test_support::TestApp {

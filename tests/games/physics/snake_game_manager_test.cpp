@@ -1,8 +1,9 @@
 // SnakeGameManager on a small fixture level: the counter, eating through the
 // head's trigger (only things named "Strawberry"), the win by count, the
-// fall below -2, and the reload two seconds after the end.
+// fall below -2, what the end shows, and the reload two seconds after the end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ std::string Fixture(const std::vector<Thing>& things) {
                         {"_head", Ref("Head")},
                         {"_text", Ref("Canvas/Counter")},
                         {"_eat", Ref("EatEffect")},
-                        {"_controller", Ref("Solver/Snake")}}}}});
+                        {"_controller", Ref("Solver/Snake")},
+                        {"_allEatenMessage", Ref("Canvas/AllEaten")},
+                        {"_fellOffMessage", Ref("Canvas/FellOff")}}}}});
   objects.push_back(
       {{"name", "Solver"},
        {"components", {{{"type", "RopeSolver"}, {"gravity", {0, 0, 0}}}}},
@@ -62,6 +65,14 @@ std::string Fixture(const std::vector<Thing>& things) {
        {"components", {{{"type", "Canvas"}, {"renderMode", 0}}}},
        {"children",
         {{{"name", "Counter"}, {"node", {{"kind", "RectTransform"}}}, {"components", {{{"type", "Text"}}}}},
+         {{"name", "AllEaten"},
+          {"active", false},
+          {"node", {{"kind", "RectTransform"}}},
+          {"components", {{{"type", "Text"}}}}},
+         {{"name", "FellOff"},
+          {"active", false},
+          {"node", {{"kind", "RectTransform"}}},
+          {"components", {{{"type", "Text"}}}}},
          {{"name", "Joystick"},
           {"node", {{"kind", "RectTransform"}, {"sizeDelta", {200, 200}}}},
           {"components", {{{"type", "Image"}}, {{"type", "Joystick"}}}}}}}});
@@ -142,6 +153,51 @@ TEST_F(ManagerTest, EatingPunchesTheHeadAndThrowsTheEffectFromWhereTheHeadIs) {
   app.StepSeconds(0.3f);
   EXPECT_EQ(Head().GetTransform().LocalScale(), (Vector3{1, 1, 1}));
   EXPECT_TRUE(Exists("EatEffect"));
+}
+
+TEST_F(ManagerTest, ASecondMealWithinTheFirstPunchSwingsAboutTheHeadsOwnSize) {
+  Load({{"Strawberry1"}, {"Strawberry2"}, {"Strawberry3"}});
+  app.Step();
+  Touch("Strawberry1");
+  app.Step(3);  // 0.07 s into a 0.2 s punch: the head is swollen
+  ASSERT_GT(Head().GetTransform().LocalScale().x, 1.01f);
+  Touch("Strawberry2");
+  float largest = 0;
+  for (int i = 0; i < 30; ++i) {
+    app.Step();
+    largest = std::max(largest, Head().GetTransform().LocalScale().x);
+  }
+  EXPECT_EQ(Head().GetTransform().LocalScale(), (Vector3{1, 1, 1}));
+  EXPECT_LE(largest, 1.4f + 1e-4f);
+}
+
+TEST_F(ManagerTest, TheEndShowsWhatHappenedUntilTheLevelLoadsAgain) {
+  struct Case {
+    const char* name;
+    bool fall;
+    const char* shown;
+    const char* hidden;
+  } cases[] = {{"every strawberry eaten", false, "AllEaten", "FellOff"}, {"fell off", true, "FellOff", "AllEaten"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load({{"Strawberry1"}});
+    app.Step();
+    EXPECT_FALSE(Exists("AllEaten"));  // lookups see active objects only
+    EXPECT_FALSE(Exists("FellOff"));
+    if (c.fall) {
+      Head().GetTransform().SetPosition({0, -3, 0});
+      app.Step();
+    } else {
+      Touch("Strawberry1");
+    }
+    ASSERT_EQ(Current(), State::End);
+    app.StepSeconds(1.9f);
+    EXPECT_TRUE(Exists(c.shown));
+    EXPECT_FALSE(Exists(c.hidden));
+    app.StepSeconds(0.2f);
+    ASSERT_EQ(Current(), State::Start);
+    EXPECT_FALSE(Exists(c.shown));
+  }
 }
 
 TEST_F(ManagerTest, TheHeadEndsTheLevelOnlyBelowMinus2) {

@@ -22,6 +22,7 @@
 #include "games/physics/physics_prototypes_types.h"
 #include "games/physics/snake_controller.h"
 #include "games/physics/snake_game_manager.h"
+#include "sdk/privacy/localized_text.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
@@ -39,6 +40,7 @@ inline void RegisterTypes(engine::App& app) {
   engine::RegisterRopeTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
   RegisterPhysicsPrototypeTypes(types);
+  Tavrin::SDKManagement::Runtime::LocalizedText::Register(types);  // the scene's keyed texts
 }
 
 class SnakeApp : public test_support::TestApp {

@@ -1,4 +1,4 @@
-#include "sdk/privacy/consent_text.h"
+#include "sdk/privacy/localized_text.h"
 
 #include <stdexcept>
 
@@ -9,14 +9,14 @@
 
 namespace Tavrin::SDKManagement::Runtime {
 
-void ConsentText::Awake() {
+void LocalizedText::Awake() {
   engine::Text* text = GetComponent<engine::Text>();
-  if (!text) throw std::logic_error("ConsentText on '" + GetGameObject().Name() + "' has no Text beside it");
+  if (!text) throw std::logic_error("LocalizedText on '" + GetGameObject().Name() + "' has no Text beside it");
   text->SetText(ConsentStrings::Text(ConsentStrings::CurrentLanguage(), _key));
 }
 
-void ConsentText::Register(engine::TypeRegistry& types) {
-  types.Component<ConsentText>("ConsentText").Field("_key", &ConsentText::_key);
+void LocalizedText::Register(engine::TypeRegistry& types) {
+  types.Component<LocalizedText>("LocalizedText").Field("_key", &LocalizedText::_key);
 }
 
 }  // namespace Tavrin::SDKManagement::Runtime
