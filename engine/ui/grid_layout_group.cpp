@@ -82,7 +82,8 @@ void GridLayoutGroup::Register(TypeRegistry& types) {
       .Field("cellSize", &GridLayoutGroup::_cellSize)
       .Field("spacing", &GridLayoutGroup::_spacing)
       .Field("constraint", &GridLayoutGroup::_constraint)
-      .Field("constraintCount", &GridLayoutGroup::_constraintCount);
+      .Field("constraintCount", &GridLayoutGroup::_constraintCount)
+      .Range(0, 1000);  // cells in a row or column; the scenes take up to 10
 }
 
 }  // namespace engine
