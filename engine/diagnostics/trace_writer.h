@@ -12,7 +12,6 @@
 #include <optional>
 
 #include "engine/core/output_file.h"
-
 #include "engine/diagnostics/frame_profiler.h"
 
 namespace engine {

@@ -12,8 +12,7 @@ namespace engine::asset_json {
 
 namespace {
 
-std::string Read(const std::filesystem::path& file, std::size_t maxNesting) {
-  BoundedFileRead read = ReadBoundedJsonFile(file, kMaxFileBytes, maxNesting);
+std::string TextOf(const std::filesystem::path& file, BoundedFileRead read) {
   if (read.result == BoundedFileRead::Result::Missing) throw std::runtime_error(file.string() + ": no such file");
   if (read.result == BoundedFileRead::Result::Refused) throw std::runtime_error(file.string() + ": " + read.problem);
   return std::move(read.text);
@@ -22,7 +21,7 @@ std::string Read(const std::filesystem::path& file, std::size_t maxNesting) {
 }  // namespace
 
 nlohmann::json ReadFile(const std::filesystem::path& file) {
-  const std::string text = Read(file, kMaxNesting);
+  const std::string text = TextOf(file, ReadBoundedJsonFile(file, kMaxFileBytes, kMaxNesting));
   try {
     return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
@@ -30,8 +29,7 @@ nlohmann::json ReadFile(const std::filesystem::path& file) {
   }
 }
 
-// A shader source is no JSON: its brackets are not counted.
-std::string ReadText(const std::filesystem::path& file) { return Read(file, kMaxFileBytes); }
+std::string ReadText(const std::filesystem::path& file) { return TextOf(file, ReadBoundedFile(file, kMaxFileBytes)); }
 
 std::string Shown(const nlohmann::json& v) { return content_detail::DescribeJson(v); }
 

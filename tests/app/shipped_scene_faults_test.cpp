@@ -155,7 +155,7 @@ TEST_F(ShippedSceneFaults, EveryBoundedFieldRefusesHugeAndNegativeValuesWithItsR
       {"scenes/Backpack.scene.json", "GameManager", {"_startObjects", "0", "Pos", "0"}, "_startObjects[0].Pos[0]",
        "-1000 to 1000", true},
       {"scenes/Ragdoll.scene.json", "MeshRenderer", {"segments"}, "segments", "0 to 256", true},
-      {"scenes/Backpack.scene.json", "Text", {"fontSize"}, "fontSize", "1 to 500", true},
+      {"scenes/Backpack.scene.json", "Text", {"fontSize"}, "fontSize", "1 to 200", true},
       {"scenes/Backpack.scene.json", "GridLayoutGroup", {"constraintCount"}, "constraintCount", "0 to 1000", true},
   };
   struct Value {
