@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/core/bounded_file.h"
+#include "engine/core/cut_text.h"
 
 namespace engine {
 
@@ -18,12 +19,7 @@ namespace {
 // A setting's value in an error, cut where it is long: an array of a million
 // pairs is quoted by its start, not printed whole. (Parse refuses deep
 // nesting first, so the serialiser's recursion stays shallow.)
-std::string Shown(const nlohmann::json& v) {
-  constexpr std::size_t kQuoted = 40;
-  std::string text = v.dump();
-  if (text.size() > kQuoted) text = text.substr(0, kQuoted) + "... (" + std::to_string(text.size()) + " characters)";
-  return text;
-}
+std::string Shown(const nlohmann::json& v) { return CutText(v.dump()); }
 
 float ReadFloat(const nlohmann::json& v, const std::string& file, const std::string& field) {
   // Finite after the cast to float: 1e39 is a double, but infinity as a float.

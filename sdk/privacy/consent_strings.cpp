@@ -6,6 +6,7 @@
 #include "engine/content/content_error.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/context.h"
+#include "engine/core/cut_text.h"
 #include "engine/platform/platform_services.h"
 #include "engine/runtime/app.h"
 
@@ -39,10 +40,8 @@ std::string ConsentStringTables::Text(std::string_view language, std::string_vie
   const auto found = table->second.texts.find(key);
   if (found == table->second.texts.end()) {
     // The key comes from a scene file: quoted by its start only.
-    constexpr std::size_t kQuotedKey = 60;
-    std::string shown(key.substr(0, kQuotedKey));
-    if (key.size() > kQuotedKey) shown += "...";
-    throw engine::ContentError(FileOf(language), "strings", shown, "no text in language " + std::string(language));
+    throw engine::ContentError(FileOf(language), "strings", engine::CutText(std::string(key)),
+                               "no text in language " + std::string(language));
   }
   return found->second;
 }
