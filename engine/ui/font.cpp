@@ -11,6 +11,7 @@
 
 #include "engine/core/bounded_file.h"
 #include "engine/core/context.h"
+#include "engine/core/cut_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/desktop_environment.h"
 #include "engine/ui/glyph_atlas.h"
@@ -95,12 +96,12 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& descriptor) {
   const std::filesystem::path folder = descriptor.parent_path();
   std::filesystem::path regular = FindFaceFile(folder, doc["file"].get<std::string>());
   if (regular.empty())
-    fail("file: no font file " + doc["file"].get<std::string>() + " next to it or among the system's fonts");
+    fail("file: no font file " + CutText(doc["file"].get<std::string>()) + " next to it or among the system's fonts");
   std::filesystem::path bold;
   if (doc.contains("boldFile")) {
     if (!doc["boldFile"].is_string()) fail("boldFile: expected a font file name");
     bold = FindFaceFile(folder, doc["boldFile"].get<std::string>());
-    if (bold.empty()) fail("boldFile: no font file " + doc["boldFile"].get<std::string>());
+    if (bold.empty()) fail("boldFile: no font file " + CutText(doc["boldFile"].get<std::string>()));
   }
   return std::make_shared<Font>(std::move(regular), std::move(bold), std::move(name));
 }
