@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/storage/atomic_file.h"
+#include "engine/core/output_file.h"
 
 namespace app {
 
@@ -13,7 +13,7 @@ void WriteRunReport(const std::filesystem::path& file, const RunReport& r) {
                                 {"errors", r.errors},
                                 {"warnings", r.warnings}};
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-  engine::WriteFileAtomically(file, doc.dump() + "\n");
+  engine::WriteOutputFile(file, doc.dump() + "\n");
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "app/build_list.h"
 #include "app/hub.h"
 #include "app/input_script.h"
+#include "app/output_paths.h"
 #include "app/registration.h"
 #include "app/run_report.h"
 #include "app/screenshot_plan.h"
@@ -46,21 +47,6 @@ class ScreenshotError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// Where --screenshot writes must be a file in a folder that exists or can be made;
-// finding out at the first shot would throw away the whole run.
-std::optional<std::string> CheckScreenshotPath(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (file.filename().empty() || std::filesystem::is_directory(file, ec))
-    return "--screenshot: " + file.string() + " is a folder; give a file such as shot.png";
-  if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec))
-    return "--screenshot: " + file.string() + " is not a regular file";
-  if (file.has_parent_path()) {
-    std::filesystem::create_directories(file.parent_path(), ec);
-    if (ec) return "--screenshot: cannot make the folder " + file.parent_path().string() + ": " + ec.message();
-  }
-  return std::nullopt;
-}
 
 // A scene given by name or by build index; nullopt when there is none.
 std::optional<int> ResolveScene(const engine::SceneDirector& scenes, const std::string& wanted) {
@@ -299,11 +285,11 @@ int Run(const RunOptions& asked) {
     return status;
   };
 
-  if (!options.screenshot.empty())
-    if (auto problem = CheckScreenshotPath(options.screenshot)) {
-      Fail(2, *problem);
-      return finish(2);
-    }
+  if (auto problem = CheckOutputPaths(options, app->AssetsDir(), appOptions.dataDir)) {
+    Fail(2, problem->message);
+    // The report is still written when its own path is not what is wrong.
+    return problem->flag == "--report" ? 2 : finish(2);
+  }
 
   std::optional<MainLoop> loop;
   try {

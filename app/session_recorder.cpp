@@ -1,8 +1,9 @@
 #include "app/session_recorder.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+
+#include "engine/core/output_file.h"
 
 namespace app {
 
@@ -53,17 +54,7 @@ std::string SessionRecorder::ToJson() const {
 
 void SessionRecorder::Write() const {
   if (_file.has_parent_path()) std::filesystem::create_directories(_file.parent_path());
-  std::filesystem::path temporary = _file;
-  temporary += ".part";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << ToJson();
-    out.flush();
-    if (!out) throw std::runtime_error(_file.string() + ": cannot be written");
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, _file, ec);
-  if (ec) throw std::runtime_error(_file.string() + ": cannot be written: " + ec.message());
+  engine::WriteOutputFile(_file, ToJson());
 }
 
 }  // namespace app

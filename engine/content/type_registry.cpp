@@ -119,6 +119,13 @@ void TypeInfo::ReadFields(const nlohmann::json& value, void* object, ReadContext
 }
 
 void TypeInfo::CheckRange(const FieldInfo& f, const nlohmann::json& value, ReadContext& ctx) {
+  if (value.is_array()) {  // a vector, whose reader has checked its form
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      ReadContext::Scope scope(ctx, "[" + std::to_string(i) + "]");
+      CheckRange(f, value[i], ctx);
+    }
+    return;
+  }
   const double v = value.get<double>();  // the field's reader has checked that it is a number
   if (v >= f.min && v <= f.max) return;
   auto text = [&](double d) { return f.whole ? fmt::format("{}", static_cast<long long>(d)) : fmt::format("{}", d); };

@@ -178,9 +178,10 @@ class TypeBuilder {
     return *this;
   }
 
-  // The numeric field registered last takes values from `min` to `max` only.
-  // Counts, pool sizes and lengths carry one, so that a slip of the keyboard
-  // in a file is an error naming the range, not a run that eats all memory.
+  // The numeric field registered last takes values from `min` to `max` only
+  // (a vector field: each component). Counts, pool sizes, lengths and grid
+  // positions carry one, so that a slip of the keyboard in a file is an error
+  // naming the range, not a run that eats all memory or overflows.
   TypeBuilder& Range(double min, double max) {
     FieldInfo& field = LastField("Range");
     if (!field.numeric) throw std::logic_error(_info.Name() + "." + field.name + ": a range needs a numeric field");
@@ -213,8 +214,10 @@ class TypeBuilder {
  private:
   template <class F>
   static void MarkNumeric(FieldInfo& field) {
-    field.numeric = std::is_arithmetic_v<F> && !std::is_same_v<F, bool>;
-    field.whole = std::is_integral_v<F>;
+    // A vector's range holds for each of its components.
+    constexpr bool vector = std::is_same_v<F, Vector2> || std::is_same_v<F, Vector3>;
+    field.numeric = (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) || vector || std::is_same_v<F, Vector2Int>;
+    field.whole = std::is_integral_v<F> || std::is_same_v<F, Vector2Int>;
   }
   FieldInfo& LastField(const char* what) {
     if (_info._fields.empty()) throw std::logic_error(_info.Name() + ": " + what + " follows the field it is for");

@@ -117,4 +117,17 @@ inline std::size_t DeepestJsonNesting(std::string_view text) {
   return deepest;
 }
 
+// ReadBoundedFile for a JSON text, refused too when its arrays and objects
+// nest deeper than `maxNesting`: "nests deeper than 64 levels".
+inline BoundedFileRead ReadBoundedJsonFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                           std::size_t maxNesting) {
+  BoundedFileRead out = ReadBoundedFile(path, maxBytes);
+  if (out.result == BoundedFileRead::Result::Read && DeepestJsonNesting(out.text) > maxNesting) {
+    out.result = BoundedFileRead::Result::Refused;
+    out.problem = "nests deeper than " + std::to_string(maxNesting) + " levels";
+    out.text.clear();
+  }
+  return out;
+}
+
 }  // namespace engine

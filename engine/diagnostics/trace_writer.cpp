@@ -1,17 +1,14 @@
 #include "engine/diagnostics/trace_writer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 
 namespace engine {
 
-TraceWriter::TraceWriter(const std::filesystem::path& file) : _file(file) {
-  _out = std::fopen(file.c_str(), "w");
-  if (!_out) throw std::runtime_error(file.string() + ": cannot be written: " + std::strerror(errno));
+TraceWriter::TraceWriter(const std::filesystem::path& file) : _file(std::in_place, file) {
+  _out = _file->Stream();
   // A name for the one thread, so a viewer labels its row.
   std::fputs(
       "{\"displayTimeUnit\": \"ms\", \"traceEvents\": [\n"
@@ -67,10 +64,8 @@ void TraceWriter::FrameMeasured(const FrameSample& sample) {
 void TraceWriter::Close() {
   if (!_out) return;
   std::fputs("\n]}\n", _out);
-  const bool failed = std::ferror(_out) != 0;
-  const bool closeFailed = std::fclose(_out) != 0;
   _out = nullptr;
-  if (failed || closeFailed) throw std::runtime_error(_file.string() + ": could not be written in full");
+  _file->Commit();
 }
 
 }  // namespace engine

@@ -6,10 +6,14 @@
 // ends, as a reader adds ts and dur, no later than the next starts), with the
 // frame number and the phase's heap allocations as arguments. Events go out as
 // each frame ends, through a buffered file, so a frame allocates nothing; the
-// file is closed (and so a whole JSON document) when the writer goes.
+// file is closed (and so a whole JSON document) when the writer goes. It is an
+// OutputFile: written beside the target and renamed over it when closed, never
+// opened on a FIFO.
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
+#include "engine/core/output_file.h"
 #include "engine/diagnostics/frame_profiler.h"
 
 namespace engine {
@@ -28,8 +32,8 @@ class TraceWriter : public FrameSink {
   long EventsWritten() const { return _events; }
 
  private:
-  std::filesystem::path _file;
-  std::FILE* _out = nullptr;
+  std::optional<OutputFile> _file;
+  std::FILE* _out = nullptr;  // the file's stream until Close()
   bool _haveOrigin = false;
   double _origin = 0;
   long long _lastEndTicks = 0;  // where the last event written ends

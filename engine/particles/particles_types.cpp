@@ -10,6 +10,7 @@ void ParticleEffect::Register(TypeRegistry& types) {
   using S = ParticleEffect::Burst;
   types.Struct<S>("ParticleBurst")
       .Field("Count", &S::Count)
+      .Range(0, 10000)  // the scenes burst 36
       .Field("MinLifetime", &S::MinLifetime)
       .Field("MaxLifetime", &S::MaxLifetime)
       .Field("MinSpeed", &S::MinSpeed)

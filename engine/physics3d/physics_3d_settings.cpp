@@ -1,9 +1,12 @@
 #include "engine/physics3d/physics_3d_settings.h"
 
-#include <fstream>
+#include <cfloat>
+#include <cmath>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
+
+#include "engine/core/bounded_file.h"
+#include "engine/core/cut_text.h"
 
 namespace engine {
 
@@ -13,7 +16,17 @@ namespace {
   throw std::runtime_error(file + ": (file): " + field + ": " + problem);
 }
 
-std::string Shown(const nlohmann::json& v) { return v.dump(); }
+// A setting's value in an error, cut where it is long: an array of a million
+// pairs is quoted by its start, not printed whole. (Parse refuses deep
+// nesting first, so the serialiser's recursion stays shallow.)
+std::string Shown(const nlohmann::json& v) { return CutText(v.dump()); }
+
+float ReadFloat(const nlohmann::json& v, const std::string& file, const std::string& field) {
+  // Finite after the cast to float: 1e39 is a double, but infinity as a float.
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= FLT_MAX)) Fail(file, field, v.dump() + " is out of range");
+  return static_cast<float>(d);
+}
 
 int ReadLayer(const nlohmann::json& v, const std::string& file, const std::string& field) {
   if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() >= LayerCollisionMatrix::kLayerCount)
@@ -24,6 +37,8 @@ int ReadLayer(const nlohmann::json& v, const std::string& file, const std::strin
 }  // namespace
 
 Physics3DSettings Physics3DSettings::Parse(const std::string& text, const std::string& file) {
+  if (DeepestJsonNesting(text) > kMaxNesting)
+    Fail(file, "(json)", "nests deeper than " + std::to_string(kMaxNesting) + " levels");
   nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
   if (root.is_discarded()) Fail(file, "(json)", "not valid JSON");
   if (!root.is_object()) Fail(file, "(json)", "expected an object, got " + Shown(root));
@@ -33,7 +48,8 @@ Physics3DSettings Physics3DSettings::Parse(const std::string& text, const std::s
       if (!value.is_array() || value.size() != 3 || !value[0].is_number() || !value[1].is_number() ||
           !value[2].is_number())
         Fail(file, key, "expected an array of 3 numbers, got " + Shown(value));
-      settings.gravity = {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
+      settings.gravity = {ReadFloat(value[0], file, key + "[0]"), ReadFloat(value[1], file, key + "[1]"),
+                          ReadFloat(value[2], file, key + "[2]")};
     } else if (key == "ignoredLayerPairs") {
       if (!value.is_array()) Fail(file, key, "expected an array of layer pairs, got " + Shown(value));
       for (std::size_t i = 0; i < value.size(); ++i) {
@@ -51,12 +67,10 @@ Physics3DSettings Physics3DSettings::Parse(const std::string& text, const std::s
 }
 
 Physics3DSettings Physics3DSettings::Read(const std::filesystem::path& assetsDir) {
-  std::filesystem::path path = assetsDir / kFile;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::stringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), kFile);
+  BoundedFileRead read = ReadBoundedJsonFile(assetsDir / kFile, kMaxFileBytes, kMaxNesting);
+  if (read.result == BoundedFileRead::Result::Missing) return {};
+  if (read.result == BoundedFileRead::Result::Refused) Fail(kFile, "(file)", read.problem);
+  return Parse(read.text, kFile);
 }
 
 }  // namespace engine

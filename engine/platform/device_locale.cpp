@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <system_error>
+
+#include "engine/core/bounded_file.h"
 
 namespace engine {
 
@@ -24,10 +25,16 @@ std::string ZoneOfPath(std::string_view path) {
   return std::string(zone);
 }
 
+// The locale and zone files are a line or a few KiB: anything that is no
+// regular file of at most this size is read as absent, never waited on.
+constexpr std::size_t kMaxSettingsFileBytes = 64 * 1024;
+// The largest zone files (with leap seconds) are a few KiB.
+constexpr std::size_t kMaxZoneFileBytes = 1024 * 1024;
+
 std::string TrimmedFirstLine(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  if (!in || !std::getline(in, line)) return {};
+  BoundedFileRead read = ReadBoundedFile(file, kMaxSettingsFileBytes);
+  if (read.result != BoundedFileRead::Result::Read) return {};
+  const std::string line = read.text.substr(0, read.text.find('\n'));
   const std::size_t begin = line.find_first_not_of(" \t\r");
   const std::size_t end = line.find_last_not_of(" \t\r");
   return begin == std::string::npos ? std::string() : line.substr(begin, end - begin + 1);
@@ -67,10 +74,8 @@ std::optional<bool> IsKnownTimeZone(std::string_view id, const std::filesystem::
     if (id.starts_with(tree)) return false;
   if (id == "posixrules" || id == "localtime") return false;
   // Every zone file starts with the magic "TZif"; the tables beside them (zone.tab, tzdata.zi) do not.
-  std::ifstream in(zoneInfo / std::string(id), std::ios::binary);
-  char magic[4] = {};
-  if (!std::filesystem::is_regular_file(zoneInfo / std::string(id), ec) || !in.read(magic, sizeof magic)) return false;
-  return std::string_view(magic, sizeof magic) == "TZif";
+  BoundedFileRead read = ReadBoundedFile(zoneInfo / std::string(id), kMaxZoneFileBytes);
+  return read.result == BoundedFileRead::Result::Read && read.text.starts_with("TZif");
 }
 
 std::string CountryOfLocale(std::string_view locale) {

@@ -2,42 +2,65 @@
 
 #include <fmt/format.h>
 
-#include <fstream>
+#include <cfloat>
+#include <cmath>
+
+#include "engine/content/field_codec.h"
+#include "engine/core/bounded_file.h"
 
 namespace engine::asset_json {
 
+namespace {
+
+std::string TextOf(const std::filesystem::path& file, BoundedFileRead read) {
+  if (read.result == BoundedFileRead::Result::Missing) throw std::runtime_error(file.string() + ": no such file");
+  if (read.result == BoundedFileRead::Result::Refused) throw std::runtime_error(file.string() + ": " + read.problem);
+  return std::move(read.text);
+}
+
+}  // namespace
+
 nlohmann::json ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot open the file");
+  const std::string text = TextOf(file, ReadBoundedJsonFile(file, kMaxFileBytes, kMaxNesting));
   try {
-    return nlohmann::json::parse(in);
+    return nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(file.string() + ": not JSON: " + e.what());
   }
+}
+
+std::string ReadText(const std::filesystem::path& file) { return TextOf(file, ReadBoundedFile(file, kMaxFileBytes)); }
+
+std::string Shown(const nlohmann::json& v) { return content_detail::DescribeJson(v); }
+
+float FloatOf(const nlohmann::json& v, const std::string& field) {
+  const double d = v.get<double>();
+  if (!(std::fabs(d) <= FLT_MAX)) throw AssetFieldError(field, v.dump() + " is out of range");
+  return static_cast<float>(d);
 }
 
 void ExpectType(const nlohmann::json& doc, const char* type) {
   if (!doc.is_object()) throw AssetFieldError("(file)", "expected a JSON object");
   if (!doc.contains("type") || doc["type"] != type)
     throw AssetFieldError(
-        "type", fmt::format("expected \"{}\", got {}", type, doc.contains("type") ? doc["type"].dump() : "nothing"));
+        "type", fmt::format("expected \"{}\", got {}", type, doc.contains("type") ? Shown(doc["type"]) : "nothing"));
 }
 
 const std::string& String(const nlohmann::json& doc, const char* field) {
   if (!doc.contains(field)) throw AssetFieldError(field, "missing");
-  if (!doc[field].is_string()) throw AssetFieldError(field, "expected a string, got " + doc[field].dump());
+  if (!doc[field].is_string()) throw AssetFieldError(field, "expected a string, got " + Shown(doc[field]));
   return doc[field].get_ref<const std::string&>();
 }
 
 float Number(const nlohmann::json& doc, const char* field, float fallback) {
   if (!doc.contains(field)) return fallback;
-  if (!doc[field].is_number()) throw AssetFieldError(field, "expected a number, got " + doc[field].dump());
-  return doc[field].get<float>();
+  if (!doc[field].is_number()) throw AssetFieldError(field, "expected a number, got " + Shown(doc[field]));
+  return FloatOf(doc[field], field);
 }
 
 bool Boolean(const nlohmann::json& doc, const char* field, bool fallback) {
   if (!doc.contains(field)) return fallback;
-  if (!doc[field].is_boolean()) throw AssetFieldError(field, "expected true or false, got " + doc[field].dump());
+  if (!doc[field].is_boolean()) throw AssetFieldError(field, "expected true or false, got " + Shown(doc[field]));
   return doc[field].get<bool>();
 }
 
@@ -50,10 +73,10 @@ std::array<float, N> Floats(const nlohmann::json& doc, const char* field, bool r
   }
   const auto& v = doc[field];
   if (!v.is_array() || v.size() != N)
-    throw AssetFieldError(field, fmt::format("expected an array of {} numbers, got {}", N, v.dump()));
+    throw AssetFieldError(field, fmt::format("expected an array of {} numbers, got {}", N, Shown(v)));
   for (std::size_t i = 0; i < N; ++i) {
     if (!v[i].is_number()) throw AssetFieldError(field, fmt::format("element {} is not a number", i));
-    out[i] = v[i].get<float>();
+    out[i] = FloatOf(v[i], fmt::format("{}[{}]", field, i));
   }
   return out;
 }

@@ -4,12 +4,14 @@
 #include <stb_image.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+
+#include "engine/core/bounded_file.h"
+#include "engine/core/output_file.h"
 
 namespace engine {
 
@@ -24,8 +26,17 @@ Image::Image(int width, int height, Color32 fill) {
 }
 
 Image Image::LoadPng(const std::filesystem::path& file) {
+  BoundedFileRead read = ReadBoundedFile(file, kMaxFileBytes);
+  if (read.result == BoundedFileRead::Result::Missing) throw std::runtime_error(file.string() + ": no such file");
+  if (read.result == BoundedFileRead::Result::Refused) throw std::runtime_error(file.string() + ": " + read.problem);
+  const auto* bytes = reinterpret_cast<const stbi_uc*>(read.text.data());
+  const int size = static_cast<int>(read.text.size());
   int w = 0, h = 0, channels = 0;
-  stbi_uc* data = stbi_load(file.c_str(), &w, &h, &channels, 4);
+  // A small file can claim a huge picture: the header is checked before anything is decoded.
+  if (stbi_info_from_memory(bytes, size, &w, &h, &channels) && (w > kMaxSide || h > kMaxSide))
+    throw std::runtime_error(file.string() + ": " + std::to_string(w) + " x " + std::to_string(h) +
+                             " pixels is larger than " + std::to_string(kMaxSide) + " x " + std::to_string(kMaxSide));
+  stbi_uc* data = stbi_load_from_memory(bytes, size, &w, &h, &channels, 4);
   if (!data) throw std::runtime_error(file.string() + ": cannot read the image: " + stbi_failure_reason());
   Image image;
   image.Resize(w, h);
@@ -69,14 +80,10 @@ bool WritePngRows(std::FILE* out, const std::uint8_t* rgba, int width, int heigh
 
 void Image::WritePng(const std::filesystem::path& file) const {
   if (Empty()) throw std::runtime_error(file.string() + ": cannot write an empty image");
-  std::FILE* out = std::fopen(file.c_str(), "wb");
-  if (!out) throw std::runtime_error(file.string() + ": cannot open the PNG file for writing: " + std::strerror(errno));
-  const bool written = WritePngRows(out, _rgba.data(), _width, _height);
-  const bool closed = std::fclose(out) == 0;
-  if (!written || !closed) {
-    std::filesystem::remove(file);
+  OutputFile out(file);
+  if (!WritePngRows(out.Stream(), _rgba.data(), _width, _height))
     throw std::runtime_error(file.string() + ": cannot write the PNG file");
-  }
+  out.Commit();
 }
 
 std::size_t Image::Offset(int x, int y) const {

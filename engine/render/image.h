@@ -3,6 +3,7 @@
 // (the way GL reads them back and the way texture coordinates run), so
 // Pixel(x, y) uses the same lower-left origin as screen positions.
 // PNG files are read and written here; they store rows top down.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <vector>
@@ -16,6 +17,11 @@ class Image {
   Image() = default;
   // A picture of the given size filled with `fill`.
   Image(int width, int height, Color32 fill = {});
+
+  // Image files are read only when regular and at most this large, and
+  // decoded only when at most kMaxSide pixels on each side (256 MiB of pixels).
+  static constexpr std::size_t kMaxFileBytes = 64 * 1024 * 1024;
+  static constexpr int kMaxSide = 8192;
 
   // Throws std::runtime_error naming the file when it cannot be read or decoded.
   static Image LoadPng(const std::filesystem::path& file);

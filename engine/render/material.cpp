@@ -48,10 +48,11 @@ std::shared_ptr<Material> Material::Parse(const nlohmann::json& doc, const Shade
   for (auto& [name, v] : props.items()) {
     const std::string field = "properties." + name;
     if (v.is_number()) {
-      material->SetFloat(name, v.get<float>());
+      material->SetFloat(name, asset_json::FloatOf(v, field));
     } else if (v.is_array() && v.size() == 4 &&
                std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); })) {
-      material->SetVector(name, {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()});
+      material->SetVector(name, {asset_json::FloatOf(v[0], field + "[0]"), asset_json::FloatOf(v[1], field + "[1]"),
+                                 asset_json::FloatOf(v[2], field + "[2]"), asset_json::FloatOf(v[3], field + "[3]")});
     } else if (v.is_object() && v.size() == 1 && v.contains("asset") && v["asset"].is_string()) {
       try {
         material->SetTexture(name, loadTexture(v["asset"].get<std::string>()));
@@ -60,7 +61,7 @@ std::shared_ptr<Material> Material::Parse(const nlohmann::json& doc, const Shade
       }
     } else {
       throw AssetFieldError(field,
-                            "expected a number, an array of 4 numbers or {\"asset\": \"path\"}, got " + v.dump());
+                            "expected a number, an array of 4 numbers or {\"asset\": \"path\"}, got " + asset_json::Shown(v));
     }
   }
   return material;

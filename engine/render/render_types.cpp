@@ -129,7 +129,8 @@ void MeshRenderer::Register(TypeRegistry& types) {
   types.Component<MeshRenderer>("MeshRenderer")
       .Base<Renderer>()
       .Field("primitive", &MeshRenderer::_primitive)
-      .Field("segments", &MeshRenderer::_segments);
+      .Field("segments", &MeshRenderer::_segments)
+      .Range(0, 256);  // 0: the shape's own; the scenes take up to 16 around
 }
 
 void Light::Register(TypeRegistry& types) {

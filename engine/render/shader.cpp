@@ -3,9 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <stdexcept>
 
 #include "engine/render/asset_json.h"
@@ -26,7 +24,7 @@ E ReadChoice(const nlohmann::json& doc, const char* field, E fallback,
     if (v == word) return value;
   std::string words;
   for (auto& [word, value] : choices) words += fmt::format("{}\"{}\"", words.empty() ? "" : ", ", word);
-  throw AssetFieldError(field, fmt::format("{} is not one of {}", v.dump(), words));
+  throw AssetFieldError(field, fmt::format("{} is not one of {}", asset_json::Shown(v), words));
 }
 
 std::vector<MaterialProperty> ReadDefaults(const nlohmann::json& doc) {
@@ -39,13 +37,15 @@ std::vector<MaterialProperty> ReadDefaults(const nlohmann::json& doc) {
     p.name = name;
     if (v.is_number()) {
       p.kind = PropertyKind::Float;
-      p.value.x = v.get<float>();
+      p.value.x = asset_json::FloatOf(v, "properties." + name);
     } else if (v.is_array() && v.size() == 4 &&
                std::all_of(v.begin(), v.end(), [](auto& e) { return e.is_number(); })) {
       p.kind = PropertyKind::Vector;
-      p.value = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>()};
+      const std::string field = "properties." + name;
+      p.value = {asset_json::FloatOf(v[0], field + "[0]"), asset_json::FloatOf(v[1], field + "[1]"),
+                 asset_json::FloatOf(v[2], field + "[2]"), asset_json::FloatOf(v[3], field + "[3]")};
     } else {
-      throw AssetFieldError("properties." + name, "expected a number or an array of 4 numbers, got " + v.dump());
+      throw AssetFieldError("properties." + name, "expected a number or an array of 4 numbers, got " + asset_json::Shown(v));
     }
     out.push_back(std::move(p));
   }
@@ -109,12 +109,7 @@ std::shared_ptr<Shader> Shader::Parse(const nlohmann::json& doc, std::string nam
 std::shared_ptr<Shader> Shader::Load(const std::filesystem::path& file, std::string name) {
   nlohmann::json doc = asset_json::ReadFile(file);
   auto readSource = [&](const std::string& path) {
-    std::filesystem::path source = file.parent_path() / path;
-    std::ifstream in(source, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open " + source.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return asset_json::ReadText(file.parent_path() / path);
   };
   try {
     return Parse(doc, std::move(name), readSource);

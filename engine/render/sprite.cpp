@@ -44,7 +44,7 @@ SpritePackingMode ReadPackingMode(const nlohmann::json& doc) {
   const auto& v = doc["meshType"];
   if (v == "FullRect") return SpritePackingMode::Rectangle;
   if (v == "Tight") return SpritePackingMode::Tight;
-  throw AssetFieldError("meshType", fmt::format("{} is neither \"FullRect\" nor \"Tight\"", v.dump()));
+  throw AssetFieldError("meshType", fmt::format("{} is neither \"FullRect\" nor \"Tight\"", asset_json::Shown(v)));
 }
 
 }  // namespace

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/bounded_file.h"
 #include "engine/core/context.h"
+#include "engine/core/cut_text.h"
 #include "engine/core/log.h"
 #include "engine/platform/desktop_environment.h"
 #include "engine/ui/glyph_atlas.h"
@@ -25,6 +26,15 @@ std::filesystem::path FindFaceFile(const std::filesystem::path& folder, const st
   for (const char* system : SystemFontFolders())
     if (std::filesystem::exists(std::filesystem::path(system) / name)) return std::filesystem::path(system) / name;
   return {};
+}
+
+// A face file's bytes; std::runtime_error naming it when it is missing or no file to read.
+std::string ReadFaceFile(const std::filesystem::path& file) {
+  if (file.empty()) return {};
+  BoundedFileRead read = ReadBoundedFile(file, Font::kMaxFaceBytes);
+  if (read.result == BoundedFileRead::Result::Missing) throw std::runtime_error(file.string() + ": no such font file");
+  if (read.result == BoundedFileRead::Result::Refused) throw std::runtime_error(file.string() + ": " + read.problem);
+  return std::move(read.text);
 }
 
 struct SurfaceDeleter {
@@ -53,11 +63,9 @@ void Blit(const SDL_Surface& line, Image& out, int left, int top) {
 
 Font::Font(std::filesystem::path regularFile, std::filesystem::path boldFile, std::string name)
     : _regularFile(std::move(regularFile)), _boldFile(std::move(boldFile)), _name(std::move(name)) {
+  _regularBytes = ReadFaceFile(_regularFile);
+  _boldBytes = ReadFaceFile(_boldFile);
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf cannot start: ") + TTF_GetError());
-  if (!std::filesystem::exists(_regularFile)) {
-    TTF_Quit();
-    throw std::runtime_error(_regularFile.string() + ": no such font file");
-  }
 }
 
 Font::~Font() {
@@ -69,13 +77,16 @@ Font::~Font() {
 }
 
 std::shared_ptr<Font> Font::Load(const std::filesystem::path& descriptor) {
-  std::ifstream in(descriptor);
-  if (!in) throw std::runtime_error(descriptor.string() + ": cannot open the font file");
+  constexpr std::size_t kMaxNesting = 4;
+  BoundedFileRead read = ReadBoundedJsonFile(descriptor, kMaxDescriptorBytes, kMaxNesting);
+  if (read.result == BoundedFileRead::Result::Missing)
+    throw std::runtime_error(descriptor.string() + ": cannot open the font file");
+  if (read.result == BoundedFileRead::Result::Refused) throw std::runtime_error(descriptor.string() + ": " + read.problem);
   std::string name = descriptor.filename().string();
   if (auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(in);
+    doc = nlohmann::json::parse(read.text);
   } catch (const nlohmann::json::exception& e) {
     throw std::runtime_error(descriptor.string() + ": " + e.what());
   }
@@ -85,12 +96,12 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& descriptor) {
   const std::filesystem::path folder = descriptor.parent_path();
   std::filesystem::path regular = FindFaceFile(folder, doc["file"].get<std::string>());
   if (regular.empty())
-    fail("file: no font file " + doc["file"].get<std::string>() + " next to it or among the system's fonts");
+    fail("file: no font file " + CutText(doc["file"].get<std::string>()) + " next to it or among the system's fonts");
   std::filesystem::path bold;
   if (doc.contains("boldFile")) {
     if (!doc["boldFile"].is_string()) fail("boldFile: expected a font file name");
     bold = FindFaceFile(folder, doc["boldFile"].get<std::string>());
-    if (bold.empty()) fail("boldFile: no font file " + doc["boldFile"].get<std::string>());
+    if (bold.empty()) fail("boldFile: no font file " + CutText(doc["boldFile"].get<std::string>()));
   }
   return std::make_shared<Font>(std::move(regular), std::move(bold), std::move(name));
 }
@@ -102,7 +113,8 @@ Font::Face& Font::FaceFor(int pixelSize, FontStyle style) {
     if (f.pixelSize == pixelSize && f.style == style) return f;
   const bool ownBold = style == FontStyle::Bold && !_boldFile.empty();
   const std::filesystem::path& file = ownBold ? _boldFile : _regularFile;
-  TTF_Font* font = TTF_OpenFont(file.c_str(), pixelSize);
+  const std::string& bytes = ownBold ? _boldBytes : _regularBytes;
+  TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pixelSize);
   if (!font)
     throw std::runtime_error(file.string() + ": cannot open at " + std::to_string(pixelSize) +
                              " px: " + TTF_GetError());

@@ -12,6 +12,7 @@
 // The face files are looked for next to the descriptor, then among the
 // system's fonts (/usr/share/fonts/truetype/dejavu and the folders above it),
 // so a build can ship its own copies or use the system's.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -65,6 +66,10 @@ class Font {
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
 
+  // A descriptor is a few lines, a face file a few MiB: larger files are refused unread.
+  static constexpr std::size_t kMaxDescriptorBytes = 64 * 1024;
+  static constexpr std::size_t kMaxFaceBytes = 32 * 1024 * 1024;
+
   // Reads a descriptor. Throws std::runtime_error naming the file and what is wrong.
   static std::shared_ptr<Font> Load(const std::filesystem::path& descriptor);
   // DejaVu Sans (assets/fonts/DejaVuSans.font.json) of the current app; null, logged once, when it cannot be read.
@@ -104,6 +109,10 @@ class Font {
 
   std::filesystem::path _regularFile;
   std::filesystem::path _boldFile;
+  // The face files' bytes, read once through the bounded reader; every
+  // opened size reads from them (SDL_ttf keeps reading a face as it draws).
+  std::string _regularBytes;
+  std::string _boldBytes;
   std::string _name;
   std::vector<Face> _faces;
   // Scratch of RasterizeInto, kept for its capacity; the surfaces are freed after each use.

@@ -107,6 +107,7 @@ void GridLayoutGroup::Register(TypeRegistry& types) {
       .Field("spacing", &GridLayoutGroup::_spacing)
       .Field("constraint", &GridLayoutGroup::_constraint)
       .Field("constraintCount", &GridLayoutGroup::_constraintCount)
+      .Range(0, 1000)  // cells in a row or column; the scenes take up to 10
       .Field("keepChildSizes", &GridLayoutGroup::_keepChildSizes);
 }
 

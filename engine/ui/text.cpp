@@ -146,6 +146,7 @@ void Text::Register(TypeRegistry& types) {
       .Field("text", &Text::_text)
       .Field("font", &Text::_font)
       .Field("fontSize", &Text::_fontSize)
+      .Range(1, 200)  // pixels; the scenes take up to 110, and each size is a face and an atlas of its own
       .Field("fontStyle", &Text::_fontStyle)
       .Field("alignment", &Text::_alignment)
       .Field("lineSpacing", &Text::_lineSpacing)

@@ -159,6 +159,7 @@ void GameManager::MoveUI(const engine::Finger& finger) {
 void GameManager::Register(engine::TypeRegistry& types) {
   types.Struct<StartObjects>("StartObjects")
       .Field("Pos", &StartObjects::Pos)
+      .Range(-1000, 1000)  // a cell of the grid or near it; a shape's cells are added to it
       .Field("BackpackObject", &StartObjects::BackpackObject);
   types.Component<GameManager>("GameManager")
       .Field("_startObjects", &GameManager::_startObjects)

@@ -1,11 +1,12 @@
 #include "sdk/privacy/consent_strings.h"
 
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/content_error.h"
+#include "engine/core/bounded_file.h"
 #include "engine/core/context.h"
+#include "engine/core/cut_text.h"
 #include "engine/platform/platform_services.h"
 #include "engine/runtime/app.h"
 
@@ -27,25 +28,50 @@ std::string ConsentStrings::CurrentLanguage() {
 }
 
 std::string ConsentStrings::Text(std::string_view language, std::string_view key) {
-  const std::string file = std::string(kFolder) + "/" + std::string(language) + ".json";
-  const std::string objectPath = engine::ContentError::kWholeFile;
-  std::ifstream in(engine::Context::Current().AssetsDir() / file);
-  if (!in)
-    throw engine::ContentError(file, objectPath, "strings",
-                               "cannot be read: no table for language " + std::string(language));
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw engine::ContentError(file, objectPath, engine::ContentError::kFileText, e.what());
+  ConsentStringTables* tables = engine::Context::Current().Find<ConsentStringTables>();
+  if (!tables) tables = &engine::Context::Current().Add(std::make_unique<ConsentStringTables>());
+  return tables->Text(language, key);
+}
+
+std::string ConsentStringTables::Text(std::string_view language, std::string_view key) {
+  auto table = _tables.find(language);
+  if (table == _tables.end()) table = _tables.emplace(std::string(language), Read(language)).first;
+  if (table->second.error) throw *table->second.error;
+  const auto found = table->second.texts.find(key);
+  if (found == table->second.texts.end()) {
+    // The key comes from a scene file: quoted by its start only.
+    throw engine::ContentError(FileOf(language), "strings", engine::CutText(std::string(key)),
+                               "no text in language " + std::string(language));
   }
+  return found->second;
+}
+
+std::string ConsentStringTables::FileOf(std::string_view language) {
+  return std::string(ConsentStrings::kFolder) + "/" + std::string(language) + ".json";
+}
+
+ConsentStringTables::Table ConsentStringTables::Read(std::string_view language) {
+  const std::string file = FileOf(language);
+  const std::string objectPath = engine::ContentError::kWholeFile;
+  Table table;
+  auto fail = [&](std::string field, std::string problem) {
+    table.error.emplace(file, objectPath, std::move(field), std::move(problem));
+    return std::move(table);
+  };
+  engine::BoundedFileRead read = engine::ReadBoundedJsonFile(engine::Context::Current().AssetsDir() / file,
+                                                             ConsentStrings::kMaxTableBytes, kMaxNesting);
+  if (read.result == engine::BoundedFileRead::Result::Missing)
+    return fail("strings", "cannot be read: no table for language " + std::string(language));
+  if (read.result == engine::BoundedFileRead::Result::Refused) return fail(objectPath, read.problem);
+  nlohmann::json doc = nlohmann::json::parse(read.text, nullptr, false);
+  if (doc.is_discarded()) return fail(engine::ContentError::kFileText, "not valid JSON");
   if (!doc.is_object() || !doc.contains("strings") || !doc["strings"].is_object())
-    throw engine::ContentError(file, objectPath, "strings", "expected an object of texts by key");
-  const auto& strings = doc["strings"];
-  const auto found = strings.find(std::string(key));
-  if (found == strings.end() || !found->is_string() || found->get<std::string>().empty())
-    throw engine::ContentError(file, "strings", std::string(key), "no text in language " + std::string(language));
-  return found->get<std::string>();
+    return fail("strings", "expected an object of texts by key");
+  // An entry that is no text, or an empty one, reads as missing: the dialog keeps its own words.
+  for (const auto& [key, text] : doc["strings"].items())
+    if (text.is_string() && !text.get_ref<const std::string&>().empty())
+      table.texts.emplace(key, text.get<std::string>());
+  return table;
 }
 
 }  // namespace Tavrin::SDKManagement::Runtime

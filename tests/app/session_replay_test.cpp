@@ -137,12 +137,11 @@ TEST_F(SessionReplay, ASessionRecordedInAWindowReplaysHeadlessTwiceToTheSameEndA
   // The player: the German start-up shows the GDPR dialog; they tap its accept button and play on in the hub.
   auto record = Program("window-data", "window.json");
   record.insert(record.end(), {"--size", "540x960", "--record", (dir / "session.json").string()});
-  // In a sanitizer build: SDL's X11 video opens the session bus, and libdbus keeps a buffer to the end of the
-  // process, which the leak checker would count against us.
-  std::ofstream(dir / "lsan.supp") << "leak:libdbus-1.so\n";
+  // In a sanitizer build: SDL's X11 video opens the session bus, whose library leaks at exit (see the file).
+  const fs::path suppressions = fs::path(PROTOTYPES_ASSETS_DIR).parent_path() / "tests" / "lsan_suppressions.txt";
   const pid_t app = Spawn(record,
                           {x.Env(), "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null",
-                           "LSAN_OPTIONS=suppressions=" + (dir / "lsan.supp").string()},
+                           "LSAN_OPTIONS=suppressions=" + suppressions.string()},
                           dir / "window.log");
   ASSERT_GT(app, 0);
   std::string window;

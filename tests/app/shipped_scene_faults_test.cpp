@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -127,6 +128,72 @@ TEST_F(ShippedSceneFaults, APieceCountThatWouldEatAllMemoryIsRefusedWithItsRange
   EXPECT_EQ(Load("scenes/ConnectBattle.scene.json"),
             "scenes/ConnectBattle.scene.json: GameManager: ConnectBattleGameManager._startAlphabetnum: 100000000 is "
             "outside the range 0 to 1000");
+}
+
+// Every count that allocates or loops, every size the arithmetic takes and
+// the start positions of the backpack, set to a value far too large, to the
+// largest int and to a negative one: each is refused at load with its range,
+// or, where the range takes it, loads.
+TEST_F(ShippedSceneFaults, EveryBoundedFieldRefusesHugeAndNegativeValuesWithItsRange) {
+  struct Field {
+    std::string scene;
+    std::string type;
+    std::vector<std::string> at;  // keys (or array indices) from the component to the value
+    std::string shown;            // the field as the error names it
+    std::string range;
+    bool whole;
+  };
+  const std::vector<Field> fields = {
+      {"scenes/Snake.scene.json", "RopeSolver", {"substeps"}, "substeps", "1 to 64", true},
+      {"scenes/Snake.scene.json", "RopeSolver", {"contactOffset"}, "contactOffset", "0 to 100", false},
+      {"scenes/Snake.scene.json", "RopeActor", {"particleCount"}, "particleCount", "1 to 1000", true},
+      {"scenes/Snake.scene.json", "RopeActor", {"spacing"}, "spacing", "0.001 to 100", false},
+      {"scenes/Snake.scene.json", "RopeActor", {"radius"}, "radius", "0.001 to 100", false},
+      {"scenes/Snake.scene.json", "RopeTube", {"sides"}, "sides", "3 to 64", true},
+      {"scenes/Snake.scene.json", "RopeTube", {"smoothing"}, "smoothing", "0 to 16", true},
+      {"scenes/Snake.scene.json", "ParticleEffect", {"burst", "Count"}, "burst.Count", "0 to 10000", true},
+      {"scenes/Backpack.scene.json", "GameManager", {"_startObjects", "0", "Pos", "0"}, "_startObjects[0].Pos[0]",
+       "-1000 to 1000", true},
+      {"scenes/Ragdoll.scene.json", "MeshRenderer", {"segments"}, "segments", "0 to 256", true},
+      {"scenes/Backpack.scene.json", "Text", {"fontSize"}, "fontSize", "1 to 200", true},
+      {"scenes/Backpack.scene.json", "GridLayoutGroup", {"constraintCount"}, "constraintCount", "0 to 1000", true},
+  };
+  struct Value {
+    nlohmann::json value;
+    std::string shown;
+  };
+  const std::vector<Value> values = {{1e39, "1e+39"}, {2147483647, "2147483647"}, {-1, "-1"}};
+  for (const Field& f : fields) {
+    const std::string original = [&] {
+      std::ifstream in(top / "assets" / f.scene);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    for (const Value& v : values) {
+      SCOPED_TRACE(f.type + "." + f.shown + " = " + v.shown);
+      Change(f.scene, [&](nlohmann::json& doc) {
+        nlohmann::json* at = ComponentOf(doc["objects"], f.type);
+        ASSERT_NE(at, nullptr);
+        for (const std::string& key : f.at)
+          at = at->is_array() ? &(*at)[static_cast<std::size_t>(std::stoul(key))] : &(*at)[key];
+        *at = v.value;
+      });
+      std::string expected;
+      if (v.shown == "1e+39")  // past any int, and infinite as a float
+        expected = f.whole ? "1e+39 does not fit (-2147483648 to 2147483647)" : "1e+39 is out of range";
+      else if (v.shown == "-1" && f.range.starts_with("-"))
+        expected = "loaded";
+      else
+        expected = v.shown + " is outside the range " + f.range;
+      const std::string error = Load(f.scene);
+      if (expected == "loaded") {
+        EXPECT_EQ(error, "loaded");
+      } else {
+        EXPECT_TRUE(error.starts_with(f.scene + ": ")) << error;
+        EXPECT_TRUE(error.ends_with(": " + f.type + "." + f.shown + ": " + expected)) << error;
+      }
+      std::ofstream(top / "assets" / f.scene) << original;
+    }
+  }
 }
 
 }  // namespace

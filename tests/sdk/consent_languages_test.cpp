@@ -4,6 +4,7 @@
 // each dialog's texts fit their boxes in every language, drawn headless with
 // a screenshot per language and dialog kept under build/screenshots/consent/.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,30 @@ TEST(ConsentLanguages, TheDevicesLanguagePicksTheTableAndAnyOtherFallsBackToEngl
       {"ja", "en"}, {"", "en"},   {"d", "en"},  {"deu", "en"},   {"fi", "en"},    {"C", "en"},
   };
   for (const auto& [device, table] : cases) EXPECT_EQ(ConsentStrings::LanguageFor(device), table) << device;
+}
+
+TEST(ConsentLanguages, ATableIsReadOnceARunAndATableThatCannotBeReadGivesTheSameErrorWithoutReopeningIt) {
+  sdk_test::TestAssets assets;
+  assets.Write("resources/Consent/Strings/fr.json",
+               R"({"language": "fr", "strings": {"gdpr.title": "Vos données", "gdpr.body": "Corps"}})");
+  sdk_test::SdkApp app(assets.Root());
+  EXPECT_EQ(ConsentStrings::Text("fr", "gdpr.title"), "Vos données");
+  // Each dialog text asks for its key; the table read for the first one answers the others.
+  std::filesystem::remove(assets.Root() / "resources/Consent/Strings/fr.json");
+  EXPECT_EQ(ConsentStrings::Text("fr", "gdpr.body"), "Corps");
+
+  // A FIFO with no writer would block every open: it is refused once and the refusal kept.
+  ASSERT_EQ(::mkfifo((assets.Root() / "resources/Consent/Strings/de.json").c_str(), 0644), 0);
+  for (const char* key : {"gdpr.title", "gdpr.body"}) {
+    try {
+      ConsentStrings::Text("de", key);
+      ADD_FAILURE() << key;
+    } catch (const engine::ContentError& e) {
+      EXPECT_STREQ(e.what(), "resources/Consent/Strings/de.json: (file): (file): is a FIFO, not a regular file");
+    }
+    std::filesystem::remove(assets.Root() / "resources/Consent/Strings/de.json");
+    assets.Write("resources/Consent/Strings/de.json", R"({"strings": {"gdpr.title": "Ihre Daten"}})");
+  }
 }
 
 TEST(ConsentLanguages, AKeyATableLacksIsAContentErrorNamingTheLanguageAndTheKeyAndTheEnglishTextStays) {

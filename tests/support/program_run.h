@@ -44,17 +44,16 @@ class TemporaryFolder {
   std::filesystem::path _path;
 };
 
-// Runs `prototypes --headless --data-dir <dir>/data --report <dir>/report.json` followed by `args`.
+// Runs `prototypes` with exactly `args`, its output kept in <dir>; `report` is read back when it was written.
 // With `quitAfterMs`, the program is asked to quit that long after it started,
 // by SIGTERM, which SDL hands the app as the same quit event a closed window gives.
-inline ProgramRun RunPrototypes(const std::filesystem::path& dir, std::vector<std::string> args,
-                                int quitAfterMs = 0) {
+inline ProgramRun RunPrototypesWith(const std::filesystem::path& dir, std::vector<std::string> args,
+                                    const std::filesystem::path& report, int quitAfterMs = 0) {
   namespace fs = std::filesystem;
   const fs::path program = fs::path(PROTOTYPES_TEST_BINARY_DIR) / "prototypes";
-  const fs::path report = dir / "report.json", output = dir / "stdout.txt", errors = dir / "stderr.txt";
-  fs::remove(report);
-  args.insert(args.begin(),
-              {program.string(), "--headless", "--data-dir", (dir / "data").string(), "--report", report.string()});
+  const fs::path output = dir / "stdout.txt", errors = dir / "stderr.txt";
+  if (!report.empty()) fs::remove(report);
+  args.insert(args.begin(), program.string());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -75,7 +74,7 @@ inline ProgramRun RunPrototypes(const std::filesystem::path& dir, std::vector<st
   int status = 0;
   waitpid(pid, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  if (fs::exists(report)) run.report = nlohmann::json::parse(std::ifstream(report));
+  if (!report.empty() && fs::is_regular_file(report)) run.report = nlohmann::json::parse(std::ifstream(report));
   auto read = [](const fs::path& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -83,6 +82,14 @@ inline ProgramRun RunPrototypes(const std::filesystem::path& dir, std::vector<st
   run.output = read(output);
   run.errors = read(errors);
   return run;
+}
+
+// Runs `prototypes --headless --data-dir <dir>/data --report <dir>/report.json` followed by `args`.
+inline ProgramRun RunPrototypes(const std::filesystem::path& dir, std::vector<std::string> args,
+                                int quitAfterMs = 0) {
+  const std::filesystem::path report = dir / "report.json";
+  args.insert(args.begin(), {"--headless", "--data-dir", (dir / "data").string(), "--report", report.string()});
+  return RunPrototypesWith(dir, std::move(args), report, quitAfterMs);
 }
 
 // build/screenshots/ of the source tree, where tests keep the frames they checked.

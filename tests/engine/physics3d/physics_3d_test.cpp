@@ -476,6 +476,14 @@ TEST(Physics3DSettings, BrokenSettingsNameTheFileAndTheField) {
       {R"({"ignoredLayerPairs": [[-1, 2]]})",
        "f: (file): ignoredLayerPairs[0][0]: expected a layer from 0 to 31, got -1"},
       {R"({"layers": 1})", "f: (file): layers: unknown setting; known are gravity, ignoredLayerPairs"},
+      // Finite as a double, infinite as the float the world takes.
+      {R"({"gravity": [0, 1e39, 0]})", "f: (file): gravity[1]: 1e+39 is out of range"},
+      {R"({"gravity": [-1e39, 0, 0]})", "f: (file): gravity[0]: -1e+39 is out of range"},
+      // A long value is quoted by its start; a deep one is refused before anything walks it.
+      {R"({"gravity": [0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20]})",
+       "f: (file): gravity: expected an array of 3 numbers, got [0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,1... (54 "
+       "characters)"},
+      {R"({"gravity": [[[[[[[[[[0]]]]]]]]]]})", "f: (file): (json): nests deeper than 8 levels"},
   };
   for (const Case& c : cases) {
     try {
