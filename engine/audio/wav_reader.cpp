@@ -2,12 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/bounded_file.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <optional>
 
 namespace engine {
@@ -224,12 +225,12 @@ PcmSound ReadWav(std::span<const std::uint8_t> bytes, const std::string& source)
   return sound;
 }
 
-PcmSound ReadWavFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw WavError(file.string(), "cannot be opened");
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw WavError(file.string(), "read failed");
-  return ReadWav(bytes, file.string());
+PcmSound ReadWavFile(const std::filesystem::path& file, std::size_t maxBytes) {
+  const BoundedFileRead read = ReadBoundedFile(file, maxBytes);
+  if (read.result == BoundedFileRead::Result::Missing) throw WavError(file.string(), "cannot be opened");
+  if (read.result == BoundedFileRead::Result::Refused) throw WavError(file.string(), read.problem);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(read.text.data());
+  return ReadWav(std::span(bytes, read.text.size()), file.string());
 }
 
 }  // namespace engine

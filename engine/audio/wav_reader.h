@@ -47,7 +47,12 @@ struct PcmSound {
 
 // `source` names the bytes in error messages (usually the file path).
 PcmSound ReadWav(std::span<const std::uint8_t> bytes, const std::string& source);
-// Throws WavError naming the file when it cannot be read or is not a WAV we play.
-PcmSound ReadWavFile(const std::filesystem::path& file);
+// A sound file is read whole, through the bounded reader: 64 MiB is six
+// minutes of 48 kHz stereo at 32-bit float, far past any effect a scene plays.
+inline constexpr std::size_t kMaxWavFileBytes = 64 * 1024 * 1024;
+
+// Throws WavError naming the file when it cannot be read (missing, not a
+// regular file, over `maxBytes`) or is not a WAV we play.
+PcmSound ReadWavFile(const std::filesystem::path& file, std::size_t maxBytes = kMaxWavFileBytes);
 
 }  // namespace engine

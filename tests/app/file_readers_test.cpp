@@ -1,6 +1,6 @@
 // Every reader of a file that comes from outside the program (the 3D physics
 // settings, a consent string table, a render asset and a shader source, a
-// font descriptor and a face, an image, the device's zone files), given a
+// font descriptor and a face, a sound, an image, the device's zone files), given a
 // FIFO with no writer, a link to a device, a folder, a file one byte over its
 // limit and a JSON text nested far too deep: each refuses it at once with one
 // line naming the file, and the locale readers read it as absent.
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/wav_reader.h"
 #include "engine/physics3d/physics_3d_settings.h"
 #include "engine/platform/device_locale.h"
 #include "engine/render/asset_json.h"
@@ -121,6 +122,8 @@ TEST_F(FileReaders, EveryReaderRefusesAFifoADeviceAFolderAnOversizeAndADeepFileA
          std::ofstream(root / "Good.font.json") << R"({"type": "Font", "file": "hostile.ttf"})";
          return ErrorOf([&] { engine::Font::Load(root / "Good.font.json"); });
        }},
+      {"sound", "hostile.wav", false, engine::kMaxWavFileBytes,
+       [](const fs::path& root) { return ErrorOf([&] { engine::ReadWavFile(root / "hostile.wav"); }); }},
       {"image", "hostile.png", false, engine::Image::kMaxFileBytes,
        [](const fs::path& root) { return ErrorOf([&] { engine::Image::LoadPng(root / "hostile.png"); }); }},
       {"zone file", "Hostile/Zone", false, 1024 * 1024,
