@@ -98,13 +98,15 @@ void RenderSystem::Render() {
     if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
     return std::find(_cameras.begin(), _cameras.end(), a) < std::find(_cameras.begin(), _cameras.end(), b);
   });
+  // A world source adds at most a mesh copy a pass, whichever the camera culls.
+  _list.ReserveMeshCopies(_sources.size() * _drawOrder.size());
   const PassLighting lighting = CurrentLighting();
   for (Camera* camera : _drawOrder) {
     PassSettings pass = camera->MakePass(screen);
     pass.lighting = lighting;
     _list.BeginPass(pass);
     const Transform& t = camera->GetTransform();
-    DrawContext context{_list, camera, t.Position(), t.Forward()};
+    DrawContext context{_list, camera, t.Position(), t.Forward(), ViewFrustum(pass.viewProjection)};
     for (const Source& s : _sources) {
       if (s.space != DrawSpace::World) continue;
       if (s.sprite != SpritePool::kNoSlot) {
