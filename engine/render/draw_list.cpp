@@ -110,18 +110,34 @@ void DrawList::AddMesh(const Mesh& mesh, const MeshInstance& placement, const Dr
   Submit(settings, slot, static_cast<std::uint32_t>(mesh.TriangleIndexCount()), true, &mesh);
 }
 
+namespace {
+
+// Grown the way push_back grows, so a count that creeps up a little every
+// frame does not reallocate every frame.
+template <class T>
+void ReserveAtLeast(std::vector<T>& buffer, std::size_t count) {
+  if (buffer.capacity() < count) buffer.reserve(std::max(count, 2 * buffer.capacity()));
+}
+template <class T>
+void ResizeAtLeast(std::vector<T>& buffer, std::size_t count) {
+  if (buffer.size() < count) buffer.resize(std::max(count, 2 * buffer.size()));
+}
+
+}  // namespace
+
 void DrawList::ReserveMeshCopies(std::size_t copies) {
   const std::size_t items = _itemsBesideMeshes + copies;
-  _items.reserve(items);
-  _keys.reserve(items);
-  _drawOrder.reserve(items);
-  _sortedKeys.reserve(items);
-  _sortScratch.reserve(items);
-  _batches.reserve(items);  // each item starts a batch at most
-  for (auto* groups : {&_meshGroups, &_sortedMeshGroups}) groups->reserve(copies);
-  _meshCalls.reserve(copies);
-  if (_placements.size() < copies) _placements.resize(copies);
-  if (_instances.size() < copies) _instances.resize(copies);
+  ReserveAtLeast(_items, items);
+  ReserveAtLeast(_keys, items);
+  ReserveAtLeast(_drawOrder, items);
+  ReserveAtLeast(_sortedKeys, items);
+  ReserveAtLeast(_sortScratch, items);
+  ReserveAtLeast(_batches, items);  // each item starts a batch at most
+  ReserveAtLeast(_meshGroups, copies);
+  ReserveAtLeast(_sortedMeshGroups, copies);
+  ReserveAtLeast(_meshCalls, copies);
+  ResizeAtLeast(_placements, copies);
+  ResizeAtLeast(_instances, copies);
 }
 
 std::size_t DrawList::LitVertexCount() const {

@@ -250,6 +250,13 @@ void GlBackend::Draw(const DrawList& list) {
   ReportErrors();
 }
 
+void GlBackend::Prepare(const Material& material) {
+  _window.MakeCurrent();
+  _programs.Get(material.GetShader());
+  for (const MaterialProperty& p : material.Properties())
+    if (p.kind == PropertyKind::Texture) _textures.Get(p.texture.get());
+}
+
 void GlBackend::ReportErrors() {
   GLenum error = glGetError();
   if (error == GL_NO_ERROR) return;

@@ -27,6 +27,7 @@ class GlBackend : public RenderBackend {
 
   Vector2Int FrameSize() const override { return _window.FrameSize(); }
   void Draw(const DrawList& list) override;
+  void Prepare(const Material& material) override;
   void ReadPixels(Image& into) override;
 
  private:

@@ -111,6 +111,9 @@ void Mesh::SetData(std::span<const Vertex> vertices, std::span<const std::uint32
   ++_version;
   CheckIndices(triangles, vertices.size());
   if (_normals.size() != vertices.size()) _normals.clear();
+  // Grown with room to spare: a text that gains a letter now and then must not reallocate each time.
+  if (_vertices.capacity() < vertices.size()) _vertices.reserve(std::max(vertices.size(), 2 * _vertices.capacity()));
+  if (_indices.capacity() < triangles.size()) _indices.reserve(std::max(triangles.size(), 2 * _indices.capacity()));
   _vertices.assign(vertices.begin(), vertices.end());
   _indices.assign(triangles.begin(), triangles.end());
 }

@@ -5,9 +5,12 @@
 
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_director.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/null_backend.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace engine {
@@ -86,7 +89,21 @@ PassLighting RenderSystem::CurrentLighting() const {
   return lighting;
 }
 
+void RenderSystem::Prepare(Scene& scene) {
+  // A newly loaded scene is built while the one before still lives, so it
+  // never has the address of the scene last prepared.
+  _preparedScene = &scene;
+  _preparing.clear();
+  for (GameObject* root : scene.RootObjects()) root->GetComponentsInChildren(_preparing, true);
+  for (const Renderer* renderer : _preparing)
+    if (const Material* material = renderer->MaterialForDrawing()) _backend->Prepare(*material);
+}
+
 void RenderSystem::Render() {
+  if (Context::HasCurrent()) {
+    SceneDirector& scenes = Context::Current().GetScenes();
+    if (scenes.HasActiveScene() && &scenes.ActiveScene() != _preparedScene) Prepare(scenes.ActiveScene());
+  }
   WillRender.Emit();
   if (Context::HasCurrent()) Context::Current().MarkPhase(FramePhase::Draw);
   const Vector2Int screen = ScreenSize();
