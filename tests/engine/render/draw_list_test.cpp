@@ -8,6 +8,8 @@
 #include <cmath>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/content/content.h"
 #include "engine/content/scene_file.h"
@@ -359,6 +361,34 @@ TEST_F(RenderSystemTest, MeshesOutsideTheCamerasViewAreNotDrawnAndOnesThatMoveIn
   auto& backend = static_cast<engine::NullBackend&>(engine::RenderSystem::Get().Backend());
   EXPECT_EQ(backend.LastInstanceCount(), 1u);
   EXPECT_EQ(backend.LastDrawCallCount(), 1u);
+}
+
+// Counts what the render system asks a backend to get ready.
+class PreparingBackend : public engine::NullBackend {
+ public:
+  void Prepare(const Material& material) override { prepared.push_back(material.GetShader()->Name()); }
+  std::vector<std::string> prepared;
+};
+
+TEST(RenderSystemPreparing, AScenesFirstRenderReadiesWhatItsRenderersDrawWithTheInactiveOnesToo) {
+  test_support::TestApp app;
+  auto backend = std::make_unique<PreparingBackend>();
+  PreparingBackend& seen = *backend;
+  engine::RenderSystem::Get().SetBackend(std::move(backend));
+  app.Load([](engine::Scene& s) {
+    s.CreateObject("Box").AddComponent<engine::MeshRenderer>().SetPrimitive(engine::PrimitiveType::Cube);
+    // The template of an effect that plays later: inactive, so never drawn before it is copied.
+    auto& effect = s.CreateObject("Effect");
+    effect.AddComponent<engine::SpriteRenderer>();
+    effect.SetActive(false);
+  });
+  app.Step();
+  EXPECT_EQ(seen.prepared, (std::vector<std::string>{"Lit/Default", "Sprites/Default"}));
+  app.Step(3);
+  EXPECT_EQ(seen.prepared.size(), 2u) << "once per scene";
+  app.Load([](engine::Scene& s) { s.CreateObject("Other").AddComponent<engine::SpriteRenderer>(); });
+  app.Step();
+  EXPECT_EQ(seen.prepared.size(), 3u) << "and again for the next scene";
 }
 
 TEST_F(RenderSystemTest, SpritesOfOneTextureAndTheDefaultMaterialBatchTogether) {
