@@ -112,15 +112,16 @@ void DrawList::AddMesh(const Mesh& mesh, const MeshInstance& placement, const Dr
 
 namespace {
 
-// Grown the way push_back grows, so a count that creeps up a little every
-// frame does not reallocate every frame.
+// Grown with room to spare, so a count that creeps up now and then (an
+// effect or a piece added in play) does not reallocate each time.
+std::size_t RoomFor(std::size_t count, std::size_t now) { return std::max(count + count / 2 + 16, 2 * now); }
 template <class T>
 void ReserveAtLeast(std::vector<T>& buffer, std::size_t count) {
-  if (buffer.capacity() < count) buffer.reserve(std::max(count, 2 * buffer.capacity()));
+  if (buffer.capacity() < count) buffer.reserve(RoomFor(count, buffer.capacity()));
 }
 template <class T>
 void ResizeAtLeast(std::vector<T>& buffer, std::size_t count) {
-  if (buffer.size() < count) buffer.resize(std::max(count, 2 * buffer.size()));
+  if (buffer.size() < count) buffer.resize(RoomFor(count, buffer.size()));
 }
 
 }  // namespace
