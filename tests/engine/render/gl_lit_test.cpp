@@ -59,6 +59,17 @@ class GlLitTest : public render_test::HeadlessGl {
     r.GetMaterial().SetMainColor(color);
     return r;
   }
+  // A sun from above at the left, a dim ambient and a warm colour: what the cube tests shade and compare.
+  struct Lighting {
+    Vector3 travels;
+    Color ambient, albedo;
+  };
+  Lighting CubeLighting() {
+    const Lighting lighting{{-1, -2, 0.5f}, {0.2f, 0.2f, 0.2f, 1}, {0.9f, 0.7f, 0.3f, 1}};
+    Sun(lighting.travels);
+    engine::RenderSystem::Get().SetAmbientLight(lighting.ambient);
+    return lighting;
+  }
   // A rotation whose forward is `direction`: yaw about y, then pitch about x.
   static Quaternion LookAlong(Vector3 d) {
     d = d.Normalized();
@@ -87,11 +98,7 @@ class GlLitTest : public render_test::HeadlessGl {
 
 TEST_F(GlLitTest, ACubeShowsItsLitAndShadowedFacesAtTheirOwnBrightness) {
   auto& camera = PerspectiveCamera();
-  const Vector3 travels{-1, -2, 0.5f};
-  Sun(travels);
-  const Color ambient{0.2f, 0.2f, 0.2f, 1};
-  engine::RenderSystem::Get().SetAmbientLight(ambient);
-  const Color albedo{0.9f, 0.7f, 0.3f, 1};
+  const auto [travels, ambient, albedo] = CubeLighting();
   Shape("Cube", PrimitiveType::Cube, {0, 0, 0}, albedo, 45);
   Image frame = Frame();
   Keep(frame, "render-lit-cube.png");
@@ -199,11 +206,7 @@ TEST_F(GlLitTest, TheOverlayDrawsOverTheThreeDimensionalPass) {
 
 TEST_F(GlLitTest, CopiesOfOneMeshDrawInOneInstancedCallEachAtItsOwnPlaceAndShading) {
   auto& camera = PerspectiveCamera();
-  const Vector3 travels{-1, -2, 0.5f};
-  Sun(travels);
-  const Color ambient{0.2f, 0.2f, 0.2f, 1};
-  engine::RenderSystem::Get().SetAmbientLight(ambient);
-  const Color albedo{0.9f, 0.7f, 0.3f, 1};
+  const auto [travels, ambient, albedo] = CubeLighting();
   auto material = std::make_shared<engine::Material>(engine::Shader::Find("Lit/Default"));
   material->SetMainColor(albedo);
   const auto cube = engine::primitive_mesh::Create(PrimitiveType::Cube);
