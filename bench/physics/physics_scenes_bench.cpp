@@ -4,7 +4,8 @@
 // collection) set beside stepping the same Bullet world alone, and a steady
 // frame of every scene with its heap allocations. The collapsed limbs are
 // kept awake in both, so each step does the full work instead of measuring
-// sleeping bodies. The Ball, Ragdoll and Ship frames of exactly one fixed
+// sleeping bodies; the steady frames say how many draw calls and mesh
+// copies the GL backend would make of them. The Ball, Ragdoll and Ship frames of exactly one fixed
 // step each stand beside their Bullet worlds' steps alone, and the Ship's
 // frame beside a loop that only hands over its draw calls: each mesh
 // renderer's mesh, material and placement, grouped by material and mesh.
@@ -20,6 +21,8 @@
 #include "engine/physics3d/physics_3d_system.h"
 #include "engine/physics3d/rigidbody.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/null_backend.h"
+#include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "tests/games/physics/physics_test_support.h"
 #include "tests/support/allocation_counter.h"
@@ -82,6 +85,9 @@ void BM_SceneSteadyFrame(benchmark::State& state, const char* scene) {
     app.Move(0, {700, 1000});
   }
   bench_support::StepSteadyFrames(state, app, 60);
+  const auto& backend = static_cast<const engine::NullBackend&>(engine::RenderSystem::Get().Backend());
+  state.counters["draw_calls"] = static_cast<double>(backend.LastDrawCallCount());
+  state.counters["mesh_copies"] = static_cast<double>(backend.LastInstanceCount());
 }
 BENCHMARK_CAPTURE(BM_SceneSteadyFrame, Ball, "Ball")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SceneSteadyFrame, Ragdoll, "Ragdoll")->Unit(benchmark::kMicrosecond);

@@ -6,12 +6,12 @@ namespace engine {
 
 void MeshRenderer::Awake() {
   // A copy of a template shares the template's mesh; only a renderer without one generates it.
-  if (!_mesh) _mesh = primitive_mesh::Create(_primitive, _segments);
+  if (!_mesh) _mesh = primitive_mesh::Shared(_primitive, _segments);
 }
 
 void MeshRenderer::SetPrimitive(PrimitiveType type) {
   _primitive = type;
-  _mesh = primitive_mesh::Create(type, _segments);
+  _mesh = primitive_mesh::Shared(type, _segments);
 }
 
 std::string_view MeshRenderer::DefaultShader() const {

@@ -6,7 +6,10 @@
 // texture), as before lighting existed. Scene files give the mesh as a
 // generated primitive ("primitive": 1 cube, 2 sphere, 3 capsule,
 // 4 cylinder, 5 plane), made when the renderer wakes; "segments" makes the
-// round ones coarser or finer (see primitive_mesh::Create).
+// round ones coarser or finer (see primitive_mesh::Create). Renderers of
+// one primitive and segment count share its mesh (primitive_mesh::Shared),
+// so they draw as instances of it; to change a renderer's shape, give it a
+// mesh of its own with SetMesh.
 //
 // A renderer whose box lies outside the camera's view adds nothing. With a
 // shader that takes object space (the lit default does), a lit mesh is

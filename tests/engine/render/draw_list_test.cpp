@@ -363,6 +363,29 @@ TEST_F(RenderSystemTest, MeshesOutsideTheCamerasViewAreNotDrawnAndOnesThatMoveIn
   EXPECT_EQ(backend.LastDrawCallCount(), 1u);
 }
 
+TEST_F(RenderSystemTest, RenderersOfOnePrimitiveShareItsMeshAndDrawAsInstancesOfIt) {
+  MakeCamera("Camera", 0);
+  std::vector<engine::MeshRenderer*> cubes;
+  for (int i = 0; i < 3; ++i) {
+    auto& go = scene.CreateObject("Cube");
+    go.GetTransform().SetPosition({static_cast<float>(i) - 1, 0, 0});
+    cubes.push_back(&go.AddComponent<engine::MeshRenderer>());
+    cubes.back()->SetPrimitive(engine::PrimitiveType::Cube);
+  }
+  auto& coarse = scene.CreateObject("Coarse").AddComponent<engine::MeshRenderer>();
+  coarse.SetPrimitive(engine::PrimitiveType::Cylinder);
+  EXPECT_EQ(cubes[0]->GetMesh(), cubes[2]->GetMesh());
+  EXPECT_NE(coarse.GetMesh(), cubes[0]->GetMesh());
+  const DrawList& list = Frame();
+  ASSERT_EQ(list.MeshCalls().size(), 2u);
+  EXPECT_EQ(list.MeshCalls()[0].mesh, cubes[0]->GetMesh().get());
+  EXPECT_EQ(list.MeshCalls()[0].instanceCount, 3u);
+  // A mesh of its own leaves the others as they were.
+  cubes[1]->SetMesh(engine::primitive_mesh::Create(engine::PrimitiveType::Cube));
+  cubes[1]->GetMesh()->SetVertices(std::vector<engine::Vector3>(24, engine::Vector3{}));
+  EXPECT_EQ(cubes[0]->GetMesh()->LocalBounds().extents, engine::Vector3(0.5f, 0.5f, 0.5f));
+}
+
 // Counts what the render system asks a backend to get ready.
 class PreparingBackend : public engine::NullBackend {
  public:
