@@ -104,6 +104,7 @@ void DrawList::AddMesh(const Mesh& mesh, const MeshInstance& placement, const Dr
   Check(settings);
   if (!mesh.HasNormals()) throw std::invalid_argument("DrawList::AddMesh with a mesh without normals");
   if (mesh.TriangleIndexCount() == 0) return;
+  _heldMeshes = true;
   const auto slot = static_cast<std::uint32_t>(_placementCount);
   *Grow(_placements, _placementCount, 1) = placement;
   _meshGroups.push_back({settings.material->Id(), settings.mainTexture ? settings.mainTexture->Id() : 0, mesh.Id()});
@@ -127,6 +128,8 @@ void ResizeAtLeast(std::vector<T>& buffer, std::size_t count) {
 }  // namespace
 
 void DrawList::ReserveMeshCopies(std::size_t copies) {
+  // A list that never held a mesh (a 2D scene's) keeps to what its items need.
+  if (!_heldMeshes) copies = 0;
   const std::size_t items = _itemsBesideMeshes + copies;
   ReserveAtLeast(_items, items);
   ReserveAtLeast(_keys, items);

@@ -140,9 +140,9 @@ class DrawList {
   void AddMesh(const Mesh& mesh, const MeshInstance& placement, const DrawSettings& settings);
 
   // Makes room for this many mesh copies on top of what the last frame held
-  // besides them. Culling lets the copies drawn vary from frame to frame;
-  // with room for every copy that may show, a frame that sees more than any
-  // before it still allocates nothing.
+  // besides them, once any frame has held a mesh copy. Culling lets the
+  // copies drawn vary from frame to frame; with room for every copy that may
+  // show, a frame that sees more than any before it still allocates nothing.
   void ReserveMeshCopies(std::size_t copies);
 
   // Sorts and batches every pass; call once after the last Add.
@@ -247,6 +247,7 @@ class DrawList {
   std::size_t _instanceCount = 0;
   std::vector<MeshDrawCall> _meshCalls;
   std::size_t _itemsBesideMeshes = 0;  // of the last finished frame
+  bool _heldMeshes = false;            // whether any frame added a mesh copy
 
   // The drawing order as last sorted: items of each pass in order, and what it was sorted from.
   std::vector<std::uint32_t> _drawOrder;
