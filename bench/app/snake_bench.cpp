@@ -3,20 +3,27 @@
 // lying on the level's ground (colliders from the scene's 3D physics world,
 // brought up to date in the step), reported per particle per substep with
 // the heap allocations of a steady step; beside it a plain loop that only
-// integrates as many particles through as many substeps; and the whole
-// frame of a 50-particle snake crawling and steering on the null backend.
+// integrates as many particles through as many substeps; the whole frame
+// of a 50-particle snake crawling and steering on the null backend; and the
+// headline, the shipped level played whole as it ships, on its own input
+// script (steering at each strawberry in turn, the last up the ramp), frame
+// by frame with the median, 99th percentile and worst frame and the
+// allocations of every frame after the load (its first frame included).
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/registration.h"
+#include "bench/support/frame_stats.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
 #include "engine/rope/rope_actor.h"
 #include "engine/rope/rope_solver.h"
+#include "games/physics/snake_game_manager.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
 
@@ -141,6 +148,46 @@ void BM_SnakeFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SnakeFrame)->Unit(benchmark::kMicrosecond);
+
+// The level's own input script, as the app plays it: each event applied
+// before the frame it names, 720 frames at 60 a second, by which time the
+// three strawberries are eaten.
+void BM_SnakeScriptedLevel(benchmark::State& state) {
+  constexpr int kFrames = 720;
+  std::ifstream in(std::string(PROTOTYPES_ASSETS_DIR) + "/input/snake.json");
+  const nlohmann::json script = nlohmann::json::parse(in);
+  std::ifstream level(std::string(PROTOTYPES_ASSETS_DIR) + "/scenes/Snake.scene.json");
+  std::stringstream text;
+  text << level.rdbuf();
+  for (auto _ : state) {
+    test_support::TestApp app;
+    app::RegisterAllTypes(app.App());
+    app.Load([&](engine::Scene& s) { engine::LoadSceneText(s, "Snake.scene.json", text.str()); }, "Snake");
+    // The scene's first frame belongs to its load: it readies what the level draws with.
+    app.Step(1, 1.0f / 60.0f);
+    bench_support::FrameStats stats(kFrames);
+    std::size_t next = 0;
+    for (int frame = 1; frame < kFrames; ++frame) {
+      for (; next < script.size() && script[next]["frame"].get<int>() <= frame; ++next) {
+        const nlohmann::json& e = script[next];
+        const std::string phase = e["phase"];
+        if (e.contains("key")) {
+          app.Key(e["key"].get<std::string>(), phase == "down");
+          continue;
+        }
+        const int finger = e["finger"];
+        const engine::Vector2 at{e["x"].get<float>(), e["y"].get<float>()};
+        if (phase == "down") app.Down(finger, at);
+        else if (phase == "move") app.Move(finger, at);
+        else app.Up(finger, at);
+      }
+      stats.Measure([&] { app.Step(1, 1.0f / 60.0f); });
+    }
+    stats.Report(state);
+    state.counters["eaten"] = app.Scene().FindObjectOfType<SnakeGameManager>()->EatenCount();
+  }
+}
+BENCHMARK(BM_SnakeScriptedLevel)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,15 +1,17 @@
 // Frames of the connect game on the shipped scene and the null backend,
 // measured so that they cannot flatter:
-//   - a chain of 10 pieces held on a pile at rest (Box2D puts it to sleep),
-//     with the real play time of 60 s, so the once-a-second timer text
-//     redraws fall inside the measured frames; the headline;
+//   - a whole round: chains drawn and released on a script until time runs
+//     out, the frames a player meets; the headline;
+//   - a chain of 10 pieces held on a pile at rest (Box2D puts it to sleep,
+//     and a world at rest is not stepped), with the real play time of 60 s,
+//     so the once-a-second timer text redraws fall inside the measured frames;
 //   - the same with every body kept awake, as when recycled pieces keep
 //     landing on the pile;
-//   - a whole round: chains drawn and released on a script until time runs
-//     out;
-//   - beside them, the Box2D step of the same world alone, and a lean frame
-//     written by hand that does the same visible work (read the bodies,
-//     build the sprite quads sorted by texture and the chain's line).
+//   - beside them, the Box2D step of the same world alone, timed once the
+//     pile has settled, and a lean frame written by hand that does the same
+//     visible work (read the bodies, build the sprite quads sorted by texture
+//     and the chain's line), with the Box2D step when the pile is kept awake,
+//     as the real frame steps only then.
 // Every case reports the median, 99th percentile and worst frame in
 // microseconds (p50_us, p99_us, max_us) and the allocations of the measured
 // frames, counted at the malloc level so the C libraries count too. The
@@ -35,6 +37,7 @@
 #include <optional>
 #include <vector>
 
+#include "bench/support/frame_stats.h"
 #include "engine/diagnostics/debug_overlay.h"
 #include "engine/diagnostics/frame_profiler.h"
 #include "engine/diagnostics/heap_counter.h"
@@ -111,54 +114,6 @@ void WakeEveryBody() {
   });
 }
 
-// Frame times and allocations, one entry per measured frame; reserved up front so measuring allocates nothing.
-class FrameStats {
- public:
-  explicit FrameStats(std::size_t frames) {
-    _micros.reserve(frames);
-    _allocations.reserve(frames);
-  }
-  template <class Body>
-  void Measure(Body&& body) {
-    const long allocationsBefore = test_support::Allocations();
-    const auto start = std::chrono::steady_clock::now();
-    body();
-    const auto end = std::chrono::steady_clock::now();
-    _allocations.push_back(test_support::Allocations() - allocationsBefore);
-    _micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
-  }
-  void Report(benchmark::State& state) {
-    if (_micros.empty()) return;
-    std::vector<double> sorted = _micros;
-    std::sort(sorted.begin(), sorted.end());
-    auto at = [&](double q) { return sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))]; };
-    state.counters["p50_us"] = at(0.5);
-    state.counters["p99_us"] = at(0.99);
-    state.counters["max_us"] = sorted.back();
-    state.counters["worst_frame"] =
-        static_cast<double>(std::max_element(_micros.begin(), _micros.end()) - _micros.begin());
-    state.counters["frames_over_1ms"] =
-        static_cast<double>(std::count_if(_micros.begin(), _micros.end(), [](double us) { return us > 1000; }));
-    long total = 0, worst = 0;
-    for (long a : _allocations) {
-      total += a;
-      worst = std::max(worst, a);
-    }
-    state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(_allocations.size());
-    state.counters["allocs_max_frame"] = static_cast<double>(worst);
-    state.counters["frames"] = static_cast<double>(_micros.size());
-    state.counters["first_us"] = _micros.front();
-    state.counters["last_us"] = _micros.back();
-    if (std::getenv("BENCH_SLOW_FRAMES"))
-      for (std::size_t i = 0; i < _micros.size(); ++i)
-        if (_micros[i] > 3 * sorted[sorted.size() / 2]) std::fprintf(stderr, "frame %zu: %.1f us\n", i, _micros[i]);
-  }
-
- private:
-  std::vector<double> _micros;
-  std::vector<long> _allocations;
-};
-
 struct PlayingGame {
   connect_test::ConnectApp app;
   ConnectBattleGameManager* game = nullptr;
@@ -214,7 +169,7 @@ void ChainHeld(benchmark::State& state, float playTime, bool keepAwake, Tools to
   // Warm up: the chain line and the draw list reach their sizes; a resting pile falls asleep.
   for (int i = 0; i < 10; ++i) play.Frame(frames++);
   for (int i = 0; !keepAwake && AwakeBodies() > 0 && i < 500; ++i) play.Frame(frames++);
-  FrameStats stats(static_cast<std::size_t>(state.max_iterations));
+  bench_support::FrameStats stats(static_cast<std::size_t>(state.max_iterations));
   long awakeSum = 0;
   for (auto _ : state) {
     if (keepAwake) WakeEveryBody();
@@ -262,11 +217,13 @@ void PhysicsStepAlone(benchmark::State& state, bool keepAwake) {
     state.SkipWithError("no path of 10 pieces in sight of each other");
     return;
   }
-  FrameStats stats(static_cast<std::size_t>(state.max_iterations));
+  auto step = [] { engine::Physics2DSystem::Current().ForEachWorld([](b2World& world) { world.Step(kStep, 8, 3); }); };
+  // Timed on a pile that has settled, as the frames beside it are.
+  for (int i = 0; !keepAwake && AwakeBodies() > 0 && i < 1000; ++i) step();
+  bench_support::FrameStats stats(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
     if (keepAwake) WakeEveryBody();
-    stats.Measure(
-        [] { engine::Physics2DSystem::Current().ForEachWorld([](b2World& world) { world.Step(kStep, 8, 3); }); });
+    stats.Measure(step);
   }
   stats.Report(state);
   state.counters["awake_bodies"] = AwakeBodies();
@@ -286,8 +243,9 @@ BENCHMARK(BM_ConnectPhysicsStepAloneAwake)
 
 // The visible work of a chain-held frame, written by hand: read every body's
 // pose, build one world-space quad per sprite of the scene, sort the quads by
-// texture, and build the chain's line of kChain + 1 points as a ribbon.
-void BM_ConnectLeanFrame(benchmark::State& state) {
+// texture, and build the chain's line of kChain + 1 points as a ribbon; with
+// `keepAwake`, every body woken before each frame and the Box2D step first.
+void LeanFrame(benchmark::State& state, bool keepAwake) {
   PlayingGame play;
   if (!play.Start(60)) {
     state.SkipWithError("no path of 10 pieces in sight of each other");
@@ -317,9 +275,12 @@ void BM_ConnectLeanFrame(benchmark::State& state) {
   std::vector<Quad*> order(sprites.size());
   std::vector<engine::Vertex> line(2 * (kChain + 1));
   std::vector<engine::Vector3> points(kChain + 1);
-  FrameStats stats(static_cast<std::size_t>(state.max_iterations));
+  bench_support::FrameStats stats(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
+    if (keepAwake) WakeEveryBody();
     stats.Measure([&] {
+      if (keepAwake)
+        engine::Physics2DSystem::Current().ForEachWorld([](b2World& world) { world.Step(kStep, 8, 3); });
       for (std::size_t i = 0; i < sprites.size(); ++i) {
         Sprite& s = sprites[i];
         if (s.body) {
@@ -355,7 +316,14 @@ void BM_ConnectLeanFrame(benchmark::State& state) {
   stats.Report(state);
   state.counters["sprites"] = static_cast<double>(sprites.size());
 }
+void BM_ConnectLeanFrame(benchmark::State& state) { LeanFrame(state, false); }
+void BM_ConnectLeanFrameAwakeWithStep(benchmark::State& state) { LeanFrame(state, true); }
 BENCHMARK(BM_ConnectLeanFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ConnectLeanFrameAwakeWithStep)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(2000)
     ->Repetitions(5)
@@ -373,7 +341,7 @@ void BM_ConnectRound(benchmark::State& state) {
     app.LoadText(SceneText(60), "ConnectBattle");
     auto* game = app.Scene().FindObjectOfType<ConnectBattleGameManager>();
     app.Step(10, kFrame);
-    FrameStats stats(60 * 62);
+    bench_support::FrameStats stats(60 * 62);
     stats.Measure([&] {
       game->ChangeState(1);
       app.Step(1, kFrame);

@@ -1,8 +1,9 @@
 // Headless frames of 500 lit cubes under one directional light, seen by a
 // perspective camera at the portrait size 1080x1920: on Mesa's software GL
-// (collecting, uploading and rasterising) and on the null backend (the
-// engine's own share: transforming vertices and normals, sorting,
-// batching); with the heap allocations of a steady frame.
+// (collecting, uploading the placements and rasterising) and on the null
+// backend (the engine's own share: placing and culling the copies, sorting,
+// grouping them into instanced calls); with the heap allocations of a
+// steady frame.
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
@@ -66,7 +67,8 @@ void BM_Draw500LitCubesOnSoftwareGl(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
   state.counters["batches"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().Batches().size());
-  state.counters["lit_vertices"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().LitVertices().size());
+  state.counters["draw_calls"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().MeshCalls().size());
+  state.counters["lit_vertices"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().LitVertexCount());
   engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
 }
 BENCHMARK(BM_Draw500LitCubesOnSoftwareGl)->Unit(benchmark::kMillisecond);

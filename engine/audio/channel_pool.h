@@ -1,7 +1,9 @@
 #pragma once
 // Which output channel a new sound gets. A free channel is reused in the
-// order channels became free (the longest-free first); when none is free the
-// oldest non-looping sound gives up its channel. Loops are never cut: they
+// order channels became free (the longest-free first), one that last played
+// the same clip before any other, since a device channel that already holds
+// a clip starts it again without taking up anything new; when none is free
+// the oldest non-looping sound gives up its channel. Loops are never cut: they
 // stop only when asked to.
 #include <cstdint>
 #include <vector>
@@ -18,7 +20,8 @@ class ChannelPool {
     int channel = -1;        // -1: every channel holds a loop
     VoiceId stolenFrom = 0;  // the voice that lost this channel, if any
   };
-  Claim Acquire(VoiceId voice, bool loop);
+  // `clip` names what the voice plays (0: nothing to prefer).
+  Claim Acquire(VoiceId voice, bool loop, std::uint64_t clip = 0);
   void Release(int channel);
 
   int Count() const { return static_cast<int>(_channels.size()); }
@@ -28,6 +31,7 @@ class ChannelPool {
     VoiceId voice = 0;
     bool loop = false;
     std::uint64_t since = 0;  // when it was last claimed (busy) or released (free), on the pool's own count
+    std::uint64_t clip = 0;   // what it played last
   };
 
   std::vector<Channel> _channels;

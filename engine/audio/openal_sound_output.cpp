@@ -64,8 +64,12 @@ class OpenAlOutput final : public SoundOutput {
     const ALuint source = _sources[static_cast<std::size_t>(channel)];
     alSourceStop(source);
     const ALuint buffer = FindBuffer(clip);
-    _attached[static_cast<std::size_t>(channel)] = buffer;
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    // A source that holds the buffer already plays it again from the start;
+    // attaching a buffer makes OpenAL allocate its queue entry.
+    if (_attached[static_cast<std::size_t>(channel)] != buffer) {
+      _attached[static_cast<std::size_t>(channel)] = buffer;
+      alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    }
     if (buffer == 0) return;  // the upload failed and was reported: this sound stays silent
     alSourcef(source, AL_GAIN, volume);
     alSourcef(source, AL_PITCH, pitch);

@@ -80,7 +80,7 @@ SoundHandle SoundEffectPlayer::Play(const Handle<const AudioClip>& clip, float v
 void SoundEffectPlayer::Begin(Voice& voice) {
   voice.started = true;
   if (!voice.clip || _pool.Count() == 0) return;
-  const auto claim = _pool.Acquire(voice.id, voice.loop);
+  const auto claim = _pool.Acquire(voice.id, voice.loop, voice.clip->InstanceId());
   if (claim.channel < 0) {
     Log::Warning("sound: all {} channels hold loops; clip {} plays silently", _pool.Count(), ClipName(voice.clip));
     return;

@@ -43,6 +43,8 @@ float LifeFraction(float age, float lifetime) { return lifetime > 0 ? std::clamp
 
 }  // namespace
 
+ParticleEffect::ParticleEffect() : Renderer("Particles/Default"), _texture(SoftSpot()) {}
+
 // A copy takes the settings and texture, not the particles: it plays a burst of its own.
 ParticleEffect::ParticleEffect(const ParticleEffect& other)
     : Renderer(other), _burst(other._burst), _texture(other._texture) {}

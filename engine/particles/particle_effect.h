@@ -41,7 +41,9 @@ class ParticleEffect : public Renderer {
     bool PlayOnAwake = true;
   };
 
-  ParticleEffect() : Renderer("Particles/Default") {}
+  // Holds the shared soft spot from the start, so a scene's template keeps it
+  // (and its upload) alive for every burst copied from it.
+  ParticleEffect();
   ParticleEffect(const ParticleEffect& other);
 
   Burst& GetBurst() { return _burst; }

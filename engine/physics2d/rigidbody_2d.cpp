@@ -36,7 +36,9 @@ void Rigidbody2D::OnEnable() {
   _body = system.CreateBody(GetGameObject().GetScene(), def);
   system.Register(*this);
   // Colliders below move their fixtures onto this body at the next sync.
-  std::vector<Collider2D*> below;
+  // Kept between calls: a drop of many pieces enables as many bodies in one frame.
+  static std::vector<Collider2D*> below;
+  below.clear();
   GetGameObject().GetComponentsInChildren(below, true);
   for (Collider2D* c : below) c->MarkDirty();
 }

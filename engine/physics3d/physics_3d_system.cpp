@@ -238,6 +238,14 @@ void Physics3DSystem::BeforeSceneUnload(Scene& scene) {
 }
 
 void Physics3DSystem::EndOfFrame() {
+  // Colliders that move with no body (a level's ground, walls and triggers)
+  // are built at the end of the frame that made them, a scene's the frame it
+  // loads, not in the next fixed step: that step is a frame of play.
+  for (std::size_t i = 0; i < _colliders.size(); ++i) {
+    Collider& c = *_colliders[i];
+    if (!c._shape && !c._failed && (c.IsTrigger || !c.GetGameObject().GetComponentInParent<Rigidbody>()))
+      SyncCollider(c);
+  }
   // A scene replaced without the unload notice (tests load scenes directly)
   // leaves an empty world behind; drop it once nothing of it is left.
   if (_worlds.empty()) return;

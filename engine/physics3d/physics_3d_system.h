@@ -5,7 +5,9 @@
 // kinematic bodies and triggers following their transforms, layer changes,
 // joints whose bodies now exist. After the step it writes dynamic bodies'
 // poses into their transforms and updates the triggers' contents, emitting
-// their enter and exit streams.
+// their enter and exit streams. Colliders without a body (a level's ground,
+// walls and triggers) are built at the end of the frame that made them, so
+// a scene's world stands before its first fixed step.
 //
 // Other modules (the rope solver) may read a scene's Bullet world directly:
 // DynamicsWorld(scene) lives as long as the scene holds anything of it, and

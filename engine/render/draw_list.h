@@ -7,6 +7,12 @@
 // and texture into batches. Clear() keeps every buffer's capacity, so a
 // steady frame does not allocate, and a frame whose passes hold items of the
 // same keys as the last frame's keeps the last frame's order without sorting.
+//
+// Lit meshes are not copied: a mesh item names the mesh, whose buffers the
+// backend keeps on the GPU, and the copy's placement. Opaque mesh items
+// that draw one after another may swap places, since the depth test decides
+// between them: such a run is grouped by material, texture and mesh, so a
+// batch draws many copies of one mesh in one instanced call.
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -51,12 +57,37 @@ struct DrawSettings {
   float depth = 0;  // distance along the view; within one sorting order farther draws first
 };
 
+class Mesh;
+
+// Where a copy of a mesh is drawn: what the GPU reads for each instance
+// (attributes 4 to 10 of shaders that take object space).
+struct MeshInstance {
+  Matrix4x4 toWorld;
+  std::array<Vector3, 3> normalToWorld;  // columns of the inverse transpose of toWorld's upper 3x3
+
+  // The placement by `toWorld` (an affine matrix; a singular one turns normals by the identity).
+  static MeshInstance Of(const Matrix4x4& toWorld);
+};
+
+// One draw call of a mesh batch: copies of one mesh, Instances()[firstInstance] on.
+struct MeshDrawCall {
+  const Mesh* mesh;
+  std::uint32_t firstInstance;
+  std::uint32_t instanceCount;
+};
+
 struct DrawBatch {
   const Material* material;
   const Texture* mainTexture;
   std::uint32_t firstIndex;  // into Indices()
   std::uint32_t indexCount;
   bool lit = false;  // the indices count in LitVertices() rather than Vertices()
+  // A batch of meshes drawn from their own buffers (lit, and no indices of
+  // the list): these calls, MeshCalls()[firstMeshCall] on.
+  std::uint32_t firstMeshCall = 0;
+  std::uint32_t meshCallCount = 0;
+
+  bool DrawsMeshes() const { return meshCallCount > 0; }
 };
 
 struct DrawPass {
@@ -103,6 +134,16 @@ class DrawList {
   // `normals` holds one per vertex.
   void AddLit(std::span<const Vertex> vertices, std::span<const Vector3> normals,
               std::span<const std::uint32_t> indices, const Matrix4x4& toWorld, const DrawSettings& settings);
+  // Adds a copy of a mesh with normals, drawn from the mesh's own buffers,
+  // for a material whose shader takes object space. The mesh must outlive
+  // the frame's drawing.
+  void AddMesh(const Mesh& mesh, const MeshInstance& placement, const DrawSettings& settings);
+
+  // Makes room for this many mesh copies on top of what the last frame held
+  // besides them, once any frame has held a mesh copy. Culling lets the
+  // copies drawn vary from frame to frame; with room for every copy that may
+  // show, a frame that sees more than any before it still allocates nothing.
+  void ReserveMeshCopies(std::size_t copies);
 
   // Sorts and batches every pass; call once after the last Add.
   void Finish();
@@ -111,6 +152,14 @@ class DrawList {
   const std::vector<DrawBatch>& Batches() const { return _batches; }
   std::span<const Vertex> Vertices() const { return {_vertices.data(), _vertexCount}; }
   std::span<const LitVertex> LitVertices() const { return {_litVertices.data(), _litVertexCount}; }
+  // Mesh draw calls of every mesh batch, and the instances they draw, in drawing order (valid after Finish).
+  std::span<const MeshDrawCall> MeshCalls() const { return _meshCalls; }
+  std::span<const MeshDrawCall> MeshCalls(const DrawBatch& batch) const {
+    return MeshCalls().subspan(batch.firstMeshCall, batch.meshCallCount);
+  }
+  std::span<const MeshInstance> Instances() const { return {_instances.data(), _instanceCount}; }
+  // Vertices drawn lit: those of LitVertices() and every drawn copy's mesh vertices (valid after Finish).
+  std::size_t LitVertexCount() const;
   // Triangle indices in drawing order (valid after Finish).
   std::span<const std::uint32_t> Indices() const {
     if (_inSubmissionOrder) return {_indices.data(), _indexCount};
@@ -122,9 +171,16 @@ class DrawList {
  private:
   struct Item {
     DrawSettings settings;
-    std::uint32_t firstIndex;  // into _indices
+    std::uint32_t firstIndex;  // into _indices; into _placements for a mesh
     std::uint32_t indexCount;
     bool lit;
+    const Mesh* mesh = nullptr;  // set for a copy of a mesh drawn from its own buffers
+  };
+  // What an opaque mesh item is grouped by, in the order the fields compare.
+  // Ids rather than addresses, so the order does not hang on where the heap put them.
+  struct MeshGroup {
+    std::uint64_t material, mainTexture, mesh;
+    auto operator<=>(const MeshGroup&) const = default;
   };
   // A pass's drawing order: items by key, then submission.
   struct Ordered {
@@ -142,14 +198,21 @@ class DrawList {
   }
   void Check(const DrawSettings& settings) const;
   std::uint32_t AppendIndices(std::span<const std::uint32_t> indices, std::uint32_t base);
-  void Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count, bool lit = false) {
-    _items.push_back({settings, firstIndex, count, lit});
+  void Submit(const DrawSettings& settings, std::uint32_t firstIndex, std::uint32_t count, bool lit = false,
+              const Mesh* mesh = nullptr) {
+    _items.push_back({settings, firstIndex, count, lit, mesh});
     _keys.push_back(SortKey(settings.sortingOrder, settings.depth));
     _passes.back().itemCount += 1;
   }
   // Whether every pass holds as many items, with the same keys, as when the order was last sorted.
   bool SameKeysAsSorted() const;
   void SortPasses();
+  // Groups each run of opaque mesh items in a pass's drawing order; whether any moved.
+  bool GroupOpaqueMeshRuns(std::uint32_t firstItem, std::uint32_t itemCount);
+  bool IsOpaqueMesh(const Item& item) const;
+  MeshGroup GroupOf(const Item& item) const { return _meshGroups[item.firstIndex]; }
+  // Appends a mesh item's instance in drawing order, to the last batch when it draws the same.
+  void AddMeshToBatches(const Item& item, std::uint32_t firstBatchOfPass);
 
   std::vector<DrawPass> _passes;
   std::vector<Item> _items;
@@ -177,11 +240,20 @@ class DrawList {
   std::size_t _indexCount = 0;
   std::vector<std::uint32_t> _sortedIndices;
   std::size_t _sortedIndexCount = 0;
+  std::vector<MeshInstance> _placements;  // of mesh items, in submission order
+  std::size_t _placementCount = 0;
+  std::vector<MeshGroup> _meshGroups;     // of mesh items, in submission order
+  std::vector<MeshInstance> _instances;   // in drawing order
+  std::size_t _instanceCount = 0;
+  std::vector<MeshDrawCall> _meshCalls;
+  std::size_t _itemsBesideMeshes = 0;  // of the last finished frame
+  bool _heldMeshes = false;            // whether any frame added a mesh copy
 
   // The drawing order as last sorted: items of each pass in order, and what it was sorted from.
   std::vector<std::uint32_t> _drawOrder;
   std::vector<std::uint64_t> _sortedKeys;
   std::vector<std::uint32_t> _sortedPassItems;  // item count of each pass
+  std::vector<MeshGroup> _sortedMeshGroups;
   // Every pass draws in submission order (2D scenes mostly do), so the
   // indices are drawn as appended and need no sorted copy.
   bool _inSubmissionOrder = false;

@@ -5,6 +5,7 @@
 // their layer, overlay sources once, in screen pixels, after every camera.
 #include "engine/core/math/vector3.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/view_frustum.h"
 
 namespace engine {
 
@@ -15,6 +16,7 @@ struct DrawContext {
   const Camera* camera;  // null in the overlay pass
   Vector3 viewPosition;
   Vector3 viewForward;
+  ViewFrustum frustum;  // what the pass sees; sources whose bounds lie outside it need not add anything
 
   // Distance along the view, the depth that orders draws of one sorting order.
   float DepthOf(Vector3 point) const { return Vector3::Dot(point - viewPosition, viewForward); }

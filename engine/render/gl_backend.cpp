@@ -35,6 +35,7 @@ GlBackend::GlBackend(Window& window) : _window(window) {
   glGenBuffers(1, &_vertexBuffer);
   glGenBuffers(1, &_litVertexBuffer);
   glGenBuffers(1, &_indexBuffer);
+  glGenBuffers(1, &_instanceBuffer);
   glBindVertexArray(_vao);
   glBindBuffer(GL_ARRAY_BUFFER, _vertexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer);
@@ -45,8 +46,6 @@ GlBackend::GlBackend(Window& window) : _window(window) {
   glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                         reinterpret_cast<void*>(offsetof(Vertex, color)));
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, uv)));
-  // Flat vertices have no normal: a lit shader drawing them reads (0, 0, 0) and shows ambient light only.
-  glVertexAttrib4f(3, 0, 0, 0, 1);
   // The same first three attributes at the same locations, so unlit shaders draw lit vertices too.
   glBindVertexArray(_litVao);
   glBindBuffer(GL_ARRAY_BUFFER, _litVertexBuffer);
@@ -70,6 +69,7 @@ GlBackend::~GlBackend() {
   glDeleteBuffers(1, &_vertexBuffer);
   glDeleteBuffers(1, &_litVertexBuffer);
   glDeleteBuffers(1, &_indexBuffer);
+  glDeleteBuffers(1, &_instanceBuffer);
   if (_framebuffer) {
     glDeleteFramebuffers(1, &_framebuffer);
     glDeleteRenderbuffers(1, &_colorBuffer);
@@ -111,6 +111,27 @@ void GlBackend::Upload(const DrawList& list) {
                _vertexCapacity);
   UploadBuffer(GL_ELEMENT_ARRAY_BUFFER, _indexBuffer, list.Indices().data(),
                list.Indices().size() * sizeof(std::uint32_t), _indexCapacity);
+  if (!list.Instances().empty())
+    UploadBuffer(GL_ARRAY_BUFFER, _instanceBuffer, list.Instances().data(), list.Instances().size_bytes(),
+                 _instanceCapacity);
+}
+
+void GlBackend::BindStream(GLuint vertexArray) {
+  // Binding costs even when nothing changes; flat frames never switch.
+  if (vertexArray == _boundVao) return;
+  glBindVertexArray(vertexArray);
+  _boundVao = vertexArray;
+  // What the streams lack is read from the context's attribute values, not
+  // a vertex array's, and a mesh's draw may leave those undefined, so they
+  // are set again here. Flat vertices have no normal: a lit shader drawing
+  // them reads (0, 0, 0) and shows ambient light only. Geometry already in
+  // the world is placed by identity matrices.
+  glVertexAttrib4f(3, 0, 0, 0, 1);
+  for (GLuint c = 0; c < 4; ++c)
+    glVertexAttrib4f(kObjectToWorldLocation + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f,
+                     c == 3 ? 1.f : 0.f);
+  for (GLuint c = 0; c < 3; ++c)
+    glVertexAttrib3f(kNormalToWorldLocation + c, c == 0 ? 1.f : 0.f, c == 1 ? 1.f : 0.f, c == 2 ? 1.f : 0.f);
 }
 
 void GlBackend::ApplyState(const RenderState& state) {
@@ -167,18 +188,12 @@ void GlBackend::ApplyProperties(const GlProgram& program, const Material& materi
   }
 }
 
-void GlBackend::DrawBatch(const engine::DrawBatch& batch, const PassSettings& pass) {
+void GlBackend::DrawBatch(const DrawList& list, const engine::DrawBatch& batch, const PassSettings& pass) {
   const std::shared_ptr<Shader>& shader = batch.material->GetShader();
   const GlProgram& program = _programs.Get(shader);
   if (!program.program) return;
   glUseProgram(program.program);
   ApplyState(shader->State());
-  // Binding costs even when nothing changes; flat frames never switch.
-  const GLuint vao = batch.lit ? _litVao : _vao;
-  if (vao != _boundVao) {
-    glBindVertexArray(vao);
-    _boundVao = vao;
-  }
   if (program.matrixVP >= 0) glUniformMatrix4fv(program.matrixVP, 1, GL_FALSE, pass.viewProjection.m);
   const PassLighting& light = pass.lighting;
   if (program.lightDirection >= 0)
@@ -188,6 +203,16 @@ void GlBackend::DrawBatch(const engine::DrawBatch& batch, const PassSettings& pa
   if (program.ambientColor >= 0)
     glUniform4f(program.ambientColor, light.ambient.r, light.ambient.g, light.ambient.b, light.ambient.a);
   ApplyProperties(program, *batch.material, batch.mainTexture);
+  if (batch.DrawsMeshes()) {
+    for (const MeshDrawCall& call : list.MeshCalls(batch)) {
+      const GLsizei indexCount = _meshes.Bind(*call.mesh, _instanceBuffer, call.firstInstance);
+      glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(call.instanceCount));
+    }
+    _boundVao = 0;  // a mesh's own; the next stream draw binds its own again
+    return;
+  }
+  BindStream(batch.lit ? _litVao : _vao);
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
                  reinterpret_cast<void*>(static_cast<std::uintptr_t>(batch.firstIndex) * sizeof(std::uint32_t)));
 }
@@ -196,7 +221,7 @@ void GlBackend::Draw(const DrawList& list) {
   _window.MakeCurrent();
   BindTarget();
   Upload(list);
-  _boundVao = _vao;  // Upload leaves the flat one bound
+  _boundVao = 0;  // the first stream draw binds its vertex array and sets the identity placement
   glEnable(GL_SCISSOR_TEST);
   for (const DrawPass& pass : list.Passes()) {
     const PixelRect& r = pass.settings.viewport;
@@ -215,13 +240,21 @@ void GlBackend::Draw(const DrawList& list) {
       clear |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     }
     if (clear) glClear(clear);
-    for (std::uint32_t b = 0; b < pass.batchCount; ++b) DrawBatch(list.Batches()[pass.firstBatch + b], pass.settings);
+    for (std::uint32_t b = 0; b < pass.batchCount; ++b) DrawBatch(list, list.Batches()[pass.firstBatch + b], pass.settings);
   }
   glDisable(GL_SCISSOR_TEST);
   glBindVertexArray(0);
   _programs.DropUnused();
   _textures.DropUnused();
+  _meshes.DropUnused();
   ReportErrors();
+}
+
+void GlBackend::Prepare(const Material& material) {
+  _window.MakeCurrent();
+  _programs.Get(material.GetShader());
+  for (const MaterialProperty& p : material.Properties())
+    if (p.kind == PropertyKind::Texture) _textures.Get(p.texture.get());
 }
 
 void GlBackend::ReportErrors() {

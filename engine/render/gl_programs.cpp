@@ -1,6 +1,7 @@
 #include "engine/render/gl_programs.h"
 
 #include "engine/core/log.h"
+#include "engine/render/gl_meshes.h"
 
 namespace engine {
 
@@ -48,6 +49,8 @@ GlProgram BuildProgram(const Shader& shader) {
   glBindAttribLocation(program, 1, "_VertexColor");
   glBindAttribLocation(program, 2, "_TexCoord");
   glBindAttribLocation(program, 3, "_Normal");
+  glBindAttribLocation(program, kObjectToWorldLocation, "_ObjectToWorld");
+  glBindAttribLocation(program, kNormalToWorldLocation, "_NormalToWorld");
   glLinkProgram(program);
   glDeleteShader(vs);
   glDeleteShader(fs);

@@ -1,5 +1,6 @@
 #include "engine/render/line_renderer.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -18,7 +19,20 @@ constexpr float kMiterLimit = 4.0f;
 
 void LineRenderer::SetPositionCount(int count) {
   if (count < 0) throw std::out_of_range("line renderer: negative point count " + std::to_string(count));
+  ReserveScratch(static_cast<std::size_t>(count));
   _positions.resize(static_cast<std::size_t>(count));
+}
+
+void LineRenderer::ReserveScratch(std::size_t points) {
+  constexpr std::size_t kLeastRoom = 16;
+  if (_positions.capacity() >= points && _world.capacity() > points) return;
+  const std::size_t room = std::max({kLeastRoom, points + 1, 2 * _world.capacity()});
+  _positions.reserve(room);
+  _world.reserve(room);
+  _along.reserve(room);
+  _directions.reserve(room);
+  _vertices.reserve(2 * room);
+  _indices.reserve(6 * room);
 }
 
 void LineRenderer::Check(int index) const {
@@ -38,6 +52,7 @@ void LineRenderer::SetPosition(int index, Vector3 position) {
 }
 
 void LineRenderer::SetPositions(std::span<const Vector3> positions) {
+  ReserveScratch(positions.size());
   _positions.assign(positions.begin(), positions.end());
 }
 

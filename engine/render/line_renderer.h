@@ -54,6 +54,11 @@ class LineRenderer : public Renderer {
   Color _endColor = Color::White();
   bool _useWorldSpace = true;
   bool _loop = false;
+  // Makes the scratch room for `points` (and a loop's closing point), with
+  // room to spare, so a line that gains a point at a time (a chain being
+  // drawn) does not allocate at each new point.
+  void ReserveScratch(std::size_t points);
+
   // Per-frame scratch, kept so steady frames do not allocate.
   std::vector<Vector3> _world;
   std::vector<float> _along;

@@ -1,9 +1,23 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
 namespace engine {
+
+std::uint64_t Mesh::NextId() {
+  static std::atomic<std::uint64_t> next{0};
+  return ++next;
+}
+
+Mesh::Mesh(const Mesh& other)
+    : std::enable_shared_from_this<Mesh>(),
+      _vertices(other._vertices),
+      _indices(other._indices),
+      _normals(other._normals),
+      _version(other._version) {}
 
 void Mesh::Clear() {
   ++_version;
@@ -97,8 +111,25 @@ void Mesh::SetData(std::span<const Vertex> vertices, std::span<const std::uint32
   ++_version;
   CheckIndices(triangles, vertices.size());
   if (_normals.size() != vertices.size()) _normals.clear();
+  // Grown with room to spare: a text that gains a letter now and then must not reallocate each time.
+  if (_vertices.capacity() < vertices.size()) _vertices.reserve(std::max(vertices.size(), 2 * _vertices.capacity()));
+  if (_indices.capacity() < triangles.size()) _indices.reserve(std::max(triangles.size(), 2 * _indices.capacity()));
   _vertices.assign(vertices.begin(), vertices.end());
   _indices.assign(triangles.begin(), triangles.end());
+}
+
+const Bounds& Mesh::LocalBounds() const {
+  if (_boundsVersion == _version) return _bounds;
+  _boundsVersion = _version;
+  _bounds = {};
+  if (_vertices.empty()) return _bounds;
+  Vector3 low = _vertices.front().position, high = low;
+  for (const Vertex& v : _vertices) {
+    low = {std::min(low.x, v.position.x), std::min(low.y, v.position.y), std::min(low.z, v.position.z)};
+    high = {std::max(high.x, v.position.x), std::max(high.y, v.position.y), std::max(high.z, v.position.z)};
+  }
+  _bounds = Bounds::FromCorners(low, high);
+  return _bounds;
 }
 
 Vector3 Mesh::GetVertex(int index) const {

@@ -9,7 +9,11 @@
 // Setting data of the same sizes as before reuses the mesh's storage, so a
 // mesh rebuilt every frame (a rope's tube) allocates nothing once it has
 // reached its size.
+//
+// Meshes are held by shared pointers: the GPU keeps a mesh's buffers until
+// its last holder lets it go, and rebuilds them when its version moves.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -17,11 +21,17 @@
 #include "engine/core/math/vector3.h"
 #include "engine/render/color32.h"
 #include "engine/render/vertex.h"
+#include "engine/render/view_frustum.h"
 
 namespace engine {
 
-class Mesh {
+class Mesh : public std::enable_shared_from_this<Mesh> {
  public:
+  Mesh() = default;
+  // The same data, with an identity of its own.
+  Mesh(const Mesh& other);
+  Mesh& operator=(const Mesh&) = delete;
+
   void Clear();
 
   // Throws std::invalid_argument when triangles name vertices past the new count.
@@ -54,6 +64,10 @@ class Mesh {
   std::span<const Vector3> Normals() const { return _normals; }
   // Changes with every call that may change the mesh, so what is made from it can be kept until then.
   std::uint32_t Version() const { return _version; }
+  // The box around the vertices in the mesh's own space (a zero box when there are none).
+  const Bounds& LocalBounds() const;
+  // Unique for the process: what draws are grouped by.
+  std::uint64_t Id() const { return _id; }
 
  private:
   void CheckIndices(std::span<const std::uint32_t> indices, std::size_t vertexCount) const;
@@ -62,6 +76,11 @@ class Mesh {
   std::vector<std::uint32_t> _indices;
   std::vector<Vector3> _normals;
   std::uint32_t _version = 0;
+  mutable Bounds _bounds;
+  mutable std::uint32_t _boundsVersion = ~0u;  // the version _bounds was measured at
+  std::uint64_t _id = NextId();
+
+  static std::uint64_t NextId();
 };
 
 }  // namespace engine

@@ -6,12 +6,22 @@
 // texture), as before lighting existed. Scene files give the mesh as a
 // generated primitive ("primitive": 1 cube, 2 sphere, 3 capsule,
 // 4 cylinder, 5 plane), made when the renderer wakes; "segments" makes the
-// round ones coarser or finer (see primitive_mesh::Create).
+// round ones coarser or finer (see primitive_mesh::Create). Renderers of
+// one primitive and segment count share its mesh (primitive_mesh::Shared),
+// so they draw as instances of it; to change a renderer's shape, give it a
+// mesh of its own with SetMesh.
+//
+// A renderer whose box lies outside the camera's view adds nothing. With a
+// shader that takes object space (the lit default does), a lit mesh is
+// drawn from its buffers on the GPU with the node's placement, worked out
+// again only when the node or the mesh changed; other shaders get the mesh
+// carried into the world on the CPU.
 #include <memory>
 
 #include "engine/render/mesh.h"
 #include "engine/render/primitive_mesh.h"
 #include "engine/render/renderer.h"
+#include "engine/render/view_frustum.h"
 
 namespace engine {
 
@@ -38,7 +48,20 @@ class MeshRenderer : public Renderer {
   std::string_view DefaultShader() const override;
 
  private:
+  // Where the mesh stands now: its placement and its box in the world, and what they were made from.
+  struct Placement {
+    const Transform* node = nullptr;
+    std::uint32_t nodeVersion = 0;
+    const Mesh* mesh = nullptr;
+    std::uint32_t meshVersion = 0;
+    MeshInstance instance;
+    Bounds bounds;
+    Vector3 position;  // the node's, where the sorting depth is measured
+  };
+  const Placement& CurrentPlacement();
+
   std::shared_ptr<Mesh> _mesh;
+  Placement _placement;
   PrimitiveType _primitive = PrimitiveType::None;
   // Steps around a generated round primitive; 0: the default. Takes effect at the next SetPrimitive or Awake.
   int _segments = 0;

@@ -16,10 +16,16 @@ class NullBackend : public RenderBackend {
   void ReadPixels(Image& into) override;
 
   std::size_t LastBatchCount() const { return _lastBatches; }
+  // The draw calls the GL backend would make: one per batch, or one per mesh draw call of a mesh batch.
+  std::size_t LastDrawCallCount() const { return _lastDrawCalls; }
+  // Copies of meshes drawn from their own buffers.
+  std::size_t LastInstanceCount() const { return _lastInstances; }
 
  private:
   Vector2Int _frameSize;
   std::size_t _lastBatches = 0;
+  std::size_t _lastDrawCalls = 0;
+  std::size_t _lastInstances = 0;
 };
 
 }  // namespace engine

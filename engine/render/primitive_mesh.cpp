@@ -125,6 +125,28 @@ std::shared_ptr<Mesh> Create(PrimitiveType type, int segments) {
   return mesh;
 }
 
+std::shared_ptr<Mesh> Shared(PrimitiveType type, int segments) {
+  if (type == PrimitiveType::None) return nullptr;
+  struct Entry {
+    PrimitiveType type;
+    int segments;
+    std::weak_ptr<Mesh> mesh;
+  };
+  // A handful of shapes: a short list, looked up while scenes wake.
+  static std::vector<Entry> made;
+  const int steps = std::max(segments, 0);
+  for (Entry& e : made)
+    if (e.type == type && e.segments == steps) {
+      if (auto mesh = e.mesh.lock()) return mesh;
+      auto mesh = Create(type, steps);
+      e.mesh = mesh;
+      return mesh;
+    }
+  auto mesh = Create(type, steps);
+  made.push_back({type, steps, mesh});
+  return mesh;
+}
+
 void Cube(Mesh& into, Vector3 size) {
   Builder b;
   const Vector3 h = size * 0.5f;

@@ -21,6 +21,10 @@ namespace primitive_mesh {
 // quarter as many on each cap of a capsule. Small or distant objects draw
 // as well with 8 or 12 and cost a fraction of the vertices.
 std::shared_ptr<Mesh> Create(PrimitiveType type, int segments = 0);
+// The one mesh of that shape and segment count that every holder of it
+// shares, made again once no one holds it: copies of one shape then draw as
+// instances of one mesh. Change a mesh of your own (Create), not this one.
+std::shared_ptr<Mesh> Shared(PrimitiveType type, int segments = 0);
 
 // Each replaces what `into` held. Segment counts below 3 (rings below 2) are raised to that.
 void Cube(Mesh& into, Vector3 size = {1, 1, 1});

@@ -14,6 +14,9 @@ class RenderBackend {
   virtual Vector2Int FrameSize() const = 0;
   // Draws a finished list into the frame.
   virtual void Draw(const DrawList& list) = 0;
+  // Gets a material ready to draw with (its shader built, its textures
+  // uploaded), so that its first draw does not stall a frame of play.
+  virtual void Prepare(const Material& /*material*/) {}
   // Copies the last drawn frame into `into` (resized to the frame size).
   virtual void ReadPixels(Image& into) = 0;
 };

@@ -5,9 +5,12 @@
 
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_director.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/null_backend.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace engine {
@@ -86,7 +89,21 @@ PassLighting RenderSystem::CurrentLighting() const {
   return lighting;
 }
 
+void RenderSystem::Prepare(Scene& scene) {
+  // A newly loaded scene is built while the one before still lives, so it
+  // never has the address of the scene last prepared.
+  _preparedScene = &scene;
+  _preparing.clear();
+  for (GameObject* root : scene.RootObjects()) root->GetComponentsInChildren(_preparing, true);
+  for (const Renderer* renderer : _preparing)
+    if (const Material* material = renderer->MaterialForDrawing()) _backend->Prepare(*material);
+}
+
 void RenderSystem::Render() {
+  if (Context::HasCurrent()) {
+    SceneDirector& scenes = Context::Current().GetScenes();
+    if (scenes.HasActiveScene() && &scenes.ActiveScene() != _preparedScene) Prepare(scenes.ActiveScene());
+  }
   WillRender.Emit();
   if (Context::HasCurrent()) Context::Current().MarkPhase(FramePhase::Draw);
   const Vector2Int screen = ScreenSize();
@@ -98,13 +115,15 @@ void RenderSystem::Render() {
     if (a->Depth() != b->Depth()) return a->Depth() < b->Depth();
     return std::find(_cameras.begin(), _cameras.end(), a) < std::find(_cameras.begin(), _cameras.end(), b);
   });
+  // A world source adds at most a mesh copy a pass, whichever the camera culls.
+  _list.ReserveMeshCopies(_sources.size() * _drawOrder.size());
   const PassLighting lighting = CurrentLighting();
   for (Camera* camera : _drawOrder) {
     PassSettings pass = camera->MakePass(screen);
     pass.lighting = lighting;
     _list.BeginPass(pass);
     const Transform& t = camera->GetTransform();
-    DrawContext context{_list, camera, t.Position(), t.Forward()};
+    DrawContext context{_list, camera, t.Position(), t.Forward(), ViewFrustum(pass.viewProjection)};
     for (const Source& s : _sources) {
       if (s.space != DrawSpace::World) continue;
       if (s.sprite != SpritePool::kNoSlot) {

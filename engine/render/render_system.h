@@ -4,7 +4,8 @@
 // draw list: one pass per enabled camera in depth order, asking every world
 // source the camera sees, then one overlay pass in screen pixels; then the
 // backend draws it. Logic tests run on the null backend; the app installs
-// the GL backend with SetBackend.
+// the GL backend with SetBackend. The first render of a scene gets every
+// material its renderers draw with ready first (see Prepare).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,6 +23,8 @@ namespace engine {
 
 class Camera;
 class Light;
+class Renderer;
+class Scene;
 class SpriteRenderer;
 
 class RenderSystem : public Subsystem {
@@ -78,7 +81,13 @@ class RenderSystem : public Subsystem {
     std::uint32_t sprite = SpritePool::kNoSlot;  // the slot of a sprite renderer
   };
 
+  // Reads, makes and builds what the scene's renderers draw with, the
+  // inactive ones too (the templates of effects that play later).
+  void Prepare(Scene& scene);
+
   std::unique_ptr<RenderBackend> _backend;
+  const Scene* _preparedScene = nullptr;  // the active scene when Prepare last ran
+  std::vector<Renderer*> _preparing;      // scratch of Prepare
   bool _drawing = true;
   std::vector<Camera*> _cameras;
   std::vector<Camera*> _drawOrder;

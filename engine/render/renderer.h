@@ -37,6 +37,17 @@ class Renderer : public Component, public DrawSource {
 
   int DrawLayer() const override;
 
+  // The material to draw with now; null when neither a material nor the default shader exists.
+  // Asked for every renderer every frame, so the usual answer is ready here.
+  const Material* MaterialForDrawing() const {
+    if (_material) return _material.get();
+    const std::string_view shader = DefaultShader();
+    if (_defaultMaterial && shader.data() == _defaultMaterialShader.data() &&
+        shader.size() == _defaultMaterialShader.size())
+      return _defaultMaterial;
+    return FindDefaultMaterial(shader);
+  }
+
  protected:
   explicit Renderer(std::string_view defaultShader) : _defaultShader(defaultShader) {}
   // A copy shares the original's material until it asks for its own.
@@ -48,16 +59,6 @@ class Renderer : public Component, public DrawSource {
   // subclasses that keep what they submit.
   virtual void SettingsChanged() {}
 
-  // The material to draw with now; null when neither a material nor the default shader exists.
-  // Asked for every renderer every frame, so the usual answer is ready here.
-  const Material* MaterialForDrawing() const {
-    if (_material) return _material.get();
-    const std::string_view shader = DefaultShader();
-    if (_defaultMaterial && shader.data() == _defaultMaterialShader.data() &&
-        shader.size() == _defaultMaterialShader.size())
-      return _defaultMaterial;
-    return FindDefaultMaterial(shader);
-  }
   // The shader of the default material; a subclass whose geometry decides it (lit or flat) overrides this.
   virtual std::string_view DefaultShader() const { return _defaultShader; }
   // Settings for geometry whose sorting depth is measured at `at` (world).

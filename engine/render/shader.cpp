@@ -52,6 +52,13 @@ std::vector<MaterialProperty> ReadDefaults(const nlohmann::json& doc) {
   return out;
 }
 
+// The per-instance matrices are attributes the backend binds by name, so
+// naming both in the vertex source is what asks for them.
+bool ReadsObjectSpace(std::string_view vertexSource) {
+  return vertexSource.find("_ObjectToWorld") != std::string_view::npos &&
+         vertexSource.find("_NormalToWorld") != std::string_view::npos;
+}
+
 }  // namespace
 
 Shader::Shader(std::string name, std::string vertexSource, std::string fragmentSource, RenderState state,
@@ -64,6 +71,7 @@ Shader::Shader(std::string name, std::string vertexSource, std::string fragmentS
       _id(++g_nextShaderId) {
   CheckVersion(_vertexSource, _name + " (vertex)");
   CheckVersion(_fragmentSource, _name + " (fragment)");
+  _takesObjectSpace = ReadsObjectSpace(_vertexSource);
 }
 
 void Shader::ReplaceWith(const Shader& fresh) {
@@ -71,6 +79,7 @@ void Shader::ReplaceWith(const Shader& fresh) {
   _fragmentSource = fresh._fragmentSource;
   _state = fresh._state;
   _defaults = fresh._defaults;
+  _takesObjectSpace = fresh._takesObjectSpace;
   _id = ++g_nextShaderId;
 }
 

@@ -14,6 +14,11 @@
 // (world, or screen pixels for overlays, to clip space); the main texture in
 // sampler2D _MainTex; material properties in uniforms of the same names.
 // Unset samplers read white; other properties the material lacks read 0.
+// Lit shaders also get _Normal (vec3, location 3), and may take meshes in
+// their own space: a vertex shader that declares _ObjectToWorld (mat4,
+// locations 4 to 7) and _NormalToWorld (mat3, locations 8 to 10) is handed
+// each mesh's buffers as uploaded once, with the drawn copy's matrices per
+// instance; geometry already in the world comes with identity matrices.
 //
 // Every source must start with the line "#version 300 es": GL contexts
 // asked for ES 3.0 often come up as 3.2 and would accept newer shaders that
@@ -66,6 +71,8 @@ class Shader {
   const std::string& FragmentSource() const { return _fragmentSource; }
   const RenderState& State() const { return _state; }
   const std::vector<MaterialProperty>& Defaults() const { return _defaults; }
+  // Whether the vertex shader places meshes itself, from _ObjectToWorld and _NormalToWorld (see above).
+  bool TakesObjectSpace() const { return _takesObjectSpace; }
   // Unique for the process; backends key their compiled programs on it.
   std::uint64_t Id() const { return _id; }
   // Takes the sources, state and defaults of `fresh` (the same shader read
@@ -79,6 +86,7 @@ class Shader {
   std::string _fragmentSource;
   RenderState _state;
   std::vector<MaterialProperty> _defaults;
+  bool _takesObjectSpace = false;
   std::uint64_t _id;
 };
 

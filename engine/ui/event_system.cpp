@@ -23,6 +23,7 @@ void ReportHandlerError(const GameObject& target, const Component& component, co
 
 EventSystem::EventSystem() {
   _pointers.reserve(10);
+  _spareHovered.reserve(10);
   Fingers& fingers = Fingers::Current();
   _down = fingers.FingerDown.Subscribe([this](const Finger& f) { OnFingerDown(f); });
   _update = fingers.FingerUpdate.Subscribe([this](const Finger& f) { OnFingerUpdate(f); });
@@ -155,6 +156,10 @@ void EventSystem::HandleEnterExit(PointerEventData& data, GameObject* target) {
 void EventSystem::OnFingerDown(const Finger& finger) {
   if (Find(finger.Index)) return;
   PointerEventData& data = _pointers.emplace_back();
+  if (!_spareHovered.empty()) {
+    data.hovered = std::move(_spareHovered.back());
+    _spareHovered.pop_back();
+  }
   data.pointerId = finger.Index;
   data.position = finger.ScreenPosition;
   data.pressPosition = finger.ScreenPosition;
@@ -225,7 +230,8 @@ void EventSystem::OnFingerUp(const Finger& finger) {
   data->pointerPress = nullptr;
   data->rawPointerPress = nullptr;
   data->pointerDrag = nullptr;
-  HandleEnterExit(*data, nullptr);
+  HandleEnterExit(*data, nullptr);  // leaves its hovered list empty
+  _spareHovered.push_back(std::move(data->hovered));
   std::erase_if(_pointers, [&](const PointerEventData& d) { return d.pointerId == finger.Index; });
 }
 

@@ -77,6 +77,10 @@ class EventSystem : public Subsystem {
   void ProcessDrag(PointerEventData& data);
 
   std::vector<PointerEventData> _pointers;
+  // The hovered lists of lifted pointers, emptied, for the next touch to take
+  // over with their storage: a touch-down allocates nothing once the app has
+  // seen as many fingers at once.
+  std::vector<std::vector<Handle<GameObject>>> _spareHovered;
   std::vector<Canvas*> _canvases;  // scratch for the raycast order
   Subscription _down;
   Subscription _update;

@@ -23,9 +23,9 @@ Text::Text(const Text& other)
       _lineSpacing(other._lineSpacing),
       _horizontalOverflow(other._horizontalOverflow) {}
 
-void Text::SetText(std::string text) {
+void Text::SetText(std::string_view text) {
   if (_text == text) return;
-  _text = std::move(text);
+  _text.assign(text);
   SetVerticesDirty();
 }
 

@@ -8,6 +8,7 @@
 // changes and fades never lay it out again.
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/core/math/vector2.h"
 #include "engine/ui/font.h"
@@ -25,7 +26,8 @@ class Text : public Graphic {
   Text(const Text& other);
 
   const std::string& GetText() const { return _text; }
-  void SetText(std::string text);
+  // Copied into the text's own storage, which a text that changes every frame keeps reusing.
+  void SetText(std::string_view text);
   // Null: the app's default font (DejaVu Sans).
   const std::shared_ptr<Font>& GetFont() const { return _font; }
   void SetFont(std::shared_ptr<Font> font);

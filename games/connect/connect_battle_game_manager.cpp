@@ -61,6 +61,7 @@ void ConnectBattleGameManager::ReadyForPlay() {
   // work or more: the letters of the pieces, the sound device and the pieces of the drop.
   if (_alphabetTemplate && _alphabetTemplate->GetLetter()) LetterSprites::Current().MakeAlphabet();
   engine::SoundEffectPlayer::Instance();
+  _hits.reserve(8);  // a line of sight crosses its two ends and what lies between
   _readyPieces.reserve(static_cast<std::size_t>(_startAlphabetnum));
   MakeReadyPieces(_startAlphabetnum);
   // The next game's pieces are made a few a frame while the result and the title show.
@@ -70,7 +71,11 @@ void ConnectBattleGameManager::ReadyForPlay() {
 
 void ConnectBattleGameManager::SubscribeScore() {
   _score.Subscribe([this](const int& score) { _pointUI->SetText(score); });
-  _score.Subscribe([this](const int& score) { _currentScoreText->SetText("CurrentScore:" + std::to_string(score)); });
+  _score.Subscribe([this](const int& score) {
+    // Into a kept buffer: the score changes with every link cashed in.
+    _currentScoreLabel.assign("CurrentScore:").append(std::to_string(score));
+    _currentScoreText->SetText(_currentScoreLabel);
+  });
   _highScore.Subscribe([this](const int& best) {
     const std::string text = "HighScore:" + std::to_string(best);
     for (const auto& t : _highScoreTexts)
@@ -203,6 +208,7 @@ void ConnectBattleGameManager::SpawnStageObject() {
 ConnectObject& ConnectBattleGameManager::MakePiece(engine::Transform& spawnPoint) {
   engine::GameObject& copy = engine::Instantiate(_alphabetTemplate->GetGameObject(), &spawnPoint);
   ConnectObject& piece = *copy.GetComponent<ConnectObject>();
+  piece.ReserveColors();
   piece.MouseDown.Where([this](ConnectObject* const&) { return !_selectObject.Value(); })
       .Subscribe([this](ConnectObject* const& p) { SelectTarget(*p); });
   piece.MouseEnter.Where([this](ConnectObject* const&) { return static_cast<bool>(_selectObject.Value()); })
@@ -295,7 +301,7 @@ void ConnectBattleGameManager::DestroyTarget() {
     return;
   }
   for (int i = 0; i < _alphabetObjects.Count(); ++i) {
-    const Handle<ConnectObject> piece = _alphabetObjects[i];
+    Handle<ConnectObject> piece = _alphabetObjects[i];  // not const: the tween keeps its callback inline only when it can move it
     const int points = (i + 1) * kPointsPerLink;
     _deleteCount.SetValue(_deleteCount.Value() + 1);
     _score.SetValue(_score.Value() + points);

@@ -103,6 +103,7 @@ class ConnectBattleGameManager : public GameSystem::GameManager<ConnectBattleGam
   engine::Handle<engine::CanvasGroup> _resultPanel;
   std::vector<engine::Handle<engine::Text>> _highScoreTexts;
   engine::Handle<engine::Text> _currentScoreText;
+  std::string _currentScoreLabel;  // the text last given to _currentScoreText
   engine::Handle<engine::AudioClip> _connectClip;
 
   // The game's own.

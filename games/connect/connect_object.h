@@ -59,6 +59,9 @@ class ConnectObject : public engine::Component,
   void AddForce(engine::Vector2 v);
 
   const std::vector<engine::Color>& Colors() const { return _colors; }
+  // Makes room for the palette Initialize gives the piece, so that a drop of
+  // pieces made ready beforehand allocates nothing.
+  void ReserveColors() { _colors.reserve(GameSystem::Constants::Alphabet.size()); }
   engine::SpriteRenderer* GetSpriteRenderer() const { return _spriteRenderer.Get(); }
   engine::SpriteRenderer* GetLetter() const { return _letter.Get(); }
 

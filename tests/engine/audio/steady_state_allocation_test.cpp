@@ -1,8 +1,10 @@
 // Frames of a running game play sounds and end them without touching the
-// heap: the player reuses its voice and callback storage. Counted through
-// the shared allocation counter.
+// heap: the player reuses its voice and callback storage, and on the OpenAL
+// output a channel that held a clip plays it again without OpenAL attaching
+// anything new. Counted through the shared allocation counter.
 #include <gtest/gtest.h>
 
+#include "engine/audio/openal_sound_output.h"
 #include "engine/audio/sound_effect_player.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/recording_sound_player.h"
@@ -36,6 +38,25 @@ TEST(SoundEffectPlayerSteadyState, PlayingAndEndingSoundsAllocatesNothing) {
   }
   EXPECT_EQ(test_support::Allocations() - before, 0);
   EXPECT_GT(ended, 300 * 8 - 100);
+}
+
+TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputPlayingTheSameClipsAgainAllocatesNothing) {
+  test_support::TestApp app;
+  auto output = engine::OpenOpenAlOutput(8);
+  ASSERT_NE(output, nullptr) << "headless runs open OpenAL's null device";
+  auto& player = SoundEffectPlayer::Install(std::move(output));
+  const auto link = test_support::MakeSilentClip("link", 0.05f);
+  const auto cash = test_support::MakeSilentClip("cash", 0.05f);
+  // A chain's sounds: a link every four frames at a rising pitch, a cash-in now and then.
+  auto frame = [&](int f) {
+    if (f % 4 == 0) player.Play(link.get(), 1, 0, 1 + 0.05f * static_cast<float>(f % 40), false, nullptr);
+    if (f % 30 == 0) player.Play(cash.get(), 1, 0, 1, false, nullptr);
+    app.Step();
+  };
+  for (int f = 0; f < 60; ++f) frame(f);  // each clip uploaded, the channels have held both
+  const long before = test_support::Allocations();
+  for (int f = 0; f < 600; ++f) frame(f);
+  EXPECT_EQ(test_support::Allocations() - before, 0);
 }
 
 }  // namespace

@@ -277,6 +277,24 @@ TEST(Physics3D, TheRayTestFindsTheNearestColliderOnTheLayersAsked) {
   EXPECT_EQ(hits[3].collider->GetGameObject().Name(), "Far");
 }
 
+TEST(Physics3D, ASceneWorldAndItsCollidersWithoutABodyStandBeforeTheFirstFixedStep) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) {
+    Floor(s);
+    Ball(s, "Body", {0, 3, 0});
+    s.CreateObject("Zone").AddComponent<engine::BoxCollider>().IsTrigger = true;
+  });
+  app.Step(1, kStep / 4);  // the load frame: too short for a fixed step
+  const btDiscreteDynamicsWorld* world = engine::Physics3DSystem::Current().FindWorld(app.Scene());
+  ASSERT_NE(world, nullptr);
+  auto& scene = app.Scene();
+  EXPECT_NE(scene.Find("Floor")->GetComponent<engine::BoxCollider>()->CollisionObject(), nullptr);
+  EXPECT_NE(scene.Find("Zone")->GetComponent<engine::BoxCollider>()->CollisionObject(), nullptr);
+  // The ball's collider waits for its body, which the step's sync builds.
+  app.Step(1, kStep);
+  EXPECT_EQ(world->getNumCollisionObjects(), 3);
+}
+
 TEST(Physics3D, EveryCollisionObjectLeadsBackToItsCollider) {
   test_support::TestApp app;
   app.Load([](engine::Scene& s) {

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <span>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "engine/content/content.h"
 #include "engine/content/scene_file.h"
@@ -15,6 +17,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_backend.h"
+#include "engine/render/primitive_mesh.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/support/engine_types.h"
@@ -177,6 +180,74 @@ TEST(DrawListTest, LitGeometryTakesNormalsThroughTheInverseTransposeAndBatchesAp
   EXPECT_EQ(list.Indices()[list.Batches()[2].firstIndex + 3], 6u);
 }
 
+std::shared_ptr<engine::Mesh> LitCube() { return engine::primitive_mesh::Create(engine::PrimitiveType::Cube); }
+
+TEST(DrawListTest, AMeshCopyIsPlacedWhereItStandsWithNormalsTurnedByTheInverseTranspose) {
+  // The slope of the lit test above: squashing y by 2 tilts its normal towards y.
+  const float s = std::sqrt(0.5f);
+  const engine::MeshInstance squashed = engine::MeshInstance::Of(engine::Matrix4x4::TRS({5, 0, 0}, {}, {1, 0.5f, 1}));
+  const auto turn = [](const engine::MeshInstance& at, engine::Vector3 n) {
+    return (at.normalToWorld[0] * n.x + at.normalToWorld[1] * n.y + at.normalToWorld[2] * n.z).Normalized();
+  };
+  const engine::Vector3 tilted = turn(squashed, {-s, s, 0});
+  const engine::Vector3 expected = engine::Vector3{-1, 2, 0}.Normalized();
+  EXPECT_NEAR(tilted.x, expected.x, 1e-5f);
+  EXPECT_NEAR(tilted.y, expected.y, 1e-5f);
+  EXPECT_EQ(squashed.toWorld.MultiplyPoint({1, 1, 0}), engine::Vector3(6, 0.5f, 0));
+  // A mirrored node turns its normals round with it; a flattened one keeps them as they are.
+  EXPECT_NEAR(turn(engine::MeshInstance::Of(engine::Matrix4x4::TRS({}, {}, {-1, 1, 1})), {1, 0, 0}).x, -1, 1e-6f);
+  EXPECT_EQ(turn(engine::MeshInstance::Of(engine::Matrix4x4::TRS({}, {}, {1, 0, 1})), {0, 1, 0}),
+            engine::Vector3(0, 1, 0));
+}
+
+TEST(DrawListTest, NeighbouringOpaqueMeshesGroupByMaterialAndMeshWhileOthersKeepTheirPlace) {
+  auto opaque = std::make_shared<Shader>("Test/Opaque", "#version 300 es\nvoid main() {}\n",
+                                         "#version 300 es\nvoid main() {}\n",
+                                         engine::RenderState{engine::BlendMode::Off, engine::CullMode::Back, true});
+  Material a(opaque), b(opaque), seeThrough(PlainShader());
+  const auto cube = LitCube();
+  const auto ball = engine::primitive_mesh::Create(engine::PrimitiveType::Sphere);
+  DrawList list;
+  list.BeginPass({});
+  const auto at = [](float x) { return engine::MeshInstance::Of(engine::Matrix4x4::TRS({x, 0, 0}, {}, {1, 1, 1})); };
+  // Farther first: a cube, b cube, a ball, a cube; then a see-through triangle; then an a cube nearest.
+  list.AddMesh(*cube, at(1), {&a, nullptr, 0, 6});
+  list.AddMesh(*cube, at(2), {&b, nullptr, 0, 5});
+  list.AddMesh(*ball, at(3), {&a, nullptr, 0, 4});
+  list.AddMesh(*cube, at(4), {&a, nullptr, 0, 3});
+  AddTagged(list, 5, {&seeThrough, nullptr, 0, 2});
+  list.AddMesh(*cube, at(6), {&a, nullptr, 0, 1});
+  list.Finish();
+
+  const auto& batches = list.Batches();
+  ASSERT_EQ(batches.size(), 4u);
+  // The first run: a's cubes in one instanced call, a's ball, then b's cube.
+  EXPECT_EQ(batches[0].material, &a);
+  ASSERT_EQ(batches[0].meshCallCount, 2u);
+  const auto calls = list.MeshCalls(batches[0]);
+  EXPECT_EQ(calls[0].mesh, cube.get());
+  EXPECT_EQ(calls[0].instanceCount, 2u);
+  EXPECT_EQ(calls[1].mesh, ball.get());
+  EXPECT_EQ(batches[1].material, &b);
+  EXPECT_EQ(batches[1].meshCallCount, 1u);
+  // The see-through triangle stays between the runs, and the nearest cube after it.
+  EXPECT_FALSE(batches[2].DrawsMeshes());
+  EXPECT_EQ(list.Vertices()[list.Indices()[batches[2].firstIndex]].position.x, 5);
+  EXPECT_EQ(batches[3].material, &a);
+  // Each copy keeps its own placement.
+  std::vector<float> placed;
+  for (const engine::MeshDrawCall& call : list.MeshCalls())
+    for (std::uint32_t i = 0; i < call.instanceCount; ++i)
+      placed.push_back(list.Instances()[call.firstInstance + i].toWorld.m[12]);
+  EXPECT_EQ(placed, (std::vector<float>{1, 4, 3, 2, 6}));
+  EXPECT_EQ(list.LitVertexCount(), 4u * static_cast<std::size_t>(cube->VertexCount()) +
+                                       static_cast<std::size_t>(ball->VertexCount()));
+
+  // A mesh without normals has nothing to light.
+  const auto flat = std::make_shared<engine::Mesh>();
+  EXPECT_THROW(list.AddMesh(*flat, at(0), {&a}), std::invalid_argument);
+}
+
 class RenderSystemTest : public ::testing::Test {
  protected:
   engine::Camera& MakeCamera(const char* name, float depth) {
@@ -249,6 +320,98 @@ TEST_F(RenderSystemTest, RenderersDrawWhileEnabledActiveAliveAndOnAVisibleLayer)
   EXPECT_EQ(Frame().ItemCount(), 1u);
   b.SetSprite(nullptr);
   EXPECT_EQ(Frame().ItemCount(), 0u);
+}
+
+TEST_F(RenderSystemTest, MeshesOutsideTheCamerasViewAreNotDrawnAndOnesThatMoveInAre) {
+  auto& camera = MakeCamera("Camera", 0);  // orthographic, size 5, at z = -10 looking along z
+  const auto cube = LitCube();
+  struct Case {
+    const char* name;
+    engine::Vector3 at, scale;
+    bool seen;
+  };
+  const Case cases[] = {
+      {"in the middle", {0, 0, 0}, {1, 1, 1}, true},
+      {"just past the top edge, reaching in", {0, 5.4f, 0}, {1, 1, 1}, true},
+      {"above the view", {0, 6, 0}, {1, 1, 1}, false},
+      {"behind the camera", {0, 0, -12}, {1, 1, 1}, false},
+      {"far off to the side but long enough to cross it", {-30, 0, 0}, {70, 1, 1}, true},
+      {"past the far plane", {0, 0, 1000}, {1, 1, 1}, false},
+  };
+  std::vector<engine::MeshRenderer*> renderers;
+  for (const Case& c : cases) {
+    auto& go = scene.CreateObject(c.name);
+    go.GetTransform().SetPosition(c.at);
+    go.GetTransform().SetLocalScale(c.scale);
+    auto& r = go.AddComponent<engine::MeshRenderer>();
+    r.SetMesh(cube);
+    renderers.push_back(&r);
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    for (std::size_t j = 0; j < std::size(cases); ++j) renderers[j]->SetEnabled(i == j);
+    EXPECT_EQ(Frame().ItemCount(), cases[i].seen ? 1u : 0u);
+  }
+  // The one above the view moves down into it; the camera turns away from the one in the middle.
+  for (auto* r : renderers) r->SetEnabled(true);
+  renderers[2]->GetTransform().SetPosition({0, 4, 0});
+  EXPECT_EQ(Frame().ItemCount(), 4u);
+  camera.GetTransform().SetRotation(engine::Quaternion::Euler(0, 180, 0));
+  EXPECT_EQ(Frame().ItemCount(), 1u);  // only the one behind it, now before it
+  auto& backend = static_cast<engine::NullBackend&>(engine::RenderSystem::Get().Backend());
+  EXPECT_EQ(backend.LastInstanceCount(), 1u);
+  EXPECT_EQ(backend.LastDrawCallCount(), 1u);
+}
+
+TEST_F(RenderSystemTest, RenderersOfOnePrimitiveShareItsMeshAndDrawAsInstancesOfIt) {
+  MakeCamera("Camera", 0);
+  std::vector<engine::MeshRenderer*> cubes;
+  for (int i = 0; i < 3; ++i) {
+    auto& go = scene.CreateObject("Cube");
+    go.GetTransform().SetPosition({static_cast<float>(i) - 1, 0, 0});
+    cubes.push_back(&go.AddComponent<engine::MeshRenderer>());
+    cubes.back()->SetPrimitive(engine::PrimitiveType::Cube);
+  }
+  auto& coarse = scene.CreateObject("Coarse").AddComponent<engine::MeshRenderer>();
+  coarse.SetPrimitive(engine::PrimitiveType::Cylinder);
+  EXPECT_EQ(cubes[0]->GetMesh(), cubes[2]->GetMesh());
+  EXPECT_NE(coarse.GetMesh(), cubes[0]->GetMesh());
+  const DrawList& list = Frame();
+  ASSERT_EQ(list.MeshCalls().size(), 2u);
+  EXPECT_EQ(list.MeshCalls()[0].mesh, cubes[0]->GetMesh().get());
+  EXPECT_EQ(list.MeshCalls()[0].instanceCount, 3u);
+  // A mesh of its own leaves the others as they were.
+  cubes[1]->SetMesh(engine::primitive_mesh::Create(engine::PrimitiveType::Cube));
+  cubes[1]->GetMesh()->SetVertices(std::vector<engine::Vector3>(24, engine::Vector3{}));
+  EXPECT_EQ(cubes[0]->GetMesh()->LocalBounds().extents, engine::Vector3(0.5f, 0.5f, 0.5f));
+}
+
+// Counts what the render system asks a backend to get ready.
+class PreparingBackend : public engine::NullBackend {
+ public:
+  void Prepare(const Material& material) override { prepared.push_back(material.GetShader()->Name()); }
+  std::vector<std::string> prepared;
+};
+
+TEST(RenderSystemPreparing, AScenesFirstRenderReadiesWhatItsRenderersDrawWithTheInactiveOnesToo) {
+  test_support::TestApp app;
+  auto backend = std::make_unique<PreparingBackend>();
+  PreparingBackend& seen = *backend;
+  engine::RenderSystem::Get().SetBackend(std::move(backend));
+  app.Load([](engine::Scene& s) {
+    s.CreateObject("Box").AddComponent<engine::MeshRenderer>().SetPrimitive(engine::PrimitiveType::Cube);
+    // The template of an effect that plays later: inactive, so never drawn before it is copied.
+    auto& effect = s.CreateObject("Effect");
+    effect.AddComponent<engine::SpriteRenderer>();
+    effect.SetActive(false);
+  });
+  app.Step();
+  EXPECT_EQ(seen.prepared, (std::vector<std::string>{"Lit/Default", "Sprites/Default"}));
+  app.Step(3);
+  EXPECT_EQ(seen.prepared.size(), 2u) << "once per scene";
+  app.Load([](engine::Scene& s) { s.CreateObject("Other").AddComponent<engine::SpriteRenderer>(); });
+  app.Step();
+  EXPECT_EQ(seen.prepared.size(), 3u) << "and again for the next scene";
 }
 
 TEST_F(RenderSystemTest, SpritesOfOneTextureAndTheDefaultMaterialBatchTogether) {
@@ -448,7 +611,7 @@ TEST_F(RenderSystemTest, ALightAndPrimitivesFromASceneFileDrawLitAndFlatMeshesSt
   const engine::PassLighting& light = list.Passes()[0].settings.lighting;
   EXPECT_NEAR(light.direction.y, -1, 1e-5f);  // pitched down 90 degrees: shining straight down
   EXPECT_EQ(light.color, Color(2, 1, 0.5f, 1));
-  EXPECT_EQ(list.LitVertices().size(),
+  EXPECT_EQ(list.LitVertexCount(),
             24u + static_cast<std::size_t>(
                       app.Scene().Find("Ball")->GetComponent<engine::MeshRenderer>()->GetMesh()->VertexCount()));
   EXPECT_EQ(list.Vertices().size(), 3u);

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "engine/core/math/mathf.h"
 #include "engine/render/light.h"
@@ -58,6 +59,17 @@ class GlLitTest : public render_test::HeadlessGl {
     r.GetMaterial().SetMainColor(color);
     return r;
   }
+  // A sun from above at the left, a dim ambient and a warm colour: what the cube tests shade and compare.
+  struct Lighting {
+    Vector3 travels;
+    Color ambient, albedo;
+  };
+  Lighting CubeLighting() {
+    const Lighting lighting{{-1, -2, 0.5f}, {0.2f, 0.2f, 0.2f, 1}, {0.9f, 0.7f, 0.3f, 1}};
+    Sun(lighting.travels);
+    engine::RenderSystem::Get().SetAmbientLight(lighting.ambient);
+    return lighting;
+  }
   // A rotation whose forward is `direction`: yaw about y, then pitch about x.
   static Quaternion LookAlong(Vector3 d) {
     d = d.Normalized();
@@ -86,11 +98,7 @@ class GlLitTest : public render_test::HeadlessGl {
 
 TEST_F(GlLitTest, ACubeShowsItsLitAndShadowedFacesAtTheirOwnBrightness) {
   auto& camera = PerspectiveCamera();
-  const Vector3 travels{-1, -2, 0.5f};
-  Sun(travels);
-  const Color ambient{0.2f, 0.2f, 0.2f, 1};
-  engine::RenderSystem::Get().SetAmbientLight(ambient);
-  const Color albedo{0.9f, 0.7f, 0.3f, 1};
+  const auto [travels, ambient, albedo] = CubeLighting();
   Shape("Cube", PrimitiveType::Cube, {0, 0, 0}, albedo, 45);
   Image frame = Frame();
   Keep(frame, "render-lit-cube.png");
@@ -194,6 +202,59 @@ TEST_F(GlLitTest, TheOverlayDrawsOverTheThreeDimensionalPass) {
   engine::RenderSystem::Get().RemoveSource(overlay);
   ExpectPixel(frame, x, y, {0, 255, 0, 255});
   ExpectPixel(frame, x + 8, y, {255, 0, 0, 255});
+}
+
+TEST_F(GlLitTest, CopiesOfOneMeshDrawInOneInstancedCallEachAtItsOwnPlaceAndShading) {
+  auto& camera = PerspectiveCamera();
+  const auto [travels, ambient, albedo] = CubeLighting();
+  auto material = std::make_shared<engine::Material>(engine::Shader::Find("Lit/Default"));
+  material->SetMainColor(albedo);
+  const auto cube = engine::primitive_mesh::Create(PrimitiveType::Cube);
+  struct Copy {
+    Vector3 at;
+    float yaw;
+    Vector3 scale;
+  };
+  const Copy copies[] = {{{0, 0, -1.5f}, 45, {1, 1, 1}}, {{0, 0, 0}, 0, {0.6f, 0.6f, 0.6f}}, {{0, 0, 1.6f}, 0, {1, 0.5f, 1}}};
+  for (const Copy& c : copies) {
+    auto& go = scene.CreateObject("Copy");
+    go.GetTransform().SetPosition(c.at);
+    go.GetTransform().SetRotation(Quaternion::Euler(0, c.yaw, 0));
+    go.GetTransform().SetLocalScale(c.scale);
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.SetMesh(cube);
+    r.SetSharedMaterial(material);
+  }
+  Image frame = Frame();
+  Keep(frame, "render-lit-copies.png");
+  const engine::DrawList& list = engine::RenderSystem::Get().LastFrame();
+  ASSERT_EQ(list.MeshCalls().size(), 1u);
+  EXPECT_EQ(list.MeshCalls()[0].instanceCount, 3u);
+  // Each top shows where its copy stands, at the brightness of an upward face whatever the copy's turn and
+  // scale; the nearest copy's side shows it turned.
+  for (const Copy& c : copies) {
+    SCOPED_TRACE(c.at.z);
+    auto [x, y] = PixelAt(camera, c.at + Vector3{0, 0.5f * c.scale.y, 0});
+    ExpectPixel(frame, x, y, Lambert(albedo, {0, 1, 0}, travels, ambient), 3);
+  }
+  const float s = std::sqrt(0.5f);
+  auto [sx, sy] = PixelAt(camera, copies[0].at + Vector3{0.5f * s, 0, -0.5f * s});
+  ExpectPixel(frame, sx, sy, Lambert(albedo, {s, 0, -s}, travels, ambient), 3);
+}
+
+TEST_F(GlLitTest, AMeshChangedAfterItWasDrawnDrawsItsNewShape) {
+  auto& camera = PerspectiveCamera();
+  engine::RenderSystem::Get().SetAmbientLight(Color::White());
+  auto& r = Shape("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
+  const auto mesh = std::make_shared<engine::Mesh>(*r.GetMesh());
+  r.SetMesh(mesh);
+  auto [x, y] = PixelAt(camera, {0, 1.2f, 0});
+  ExpectPixel(Frame(), x, y, {0, 0, 0, 255});  // above the cube: cleared
+  // Its version moves, so the copy on the GPU is filled again before the next draw.
+  std::vector<Vector3> raised;
+  for (int i = 0; i < mesh->VertexCount(); ++i) raised.push_back(mesh->GetVertex(i) + Vector3{0, 1.2f, 0});
+  mesh->SetVertices(raised);
+  ExpectPixel(Frame(), x, y, {255, 0, 0, 255});
 }
 
 // A small scene of every primitive on a plane, kept as a PNG: each shape

@@ -95,7 +95,7 @@ TEST_F(SteadyFrame, OnTheGlBackendNothingIsAllocated) {
   Populate();
   EXPECT_EQ(AllocationsOver(20, test_support::NewAllocations), 0);
   EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), 56u);
-  EXPECT_FALSE(engine::RenderSystem::Get().LastFrame().LitVertices().empty());
+  EXPECT_GT(engine::RenderSystem::Get().LastFrame().LitVertexCount(), 0u);
 }
 
 TEST_F(SteadyFrame, OnTheNullBackendNothingIsAllocated) {
