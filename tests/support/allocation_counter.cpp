@@ -19,10 +19,16 @@ namespace test_support {
 namespace {
 std::atomic<long> g_allocations{0};
 std::atomic<long> g_newAllocations{0};
-inline void Count() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+// Constant-initialised, so reaching it from inside malloc never allocates.
+constinit thread_local long t_allocations = 0;
+inline void Count() {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  ++t_allocations;
+}
 }  // namespace
 
 long Allocations() { return g_allocations.load(std::memory_order_relaxed); }
+long ThreadAllocations() { return t_allocations; }
 long NewAllocations() { return g_newAllocations.load(std::memory_order_relaxed); }
 
 }  // namespace test_support

@@ -11,6 +11,11 @@ namespace test_support {
 // Allocations made so far, by any code on any thread.
 long Allocations();
 
+// Of those, the ones made by the calling thread: what a frame itself costs,
+// without what a library's own threads (OpenAL's mixer, a GL driver's
+// workers) allocate on their own schedule.
+long ThreadAllocations();
+
 // Of those, the ones made through operator new: the C++ code's own, without
 // what C libraries allocate for themselves (a GL driver, say).
 long NewAllocations();

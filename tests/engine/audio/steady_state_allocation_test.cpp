@@ -54,9 +54,11 @@ TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputPlayingTheSameClipsAgainAllo
     app.Step();
   };
   for (int f = 0; f < 60; ++f) frame(f);  // each clip uploaded, the channels have held both
-  const long before = test_support::Allocations();
+  // The frames' own allocations: OpenAL's mixer and event threads allocate
+  // on their own schedule, off the frame.
+  const long before = test_support::ThreadAllocations();
   for (int f = 0; f < 600; ++f) frame(f);
-  EXPECT_EQ(test_support::Allocations() - before, 0);
+  EXPECT_EQ(test_support::ThreadAllocations() - before, 0);
 }
 
 }  // namespace
