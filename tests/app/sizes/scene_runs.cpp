@@ -110,8 +110,6 @@ std::vector<FieldPart> SnakeField(SceneRun& run) {
   return {{"level around the head", ScreenRectOfWorldBox(head, {1.0f, 0.3f, 1.0f})}};
 }
 
-void WaitASecond(SceneRun& run) { run.Step(60); }
-
 // The camera fitter's title and subtitle stand inside its yellow frame: the canvas and the camera keep one
 // 9:16 frame. (The hint is an overlay of the screen's bottom edge, outside the frame on taller screens.)
 std::vector<std::string> TitlesInsideTheFrame(SceneRun& run) {
@@ -131,6 +129,8 @@ std::vector<std::string> TitlesInsideTheFrame(SceneRun& run) {
 }
 
 }  // namespace
+
+void WaitASecond(SceneRun& run) { run.Step(60); }
 
 std::vector<SceneCase> SceneCases() {
   auto none = [](SceneRun&) { return std::vector<FieldPart>{}; };

@@ -44,4 +44,27 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizes, ::testing::ValuesIn(kScreenSizes),
                            return fmt::format("{}x{}", info.param.width, info.param.height);
                          });
 
+// Every scene's own texts in each language the app ships a table for, at the narrowest frame: the same
+// checks, so a longer word than the English one cannot run past its button or into the next text.
+class ScreenLanguages : public SizesWindow<::testing::TestWithParam<const char*>> {};
+
+TEST_P(ScreenLanguages, EverySceneFitsAndReadsInTheLanguage) {
+  for (SceneCase scene : SceneCases()) {
+    if (!scene.locale.empty()) continue;  // the consent dialogs choose their own languages above
+    SCOPED_TRACE(scene.name);
+    scene.locale = GetParam();
+    scene.timezone = "UTC";
+    scene.name += std::string("-") + GetParam();
+    SceneRun run(*window, kScreenSizes[0], scene);
+    WaitASecond(run);
+    engine::Image frame;
+    for (const std::string& fault : run.DrawAndCheck("first second", frame)) ADD_FAILURE() << fault;
+    EXPECT_EQ(run.App().Log().ErrorCount(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenLanguages,
+                         ::testing::Values("de_DE", "es_ES", "fr_FR", "it_IT", "nl_NL", "pl_PL", "pt_PT", "sv_SE"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param).substr(0, 2); });
+
 }  // namespace
