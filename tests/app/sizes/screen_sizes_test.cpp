@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "games/connect/connect_battle_game_manager.h"
 #include "tests/app/sizes/scene_runs.h"
 
 namespace {
@@ -44,8 +45,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizes, ::testing::ValuesIn(kScreenSizes),
                            return fmt::format("{}x{}", info.param.width, info.param.height);
                          });
 
-// Every scene's own texts in each language the app ships a table for, at the narrowest frame: the same
-// checks, so a longer word than the English one cannot run past its button or into the next text.
+// Every scene's own texts in each language the app ships a table for, at the narrowest frame (and the
+// connect round's end): the same checks, so a longer word than the English one cannot run past its button or into the next text.
 class ScreenLanguages : public SizesWindow<::testing::TestWithParam<const char*>> {};
 
 TEST_P(ScreenLanguages, EverySceneFitsAndReadsInTheLanguage) {
@@ -59,6 +60,11 @@ TEST_P(ScreenLanguages, EverySceneFitsAndReadsInTheLanguage) {
     WaitASecond(run);
     engine::Image frame;
     for (const std::string& fault : run.DrawAndCheck("first second", frame)) ADD_FAILURE() << fault;
+    if (scene.scene == "ConnectBattle") {  // the round's end has texts of its own
+      run.Scene().FindObjectOfType<ConnectBattleGameManager>()->ChangeState(static_cast<int>(ConnectBattleGameState::Result));
+      WaitASecond(run);
+      for (const std::string& fault : run.DrawAndCheck("time up", frame)) ADD_FAILURE() << fault;
+    }
     EXPECT_EQ(run.App().Log().ErrorCount(), 0);
   }
 }
