@@ -137,9 +137,11 @@ std::vector<std::string> TutorialHeadClear(SceneRun& run) {
   const engine::Rect button(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
   std::vector<std::string> faults;
   if (title.YMin() < caption.YMax())
-    faults.push_back(fmt::format("the title reaches down to y {:.0f}, the caption up to {:.0f}", title.YMin(), caption.YMax()));
+    faults.push_back(
+        fmt::format("the title reaches down to y {:.0f}, the caption up to {:.0f}", title.YMin(), caption.YMax()));
   if (caption.YMin() < button.YMax())
-    faults.push_back(fmt::format("the caption reaches down to y {:.0f}, Button1 up to {:.0f}", caption.YMin(), button.YMax()));
+    faults.push_back(
+        fmt::format("the caption reaches down to y {:.0f}, Button1 up to {:.0f}", caption.YMin(), button.YMax()));
   return faults;
 }
 

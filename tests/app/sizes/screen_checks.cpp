@@ -207,7 +207,8 @@ std::vector<std::string> CheckFrame(engine::Scene& scene, const engine::Image& f
     if (e.text)
       for (std::size_t j = e.index; j-- > 0;) {
         const Drawn& under = drawn[j];
-        if (under.alpha < kSeen || dynamic_cast<engine::Text*>(under.graphic) || !under.rect.Contains(d.rect.Center())) continue;
+        if (under.alpha < kSeen || dynamic_cast<engine::Text*>(under.graphic) || !under.rect.Contains(d.rect.Center()))
+          continue;
         const Rect& r = under.rect;
         if (d.rect.XMin() < r.XMin() - 1 || d.rect.XMax() > r.XMax() + 1 || d.rect.YMin() < r.YMin() - 1 ||
             d.rect.YMax() > r.YMax() + 1)

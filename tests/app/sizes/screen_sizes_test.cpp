@@ -6,6 +6,7 @@
 // nothing covered by what it does not belong to, the play field whole). The
 // frames are kept under build/screenshots/sizes/<size>/, and each size's
 // played moments side by side in build/screenshots/sizes/montage-<size>.png.
+// The scenes' own texts are checked the same way in every shipped language.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
@@ -46,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizes, ::testing::ValuesIn(kScreenSizes),
                          });
 
 // Every scene's own texts in each language the app ships a table for, at the narrowest frame (and the
-// connect round's end): the same checks, so a longer word than the English one cannot run past its button or into the next text.
+// connect round's end): the same checks, so a word longer than the English one cannot run past its panel
+// or button or into the next text.
 class ScreenLanguages : public SizesWindow<::testing::TestWithParam<const char*>> {};
 
 TEST_P(ScreenLanguages, EverySceneFitsAndReadsInTheLanguage) {
@@ -61,7 +63,8 @@ TEST_P(ScreenLanguages, EverySceneFitsAndReadsInTheLanguage) {
     engine::Image frame;
     for (const std::string& fault : run.DrawAndCheck("first second", frame)) ADD_FAILURE() << fault;
     if (scene.scene == "ConnectBattle") {  // the round's end has texts of its own
-      run.Scene().FindObjectOfType<ConnectBattleGameManager>()->ChangeState(static_cast<int>(ConnectBattleGameState::Result));
+      run.Scene().FindObjectOfType<ConnectBattleGameManager>()->ChangeState(
+          static_cast<int>(ConnectBattleGameState::Result));
       WaitASecond(run);
       for (const std::string& fault : run.DrawAndCheck("time up", frame)) ADD_FAILURE() << fault;
     }
@@ -71,6 +74,8 @@ TEST_P(ScreenLanguages, EverySceneFitsAndReadsInTheLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, ScreenLanguages,
                          ::testing::Values("de_DE", "es_ES", "fr_FR", "it_IT", "nl_NL", "pl_PL", "pt_PT", "sv_SE"),
-                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param).substr(0, 2); });
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 2);
+                         });
 
 }  // namespace
