@@ -1,16 +1,19 @@
-// A running connect round and a running snake, turned from portrait to
-// landscape and back while they run: at the next frame every canvas and
-// camera follows the new size and the frame passes the matrix's checks, and
-// the game goes on exactly as it does when nothing is resized (score, time,
-// chain, pieces, rope particles, the eating effect's particles).
+// A running connect round, a running snake and a backpack board with a
+// piece dropped on it, turned from portrait to landscape and back while they
+// run: at the next frame every canvas and camera follows the new size and
+// the frame passes the matrix's checks, and the game goes on exactly as it
+// does when nothing is resized (score, time, chain, pieces, rope particles,
+// the eating effect's particles, where the dropped piece lies on the board).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/rope/rope_solver.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "games/connect/connect_battle_game_manager.h"
 #include "games/connect/connect_object.h"
@@ -124,6 +127,32 @@ void CrawlOnJ(SceneRun& run) {
 TEST_F(Resizing, ASnakeTurnedToLandscapeAndBackKeepsItsCountRopeAndParticles) {
   const auto turned = ExpectTheTurnsToChangeNothing("Snake", SnakeState, CrawlOnJ);
   EXPECT_EQ(turned.first.numbers[0], 1) << "one strawberry eaten";
+}
+
+// Where each dropped piece lies over the backpack's board, in the board's own units to a tenth: the same
+// at every screen size, since the layout scales the board and what lies on it alike.
+GameState DroppedPieces(SceneRun& run) {
+  const auto centreAndWidth = [](const engine::GameObject& go) {
+    const auto corners = go.GetNode<engine::RectTransform>()->GetWorldCorners();
+    return std::pair{((corners[0] + corners[2]) * 0.5f).XY(), corners[2].x - corners[0].x};
+  };
+  const engine::GameObject& board = *run.Scene().Find("Board");
+  const auto [boardCentre, boardWidth] = centreAndWidth(board);
+  const float units = board.GetNode<engine::RectTransform>()->SizeDelta().x / boardWidth;
+  GameState s;
+  for (const char* layer : {"BagLayer", "ItemLayer"})
+    for (engine::Transform* piece : run.Scene().Find(layer)->GetTransform().Children()) {
+      const engine::Vector2 offset = (centreAndWidth(piece->GetGameObject()).first - boardCentre) * units;
+      s.numbers.insert(s.numbers.end(), {std::round(offset.x * 10) / 10, std::round(offset.y * 10) / 10});
+    }
+  return s;
+}
+
+void DropThePiece(SceneRun& run) { run.App().Up(0, run.ScreenCentreOf("Board")); }
+
+TEST_F(Resizing, ABackpackPieceDroppedOnTheBoardStaysOnItsCellsWhenTurned) {
+  const auto turned = ExpectTheTurnsToChangeNothing("Backpack", DroppedPieces, DropThePiece);
+  EXPECT_EQ(turned.first.numbers.size(), 2u) << "one piece dropped";
 }
 
 }  // namespace

@@ -110,8 +110,6 @@ std::vector<FieldPart> SnakeField(SceneRun& run) {
   return {{"level around the head", ScreenRectOfWorldBox(head, {1.0f, 0.3f, 1.0f})}};
 }
 
-void WaitASecond(SceneRun& run) { run.Step(60); }
-
 // The camera fitter's title and subtitle stand inside its yellow frame: the canvas and the camera keep one
 // 9:16 frame. (The hint is an overlay of the screen's bottom edge, outside the frame on taller screens.)
 std::vector<std::string> TitlesInsideTheFrame(SceneRun& run) {
@@ -130,7 +128,26 @@ std::vector<std::string> TitlesInsideTheFrame(SceneRun& run) {
   return faults;
 }
 
+// The tutorial's title, its caption and the first control stand clear of one another: the title and the
+// controls lie under the guard layer's shade, out of the common checks' play.
+std::vector<std::string> TutorialHeadClear(SceneRun& run) {
+  const engine::Rect title = TextGlyphsOnScreen(*run.Scene().Find("Title")->GetComponent<engine::Text>());
+  const engine::Rect caption = TextGlyphsOnScreen(*run.Scene().Find("Caption")->GetComponent<engine::Text>());
+  const auto corners = run.Scene().Find("Button1")->GetNode<engine::RectTransform>()->GetWorldCorners();
+  const engine::Rect button(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+  std::vector<std::string> faults;
+  if (title.YMin() < caption.YMax())
+    faults.push_back(
+        fmt::format("the title reaches down to y {:.0f}, the caption up to {:.0f}", title.YMin(), caption.YMax()));
+  if (caption.YMin() < button.YMax())
+    faults.push_back(
+        fmt::format("the caption reaches down to y {:.0f}, Button1 up to {:.0f}", caption.YMin(), button.YMax()));
+  return faults;
+}
+
 }  // namespace
+
+void WaitASecond(SceneRun& run) { run.Step(60); }
 
 std::vector<SceneCase> SceneCases() {
   auto none = [](SceneRun&) { return std::vector<FieldPart>{}; };
@@ -143,7 +160,8 @@ std::vector<SceneCase> SceneCases() {
   cases.push_back({"ConnectBattle", "ConnectBattle", "", "", HoldAChain, ConnectField});
   cases.push_back({"Backpack", "Backpack", "", "", DragAPiece, BackpackField});
   cases.push_back({"Snake", "Snake", "", "", EatAStrawberry, SnakeField});
-  for (const char* scene : {"Ball", "Ragdoll", "Ship", "Tutorial"}) cases.push_back({scene, scene, "", "", WaitASecond, none});
+  for (const char* scene : {"Ball", "Ragdoll", "Ship"}) cases.push_back({scene, scene, "", "", WaitASecond, none});
+  cases.push_back({"Tutorial", "Tutorial", "", "", WaitASecond, none, TutorialHeadClear});
   cases.push_back({"CameraFit", "CameraFit", "", "", WaitASecond, none, TitlesInsideTheFrame});
   return cases;
 }

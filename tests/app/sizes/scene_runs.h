@@ -44,6 +44,9 @@ struct SceneCase {
   std::function<std::vector<std::string>(SceneRun&)> own = nullptr;
 };
 
+// A second of the scene, nothing pressed.
+void WaitASecond(SceneRun& run);
+
 // Every scene of the build list, the consent dialogs in English, German and Polish and the Californian one.
 std::vector<SceneCase> SceneCases();
 

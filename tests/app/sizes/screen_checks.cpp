@@ -203,6 +203,19 @@ std::vector<std::string> CheckFrame(engine::Scene& scene, const engine::Image& f
     const std::string name = Path(d.graphic->GetGameObject());
     if (!Inside(d.rect, screen))
       faults.push_back(fmt::format("{} {} lies outside the screen: {}", e.text ? "text" : "button", name, Show(d.rect)));
+    // A text stays on the panel or button it is drawn on: the last graphic drawn before it under its middle.
+    if (e.text)
+      for (std::size_t j = e.index; j-- > 0;) {
+        const Drawn& under = drawn[j];
+        if (under.alpha < kSeen || dynamic_cast<engine::Text*>(under.graphic) || !under.rect.Contains(d.rect.Center()))
+          continue;
+        const Rect& r = under.rect;
+        if (d.rect.XMin() < r.XMin() - 1 || d.rect.XMax() > r.XMax() + 1 || d.rect.YMin() < r.YMin() - 1 ||
+            d.rect.YMax() > r.YMax() + 1)
+          faults.push_back(fmt::format("text {} '{}' runs past {} {}: {}", name, e.text->GetText(),
+                                       Path(under.graphic->GetGameObject()), Show(r), Show(d.rect)));
+        break;
+      }
     // Covered by a later graphic that is not part of the same element.
     const engine::Transform& owner = OwnerOf(d.graphic->GetGameObject());
     for (std::size_t j = e.index + 1; j < drawn.size(); ++j) {

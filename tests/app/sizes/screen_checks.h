@@ -1,10 +1,11 @@
 #pragma once
 // What a frame of a running scene must show at any screen size, checked in
 // memory against the scene's UI and the pixels drawn: every text's glyphs on
-// the screen and clear of every other text, every button wholly on the
-// screen, no UI element covered by a graphic drawn after it that it does not
-// belong to, and every text at 4.5:1 contrast or more against the pixels
-// behind it (the frame drawn again with the texts hidden). A text or button
+// the screen and clear of every other text and within the panel or button
+// it is drawn on, every button wholly on the screen, no UI element covered
+// by a graphic drawn after it that it does not belong to, and every text at
+// 4.5:1 contrast or more against the pixels behind it (the frame drawn
+// again with the texts hidden). A text or button
 // under a later graphic that covers the whole screen (a dialog's shade, a
 // fading cover) is out of play and left out.
 #include <string>

@@ -6,10 +6,12 @@
 // nothing covered by what it does not belong to, the play field whole). The
 // frames are kept under build/screenshots/sizes/<size>/, and each size's
 // played moments side by side in build/screenshots/sizes/montage-<size>.png.
+// The scenes' own texts are checked the same way in every shipped language.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include "games/connect/connect_battle_game_manager.h"
 #include "tests/app/sizes/scene_runs.h"
 
 namespace {
@@ -42,6 +44,38 @@ TEST_P(ScreenSizes, EverySceneFitsReadsAndPlaysWhole) {
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizes, ::testing::ValuesIn(kScreenSizes),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) {
                            return fmt::format("{}x{}", info.param.width, info.param.height);
+                         });
+
+// Every scene's own texts in each language the app ships a table for, at the narrowest frame (and the
+// connect round's end): the same checks, so a word longer than the English one cannot run past its panel
+// or button or into the next text.
+class ScreenLanguages : public SizesWindow<::testing::TestWithParam<const char*>> {};
+
+TEST_P(ScreenLanguages, EverySceneFitsAndReadsInTheLanguage) {
+  for (SceneCase scene : SceneCases()) {
+    if (!scene.locale.empty()) continue;  // the consent dialogs choose their own languages above
+    SCOPED_TRACE(scene.name);
+    scene.locale = GetParam();
+    scene.timezone = "UTC";
+    scene.name += std::string("-") + GetParam();
+    SceneRun run(*window, kScreenSizes[0], scene);
+    WaitASecond(run);
+    engine::Image frame;
+    for (const std::string& fault : run.DrawAndCheck("first second", frame)) ADD_FAILURE() << fault;
+    if (scene.scene == "ConnectBattle") {  // the round's end has texts of its own
+      run.Scene().FindObjectOfType<ConnectBattleGameManager>()->ChangeState(
+          static_cast<int>(ConnectBattleGameState::Result));
+      WaitASecond(run);
+      for (const std::string& fault : run.DrawAndCheck("time up", frame)) ADD_FAILURE() << fault;
+    }
+    EXPECT_EQ(run.App().Log().ErrorCount(), 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenLanguages,
+                         ::testing::Values("de_DE", "es_ES", "fr_FR", "it_IT", "nl_NL", "pl_PL", "pt_PT", "sv_SE"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param).substr(0, 2);
                          });
 
 }  // namespace
