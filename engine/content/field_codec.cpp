@@ -2,6 +2,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
 
 #include "engine/content/prefab.h"
 #include "engine/content/type_registry.h"
@@ -185,6 +188,18 @@ void CheckEnum(const std::type_info& type, const TypeRegistry& types, const std:
 std::string EnumName(const std::type_info& type, const TypeRegistry& types) {
   const EnumInfo* info = types.FindEnum(type);
   return info ? info->Name() : DemangledTypeName(type);
+}
+
+nlohmann::json WriteFloat(float value) {
+  if (value == 0) return 0.0;  // -0 too: a file need not tell the two apart
+  // fmt writes the shortest text that reads back as the same float.
+  return std::strtod(fmt::format("{}", value).c_str(), nullptr);
+}
+
+nlohmann::json WriteFloats(std::initializer_list<float> values) {
+  nlohmann::json out = nlohmann::json::array();
+  for (float v : values) out.push_back(WriteFloat(v));
+  return out;
 }
 
 ReferenceForm ReadReference(const nlohmann::json& value, ReadContext& ctx, bool objectsAllowed, bool componentAllowed) {

@@ -34,6 +34,7 @@
 //   references    handles to objects, components and assets; shared assets
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -72,6 +73,9 @@ void ReadFloats(const nlohmann::json& value, ReadContext& ctx, float* out, std::
 void ReadInts(const nlohmann::json& value, ReadContext& ctx, int* out, std::size_t count, const char* shape);
 Quaternion ReadQuaternion(const nlohmann::json& value, ReadContext& ctx);
 Color ReadColor(const nlohmann::json& value, ReadContext& ctx);
+// A float as the shortest number that reads back as it: 0.2f writes 0.2, not 0.20000000298023224.
+nlohmann::json WriteFloat(float value);
+nlohmann::json WriteFloats(std::initializer_list<float> values);
 // A registered enumeration's value by name, or by its number within [min, max].
 std::int64_t ReadEnum(const std::type_info& type, const nlohmann::json& value, ReadContext& ctx, std::int64_t min,
                       std::int64_t max);
@@ -195,7 +199,10 @@ struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> : content_de
     field = static_cast<F>(content_detail::ReadNumber(value, ctx, static_cast<double>(std::numeric_limits<F>::max())));
   }
   static std::string TypeName(const TypeRegistry&) { return sizeof(F) == sizeof(float) ? "float" : "double"; }
-  static nlohmann::json Write(F field, const TypeRegistry&) { return field; }
+  static nlohmann::json Write(F field, const TypeRegistry&) {
+    if constexpr (std::is_same_v<F, float>) return content_detail::WriteFloat(field);
+    else return field;
+  }
 };
 
 template <>
@@ -216,7 +223,7 @@ struct FieldCodec<Vector2> : content_detail::ValueCodec {
     field = {xy[0], xy[1]};
   }
   static std::string TypeName(const TypeRegistry&) { return "Vector2"; }
-  static nlohmann::json Write(Vector2 field, const TypeRegistry&) { return {field.x, field.y}; }
+  static nlohmann::json Write(Vector2 field, const TypeRegistry&) { return content_detail::WriteFloats({field.x, field.y}); }
 };
 
 template <>
@@ -227,7 +234,7 @@ struct FieldCodec<Vector3> : content_detail::ValueCodec {
     field = {xyz[0], xyz[1], xyz[2]};
   }
   static std::string TypeName(const TypeRegistry&) { return "Vector3"; }
-  static nlohmann::json Write(Vector3 field, const TypeRegistry&) { return {field.x, field.y, field.z}; }
+  static nlohmann::json Write(Vector3 field, const TypeRegistry&) { return content_detail::WriteFloats({field.x, field.y, field.z}); }
 };
 
 template <>
@@ -247,7 +254,7 @@ struct FieldCodec<Quaternion> : content_detail::ValueCodec {
     field = content_detail::ReadQuaternion(value, ctx);
   }
   static std::string TypeName(const TypeRegistry&) { return "Quaternion"; }
-  static nlohmann::json Write(Quaternion field, const TypeRegistry&) { return {field.x, field.y, field.z, field.w}; }
+  static nlohmann::json Write(Quaternion field, const TypeRegistry&) { return content_detail::WriteFloats({field.x, field.y, field.z, field.w}); }
 };
 
 template <>
@@ -258,7 +265,7 @@ struct FieldCodec<Rect> : content_detail::ValueCodec {
     field = {r[0], r[1], r[2], r[3]};
   }
   static std::string TypeName(const TypeRegistry&) { return "Rect"; }
-  static nlohmann::json Write(Rect field, const TypeRegistry&) { return {field.x, field.y, field.width, field.height}; }
+  static nlohmann::json Write(Rect field, const TypeRegistry&) { return content_detail::WriteFloats({field.x, field.y, field.width, field.height}); }
 };
 
 template <>
@@ -267,7 +274,7 @@ struct FieldCodec<Color> : content_detail::ValueCodec {
     field = content_detail::ReadColor(value, ctx);
   }
   static std::string TypeName(const TypeRegistry&) { return "Color"; }
-  static nlohmann::json Write(Color field, const TypeRegistry&) { return {field.r, field.g, field.b, field.a}; }
+  static nlohmann::json Write(Color field, const TypeRegistry&) { return content_detail::WriteFloats({field.r, field.g, field.b, field.a}); }
 };
 
 // ---- containers ----

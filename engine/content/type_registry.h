@@ -25,7 +25,9 @@
 //   types.Node<RectTransform>("RectTransform").Base<Transform>().Field("_anchorMin", &RectTransform::_anchorMin);
 //   types.Struct<SceneObject>("SceneObject").Field("m_SceneName", &SceneObject::m_SceneName);
 //
-// Fields with a setter instead of a member: .Setter("position", &Transform::SetLocalPosition).
+// Fields with a setter instead of a member: .Setter("position", &Transform::SetLocalPosition),
+// with the matching getter when there is one, so the value can be read back
+// (the defaults of --list-types): .Setter("position", &Transform::SetLocalPosition, &Transform::LocalPosition).
 // An enumeration a field holds registers its names first, in the module that
 // declares it; files then write the name ("primitive": "Capsule"), and the
 // number of an older file still loads:
@@ -231,6 +233,19 @@ class TypeBuilder {
                     {}};
     MarkNumeric<Value>(field);
     _info.AddField(std::move(field));
+    return *this;
+  }
+
+  // The same, with the getter that reads the value back.
+  template <class V, class C, class G, class D>
+  TypeBuilder& Setter(std::string name, void (C::*set)(V), G (D::*get)() const) {
+    using Value = std::remove_cvref_t<V>;
+    static_assert(std::is_base_of_v<D, T> && std::is_same_v<std::remove_cvref_t<G>, Value>,
+                  "the getter belongs to T and returns what the setter takes");
+    Setter(std::move(name), set);
+    LastField("Setter").write = [get](void* object, const TypeRegistry& types) {
+      return FieldCodec<Value>::Write((Self(object)->*get)(), types);
+    };
     return *this;
   }
 
