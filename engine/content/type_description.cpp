@@ -12,16 +12,6 @@ namespace engine {
 
 namespace {
 
-const char* KindLabel(TypeKind kind) {
-  switch (kind) {
-    case TypeKind::Component: return "component";
-    case TypeKind::Asset: return "asset";
-    case TypeKind::Node: return "node";
-    case TypeKind::Struct: return "struct";
-  }
-  return "type";
-}
-
 // An object of a type as its constructor makes it, to read the defaults from;
 // a component or node lives on an object of a scene that is never woken.
 struct Sample {
@@ -79,7 +69,7 @@ std::string DescribeEnum(const EnumInfo& enumeration) {
 }
 
 std::string DescribeFields(const TypeInfo& type, const TypeRegistry& types) {
-  std::string text = type.Name() + " (" + KindLabel(type.Kind());
+  std::string text = type.Name() + " (" + KindName(type.Kind());
   if (type.Base()) text += ", derives from " + type.Base()->Name();
   if (!type.CanCreate()) text += ", abstract: files name its derived types";
   text += ")\n";
@@ -98,7 +88,7 @@ std::string DescribeFields(const TypeInfo& type, const TypeRegistry& types) {
 std::string DescribeTypes(const TypeRegistry& types) {
   std::vector<std::pair<int, std::string>> lines;  // kind order, then the line
   for (const auto& type : types.Types()) {
-    std::string line = fmt::format("{:<11}{}", KindLabel(type->Kind()), type->Name());
+    std::string line = fmt::format("{:<11}{}", KindName(type->Kind()), type->Name());
     if (type->Base()) line += " : " + type->Base()->Name();
     if (!type->CanCreate()) line += " (abstract)";
     lines.emplace_back(static_cast<int>(type->Kind()), std::move(line));

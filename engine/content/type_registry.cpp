@@ -34,16 +34,6 @@ bool IsReserved(TypeKind kind, std::string_view key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-const char* KindName(TypeKind kind) {
-  switch (kind) {
-    case TypeKind::Component: return "component";
-    case TypeKind::Asset: return "asset";
-    case TypeKind::Node: return "node";
-    case TypeKind::Struct: return "struct";
-  }
-  return "type";
-}
-
 // Bases first, this type last.
 std::vector<const TypeInfo*> Lineage(const TypeInfo& type) {
   std::vector<const TypeInfo*> chain;
@@ -65,6 +55,16 @@ std::string Demangled(const char* mangled) {
 }  // namespace
 
 std::string DemangledTypeName(std::type_index type) { return Demangled(type.name()); }
+
+const char* KindName(TypeKind kind) {
+  switch (kind) {
+    case TypeKind::Component: return "component";
+    case TypeKind::Asset: return "asset";
+    case TypeKind::Node: return "node";
+    case TypeKind::Struct: return "struct";
+  }
+  return "type";
+}
 
 bool TypeInfo::IsOrDerivesFrom(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->_base)

@@ -80,6 +80,8 @@
 namespace engine {
 
 enum class TypeKind { Component, Asset, Node, Struct };
+// "component", "asset", "node", "struct".
+const char* KindName(TypeKind kind);
 
 // A type's own name without namespaces: "Piece" for games::Piece.
 std::string DemangledTypeName(std::type_index type);

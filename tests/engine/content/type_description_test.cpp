@@ -43,6 +43,13 @@ TEST(TypeDescription, OneTypeShowsEachFieldsFormRangeRequirementAndDefault) {
             "  Calm    0\n"
             "  Angry   1\n"
             "  Sleepy  2\n");
+  // A setter registered with its getter reads its default back.
+  EXPECT_EQ(engine::DescribeType(types, "Transform"),
+            "Transform (node)\n"
+            "  position    Vector3, default [0.0,0.0,0.0]\n"
+            "  rotation    Vector3, default [0.0,0.0,0.0]\n"
+            "  quaternion  Quaternion, default [0.0,0.0,0.0,1.0]\n"
+            "  scale       Vector3, default [1.0,1.0,1.0]\n");
   EXPECT_EQ(engine::DescribeType(types, "Nothing"), std::nullopt);
 }
 

@@ -10,32 +10,16 @@
 #include "engine/physics3d/box_collider.h"
 #include "engine/physics3d/physics.h"
 #include "engine/render/camera.h"
-#include "engine/ui/event_system.h"
 #include "engine/ui/ui_image.h"
+#include "tests/support/pointer_recorder.h"
 #include "tests/support/ui_fixture.h"
 
 namespace {
 
 using namespace engine;
 
-std::vector<std::string> g_events;
-
-class PointerRecorder : public Component,
-                        public IPointerDownHandler,
-                        public IPointerUpHandler,
-                        public IPointerClickHandler,
-                        public IPointerEnterHandler,
-                        public IPointerExitHandler {
- public:
-  void OnPointerDown(PointerEventData&) override { Note("down"); }
-  void OnPointerUp(PointerEventData&) override { Note("up"); }
-  void OnPointerClick(PointerEventData&) override { Note("click"); }
-  void OnPointerEnter(PointerEventData&) override { Note("enter"); }
-  void OnPointerExit(PointerEventData&) override { Note("exit"); }
-
- private:
-  void Note(const std::string& what) { g_events.push_back(GetGameObject().Name() + ":" + what); }
-};
+using test_support::PointerRecorder;
+std::vector<std::string>& g_events = PointerRecorder::Events();
 
 class Pointer3D : public ui_test::UiFixture {
  protected:
