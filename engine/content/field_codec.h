@@ -223,7 +223,9 @@ struct FieldCodec<Vector2> : content_detail::ValueCodec {
     field = {xy[0], xy[1]};
   }
   static std::string TypeName(const TypeRegistry&) { return "Vector2"; }
-  static nlohmann::json Write(Vector2 field, const TypeRegistry&) { return content_detail::WriteFloats({field.x, field.y}); }
+  static nlohmann::json Write(Vector2 field, const TypeRegistry&) {
+    return content_detail::WriteFloats({field.x, field.y});
+  }
 };
 
 template <>
@@ -234,7 +236,9 @@ struct FieldCodec<Vector3> : content_detail::ValueCodec {
     field = {xyz[0], xyz[1], xyz[2]};
   }
   static std::string TypeName(const TypeRegistry&) { return "Vector3"; }
-  static nlohmann::json Write(Vector3 field, const TypeRegistry&) { return content_detail::WriteFloats({field.x, field.y, field.z}); }
+  static nlohmann::json Write(Vector3 field, const TypeRegistry&) {
+    return content_detail::WriteFloats({field.x, field.y, field.z});
+  }
 };
 
 template <>
@@ -254,7 +258,9 @@ struct FieldCodec<Quaternion> : content_detail::ValueCodec {
     field = content_detail::ReadQuaternion(value, ctx);
   }
   static std::string TypeName(const TypeRegistry&) { return "Quaternion"; }
-  static nlohmann::json Write(Quaternion field, const TypeRegistry&) { return content_detail::WriteFloats({field.x, field.y, field.z, field.w}); }
+  static nlohmann::json Write(Quaternion field, const TypeRegistry&) {
+    return content_detail::WriteFloats({field.x, field.y, field.z, field.w});
+  }
 };
 
 template <>
@@ -265,7 +271,9 @@ struct FieldCodec<Rect> : content_detail::ValueCodec {
     field = {r[0], r[1], r[2], r[3]};
   }
   static std::string TypeName(const TypeRegistry&) { return "Rect"; }
-  static nlohmann::json Write(Rect field, const TypeRegistry&) { return content_detail::WriteFloats({field.x, field.y, field.width, field.height}); }
+  static nlohmann::json Write(Rect field, const TypeRegistry&) {
+    return content_detail::WriteFloats({field.x, field.y, field.width, field.height});
+  }
 };
 
 template <>
@@ -274,7 +282,9 @@ struct FieldCodec<Color> : content_detail::ValueCodec {
     field = content_detail::ReadColor(value, ctx);
   }
   static std::string TypeName(const TypeRegistry&) { return "Color"; }
-  static nlohmann::json Write(Color field, const TypeRegistry&) { return content_detail::WriteFloats({field.r, field.g, field.b, field.a}); }
+  static nlohmann::json Write(Color field, const TypeRegistry&) {
+    return content_detail::WriteFloats({field.r, field.g, field.b, field.a});
+  }
 };
 
 // ---- containers ----

@@ -94,8 +94,7 @@ std::string DescribeTypes(const TypeRegistry& types) {
     lines.emplace_back(static_cast<int>(type->Kind()), std::move(line));
   }
   for (const auto& enumeration : types.Enums())
-    lines.emplace_back(static_cast<int>(TypeKind::Struct) + 1,
-                       fmt::format("{:<11}{}", "enum", enumeration->Name()));
+    lines.emplace_back(static_cast<int>(TypeKind::Struct) + 1, fmt::format("{:<11}{}", "enum", enumeration->Name()));
   std::sort(lines.begin(), lines.end());
   std::string text;
   for (const auto& [kind, line] : lines) text += line + "\n";

@@ -176,7 +176,8 @@ class TypeBuilder {
     static_assert(!std::is_function_v<F>, "Field takes a data member; use Setter for a member function");
     static_assert(std::is_base_of_v<C, T>, "the member belongs to another type");
     FieldCodec<F>::Check(_registry, _info.Name() + "." + name);
-    FieldInfo field{std::move(name), FieldCodec<F>::TypeName(_registry),
+    FieldInfo field{std::move(name),
+                    FieldCodec<F>::TypeName(_registry),
                     [member](const nlohmann::json& value, void* object, ReadContext& ctx) {
                       FieldCodec<F>::Read(value, Self(object)->*member, ctx);
                     },
@@ -226,7 +227,8 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>, "the setter belongs to another type");
     static_assert(!FieldCodec<Value>::kMayReference, "a reference field needs a data member, not a setter");
     FieldCodec<Value>::Check(_registry, _info.Name() + "." + name);
-    FieldInfo field{std::move(name), FieldCodec<Value>::TypeName(_registry),
+    FieldInfo field{std::move(name),
+                    FieldCodec<Value>::TypeName(_registry),
                     [set](const nlohmann::json& value, void* object, ReadContext& ctx) {
                       Value v{};
                       FieldCodec<Value>::Read(value, v, ctx);

@@ -32,15 +32,15 @@ class TypeListing : public ::testing::Test {
 TEST_F(TypeListing, WithoutATypeEveryRegisteredTypeIsListedAlone) {
   test_support::ProgramRun run = Start({"--list-types"});
   ASSERT_EQ(run.status, 0) << run.errors;
-  for (const char* line : {"component  MeshRenderer : Renderer\n", "component  Renderer (abstract)\n",
-                           "asset      Bag : BackpackObject\n", "node       RectTransform : Transform\n",
-                           "struct     ColorBlock\n", "enum       PrimitiveType\n"})
+  for (const char* line :
+       {"component  MeshRenderer : Renderer\n", "component  Renderer (abstract)\n", "asset      Bag : BackpackObject\n",
+        "node       RectTransform : Transform\n", "struct     ColorBlock\n", "enum       PrimitiveType\n"})
     EXPECT_NE(run.output.find(line), std::string::npos) << line;
   // Only the list: every line names a kind and a type.
   std::istringstream lines(run.output);
   for (std::string line; std::getline(lines, line);)
-    EXPECT_TRUE(line.starts_with("component  ") || line.starts_with("asset      ") ||
-                line.starts_with("node       ") || line.starts_with("struct     ") || line.starts_with("enum       "))
+    EXPECT_TRUE(line.starts_with("component  ") || line.starts_with("asset      ") || line.starts_with("node       ") ||
+                line.starts_with("struct     ") || line.starts_with("enum       "))
         << line;
 }
 

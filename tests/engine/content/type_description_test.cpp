@@ -32,7 +32,8 @@ TEST(TypeDescription, OneTypeShowsEachFieldsFormRangeRequirementAndDefault) {
   EXPECT_EQ(engine::DescribeType(types, "Square"),
             "Square (component, derives from Shape)\n"
             "  Side  float, default 1.0\n");
-  EXPECT_EQ(engine::DescribeType(types, "Shape"), "Shape (component, abstract: files name its derived types)\n  no fields\n");
+  EXPECT_EQ(engine::DescribeType(types, "Shape"),
+            "Shape (component, abstract: files name its derived types)\n  no fields\n");
   EXPECT_EQ(engine::DescribeType(types, "Span"),
             "Span (struct)\n"
             "  from    float, default 0.0\n"

@@ -48,12 +48,25 @@ TEST(TypeRegistry, RegistrationMistakesAreLogicErrors) {
          TypeRegistry fresh;
          fresh.Component<fixtures::Square>("Square").Base<fixtures::Shape>();
        }},
-      {"an enumeration without names", [](TypeRegistry& t) { t.Component<Holder>("Holder").Field("Choice", &Holder::Choice); }},
-      {"an enumeration twice", [](TypeRegistry& t) { t.Enum<fixtures::Mood>("Mood2", {{"Calm", fixtures::Mood::Calm}}); }},
-      {"an enumeration named like a type", [](TypeRegistry& t) { t.Enum<Unnamed>("Label", {{"A", Unnamed::A}}); }},
+      {"an enumeration without names",
+       [](TypeRegistry& t) { t.Component<Holder>("Holder").Field("Choice", &Holder::Choice); }},
+      {"an enumeration twice",
+       [](TypeRegistry& t) {
+         t.Enum<fixtures::Mood>("Mood2", {{"Calm", fixtures::Mood::Calm}});
+       }},
+      {"an enumeration named like a type",
+       [](TypeRegistry& t) {
+         t.Enum<Unnamed>("Label", {{"A", Unnamed::A}});
+       }},
       {"a type named like an enumeration", [](TypeRegistry& t) { t.Component<Holder>("Mood"); }},
-      {"a name given twice", [](TypeRegistry& t) { t.Enum<Unnamed>("Unnamed", {{"A", Unnamed::A}, {"A", Unnamed::B}}); }},
-      {"a value named twice", [](TypeRegistry& t) { t.Enum<Unnamed>("Unnamed", {{"A", Unnamed::A}, {"B", Unnamed::A}}); }},
+      {"a name given twice",
+       [](TypeRegistry& t) {
+         t.Enum<Unnamed>("Unnamed", {{"A", Unnamed::A}, {"A", Unnamed::B}});
+       }},
+      {"a value named twice",
+       [](TypeRegistry& t) {
+         t.Enum<Unnamed>("Unnamed", {{"A", Unnamed::A}, {"B", Unnamed::A}});
+       }},
       {"an extension twice",
        [](TypeRegistry& t) { t.AssetKind(".txt", [](engine::ReadContext&) { return std::make_shared<int>(0); }); }},
       {"an extension without a dot",

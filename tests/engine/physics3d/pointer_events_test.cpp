@@ -86,8 +86,8 @@ TEST_F(Pointer3D, AColliderOnTheIgnoreRaycastLayerOrUnderUiGetsNothing) {
   EXPECT_TRUE(g_events.empty());
   Get("Near").SetLayer(Physics::IgnoreRaycastLayer);
   Tap({600, 960});  // beside the panel: past the ignored box, onto the one behind
-  EXPECT_EQ(g_events, (std::vector<std::string>{"Behind:enter", "Behind:down", "Behind:up", "Behind:click",
-                                                "Behind:exit"}));
+  EXPECT_EQ(g_events,
+            (std::vector<std::string>{"Behind:enter", "Behind:down", "Behind:up", "Behind:click", "Behind:exit"}));
 }
 
 }  // namespace
