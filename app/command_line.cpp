@@ -70,6 +70,12 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
   long shotAt = 0, shotEvery = 0;
   cli.add_option("--scene", o.scene, "Start in this scene (a name or build index) instead of build index 0");
   cli.add_flag("--list-scenes", o.listScenes, "Print the build list and exit");
+  std::string typeName;
+  auto* typesOpt = cli.add_option("--list-types", typeName,
+                                  "Print every component, asset, node, struct and enumeration that scene and asset "
+                                  "files may name, or TYPE's fields (form, range, default, required), and exit")
+                       ->expected(0, 1)
+                       ->type_name("[TYPE]");
   cli.add_flag("--headless", o.headless, "Run without a window (offscreen GL, scripted input)");
   auto* framesOpt = cli.add_option("--frames", frames, "Stop after N frames")->check(WholeNumber(1, kMaxFrames));
   auto* dtOpt = cli.add_option("--dt", frameTime, "Fixed frame time in seconds (headless default 1/60)");
@@ -109,6 +115,7 @@ std::variant<RunOptions, CommandLineExit> ParseCommandLine(int argc, char** argv
     return CommandLineExit{2, std::string("prototypes: ") + e.what()};
   }
 
+  if (typesOpt->count()) o.listTypes = typeName;
   if (framesOpt->count()) o.frames = frames;
   if (atOpt->count()) o.screenshotAt = shotAt;
   if (everyOpt->count()) o.screenshotEvery = shotEvery;

@@ -3,6 +3,7 @@
 
 #include "app/run_options.h"
 #include "app/runner.h"
+#include "app/type_listing.h"
 #include "engine/diagnostics/heap_counter.h"
 #include "tests/support/allocation_counter.h"
 
@@ -14,5 +15,7 @@ int main(int argc, char** argv) {
     std::fputs((exit->message + "\n").c_str(), exit->status == 0 ? stdout : stderr);
     return exit->status;
   }
-  return app::Run(std::get<app::RunOptions>(parsed));
+  const auto& options = std::get<app::RunOptions>(parsed);
+  if (options.listTypes) return app::ListTypes(*options.listTypes);
+  return app::Run(options);
 }

@@ -15,6 +15,7 @@ constexpr long kMaxFrames = 1'000'000'000;
 struct RunOptions {
   std::string scene;  // a scene name or build index; empty: build index 0
   bool listScenes = false;
+  std::optional<std::string> listTypes;  // empty string: every type; else the one to describe
   bool headless = false;
   std::optional<long> frames;         // stop after this many frames
   std::optional<float> frameTime;     // fixed frame time; headless default 1/60

@@ -8,10 +8,10 @@ namespace engine {
 void RegisterContentTypes(TypeRegistry& types) {
   if (types.Find("Transform")) return;
   types.Node<Transform>("Transform")
-      .Setter("position", &Transform::SetLocalPosition)
-      .Setter("rotation", &Transform::SetLocalEulerAngles)
-      .Setter("quaternion", &Transform::SetLocalRotation)
-      .Setter("scale", &Transform::SetLocalScale);
+      .Setter("position", &Transform::SetLocalPosition, &Transform::LocalPosition)
+      .Setter("rotation", &Transform::SetLocalEulerAngles, &Transform::LocalEulerAngles)
+      .Setter("quaternion", &Transform::SetLocalRotation, &Transform::LocalRotation)
+      .Setter("scale", &Transform::SetLocalScale, &Transform::LocalScale);
 }
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
+
+#include <fmt/format.h>
 
 #include "engine/content/prefab.h"
 #include "engine/content/type_registry.h"
@@ -143,6 +146,62 @@ Color ReadColor(const nlohmann::json& value, ReadContext& ctx) {
   return {c[0], c[1], c[2], c[3]};
 }
 
+namespace {
+
+const EnumInfo& RegisteredEnum(const std::type_info& type, const TypeRegistry& types) {
+  const EnumInfo* info = types.FindEnum(type);
+  // CheckEnum at registration keeps this from happening in a read.
+  if (!info) throw std::logic_error("enumeration " + DemangledTypeName(type) + " has no registered names");
+  return *info;
+}
+
+}  // namespace
+
+std::int64_t ReadEnum(const std::type_info& type, const nlohmann::json& value, ReadContext& ctx, std::int64_t min,
+                      std::int64_t max) {
+  const EnumInfo& info = RegisteredEnum(type, ctx.Types());
+  if (value.is_string()) {
+    const auto& name = value.get_ref<const std::string&>();
+    if (const EnumInfo::Value* found = info.FindName(name)) return found->number;
+    ctx.Fail("unknown " + info.Name() + " '" + name.substr(0, kQuotedStringLimit) + "' (its names: " + info.Names() +
+             ")");
+  }
+  if (!value.is_number())
+    ctx.Fail("expected a " + info.Name() + " name (" + info.Names() + "), got " + DescribeJson(value));
+  const std::int64_t number = ReadSigned(value, ctx, min, max);
+  if (!info.FindNumber(number))
+    ctx.Fail(value.dump() + " is not a value of " + info.Name() + " (its names: " + info.Names() + ")");
+  return number;
+}
+
+nlohmann::json WriteEnum(const std::type_info& type, std::int64_t number, const TypeRegistry& types) {
+  if (const EnumInfo::Value* found = RegisteredEnum(type, types).FindNumber(number)) return found->name;
+  return number;  // a value without a name (a combination of flags) stays a number
+}
+
+void CheckEnum(const std::type_info& type, const TypeRegistry& types, const std::string& where) {
+  if (!types.FindEnum(type))
+    throw std::logic_error(where + ": register the names of the enumeration " + DemangledTypeName(type) +
+                           " (TypeRegistry::Enum) before a field that holds it");
+}
+
+std::string EnumName(const std::type_info& type, const TypeRegistry& types) {
+  const EnumInfo* info = types.FindEnum(type);
+  return info ? info->Name() : DemangledTypeName(type);
+}
+
+nlohmann::json WriteFloat(float value) {
+  if (value == 0) return 0.0;  // -0 too: a file need not tell the two apart
+  // fmt writes the shortest text that reads back as the same float.
+  return std::strtod(fmt::format("{}", value).c_str(), nullptr);
+}
+
+nlohmann::json WriteFloats(std::initializer_list<float> values) {
+  nlohmann::json out = nlohmann::json::array();
+  for (float v : values) out.push_back(WriteFloat(v));
+  return out;
+}
+
 ReferenceForm ReadReference(const nlohmann::json& value, ReadContext& ctx, bool objectsAllowed, bool componentAllowed) {
   ReferenceForm form;
   if (value.is_null()) return form;
@@ -216,6 +275,18 @@ void ReadStruct(const std::type_info& type, const nlohmann::json& value, void* o
 
 void RemapStruct(const std::type_info& type, void* object, const CopyMap& copies) {
   if (const TypeInfo* info = copies.Types().Find(type)) info->RemapFields(object, copies);
+}
+
+nlohmann::json WriteStruct(const std::type_info& type, void* object, const TypeRegistry& types) {
+  const TypeInfo* info = types.Find(type);
+  if (!info) throw std::logic_error(DemangledTypeName(type) + " is not registered");
+  return info->WriteFields(object, types);
+}
+
+std::string StructName(const std::type_info& type, const TypeRegistry& types) { return DisplayName(type, types); }
+
+std::string IntegerName(bool isSigned, std::size_t bytes) {
+  return (isSigned ? "int" : "uint") + std::to_string(bytes * 8);
 }
 
 }  // namespace engine::content_detail

@@ -2,10 +2,15 @@
 // FieldCodec<F>: how a field of C++ type F is read from a content file, and
 // how the references it holds follow a copy made by Instantiate. The type
 // registry picks the codec from the field's type when the field is registered.
+// Each codec also names its form (TypeName, for --list-types) and writes a
+// value back in that form (Write: enumerations by name, references as null
+// when they hold nothing and as "(set)" when the constructor gave them one,
+// since a field does not keep the path it was read from).
 //
 // Value forms in files:
 //   bool                 true / false
-//   integers, enums      whole numbers in the type's range (enumerations by their number)
+//   integers             whole numbers in the type's range
+//   enumerations         a registered name ("Capsule"); the value's number loads too
 //   float, double        numbers
 //   std::string          strings
 //   Vector2, Vector2Int  [x, y]           Vector3     [x, y, z]
@@ -29,6 +34,7 @@
 //   references    handles to objects, components and assets; shared assets
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -67,6 +73,15 @@ void ReadFloats(const nlohmann::json& value, ReadContext& ctx, float* out, std::
 void ReadInts(const nlohmann::json& value, ReadContext& ctx, int* out, std::size_t count, const char* shape);
 Quaternion ReadQuaternion(const nlohmann::json& value, ReadContext& ctx);
 Color ReadColor(const nlohmann::json& value, ReadContext& ctx);
+// A float as the shortest number that reads back as it: 0.2f writes 0.2, not 0.20000000298023224.
+nlohmann::json WriteFloat(float value);
+nlohmann::json WriteFloats(std::initializer_list<float> values);
+// A registered enumeration's value by name, or by its number within [min, max].
+std::int64_t ReadEnum(const std::type_info& type, const nlohmann::json& value, ReadContext& ctx, std::int64_t min,
+                      std::int64_t max);
+nlohmann::json WriteEnum(const std::type_info& type, std::int64_t number, const TypeRegistry& types);
+void CheckEnum(const std::type_info& type, const TypeRegistry& types, const std::string& where);
+std::string EnumName(const std::type_info& type, const TypeRegistry& types);
 
 // {"ref": ...}, {"asset": ...} or null, checked against what the field can hold.
 struct ReferenceForm {
@@ -89,6 +104,16 @@ std::string DisplayName(std::type_index type, const TypeRegistry& types);
 void CheckStruct(const std::type_info& type, const TypeRegistry& types, const std::string& where);
 void ReadStruct(const std::type_info& type, const nlohmann::json& value, void* object, ReadContext& ctx);
 void RemapStruct(const std::type_info& type, void* object, const CopyMap& copies);
+nlohmann::json WriteStruct(const std::type_info& type, void* object, const TypeRegistry& types);
+std::string StructName(const std::type_info& type, const TypeRegistry& types);
+// "int32", "uint8": an integer field's width and sign.
+std::string IntegerName(bool isSigned, std::size_t bytes);
+
+// A reference as written back: null, or "(set)" (see the top of this file).
+template <class R>
+nlohmann::json WriteSet(const R& reference) {
+  return reference ? nlohmann::json("(set)") : nlohmann::json(nullptr);
+}
 
 // Fields that hold a reference which may be null: handles and shared assets.
 template <class F>
@@ -122,6 +147,10 @@ struct FieldCodec {
     content_detail::ReadStruct(typeid(F), value, &field, ctx);
   }
   static void Remap(F& field, const CopyMap& copies) { content_detail::RemapStruct(typeid(F), &field, copies); }
+  static std::string TypeName(const TypeRegistry& types) { return content_detail::StructName(typeid(F), types); }
+  static nlohmann::json Write(const F& field, const TypeRegistry& types) {
+    return content_detail::WriteStruct(typeid(F), const_cast<F*>(&field), types);
+  }
 };
 
 template <>
@@ -130,6 +159,8 @@ struct FieldCodec<bool> : content_detail::ValueCodec {
     if (!value.is_boolean()) ctx.Fail("expected true or false, got " + content_detail::DescribeJson(value));
     field = value.get<bool>();
   }
+  static std::string TypeName(const TypeRegistry&) { return "bool"; }
+  static nlohmann::json Write(bool field, const TypeRegistry&) { return field; }
 };
 
 template <class F>
@@ -140,14 +171,25 @@ struct FieldCodec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F
           content_detail::ReadSigned(value, ctx, std::numeric_limits<F>::min(), std::numeric_limits<F>::max()));
     else field = static_cast<F>(content_detail::ReadUnsigned(value, ctx, std::numeric_limits<F>::max()));
   }
+  static std::string TypeName(const TypeRegistry&) {
+    return content_detail::IntegerName(std::is_signed_v<F>, sizeof(F));
+  }
+  static nlohmann::json Write(F field, const TypeRegistry&) { return field; }
 };
 
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_enum_v<F>>> : content_detail::ValueCodec {
+  using Number = std::underlying_type_t<F>;
+  static void Check(const TypeRegistry& types, const std::string& where) {
+    content_detail::CheckEnum(typeid(F), types, where);
+  }
   static void Read(const nlohmann::json& value, F& field, ReadContext& ctx) {
-    std::underlying_type_t<F> number{};
-    FieldCodec<std::underlying_type_t<F>>::Read(value, number, ctx);
-    field = static_cast<F>(number);
+    field = static_cast<F>(content_detail::ReadEnum(typeid(F), value, ctx, std::numeric_limits<Number>::min(),
+                                                    static_cast<std::int64_t>(std::numeric_limits<Number>::max())));
+  }
+  static std::string TypeName(const TypeRegistry& types) { return content_detail::EnumName(typeid(F), types); }
+  static nlohmann::json Write(F field, const TypeRegistry& types) {
+    return content_detail::WriteEnum(typeid(F), static_cast<std::int64_t>(field), types);
   }
 };
 
@@ -155,6 +197,11 @@ template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> : content_detail::ValueCodec {
   static void Read(const nlohmann::json& value, F& field, ReadContext& ctx) {
     field = static_cast<F>(content_detail::ReadNumber(value, ctx, static_cast<double>(std::numeric_limits<F>::max())));
+  }
+  static std::string TypeName(const TypeRegistry&) { return sizeof(F) == sizeof(float) ? "float" : "double"; }
+  static nlohmann::json Write(F field, const TypeRegistry&) {
+    if constexpr (std::is_same_v<F, float>) return content_detail::WriteFloat(field);
+    else return field;
   }
 };
 
@@ -164,6 +211,8 @@ struct FieldCodec<std::string> : content_detail::ValueCodec {
     if (!value.is_string()) ctx.Fail("expected a string, got " + content_detail::DescribeJson(value));
     field = value.get<std::string>();
   }
+  static std::string TypeName(const TypeRegistry&) { return "string"; }
+  static nlohmann::json Write(const std::string& field, const TypeRegistry&) { return field; }
 };
 
 template <>
@@ -172,6 +221,10 @@ struct FieldCodec<Vector2> : content_detail::ValueCodec {
     float xy[2];
     content_detail::ReadFloats(value, ctx, xy, 2, "a 2-vector [x, y]");
     field = {xy[0], xy[1]};
+  }
+  static std::string TypeName(const TypeRegistry&) { return "Vector2"; }
+  static nlohmann::json Write(Vector2 field, const TypeRegistry&) {
+    return content_detail::WriteFloats({field.x, field.y});
   }
 };
 
@@ -182,6 +235,10 @@ struct FieldCodec<Vector3> : content_detail::ValueCodec {
     content_detail::ReadFloats(value, ctx, xyz, 3, "a 3-vector [x, y, z]");
     field = {xyz[0], xyz[1], xyz[2]};
   }
+  static std::string TypeName(const TypeRegistry&) { return "Vector3"; }
+  static nlohmann::json Write(Vector3 field, const TypeRegistry&) {
+    return content_detail::WriteFloats({field.x, field.y, field.z});
+  }
 };
 
 template <>
@@ -191,12 +248,18 @@ struct FieldCodec<Vector2Int> : content_detail::ValueCodec {
     content_detail::ReadInts(value, ctx, xy, 2, "an integer 2-vector [x, y]");
     field = {xy[0], xy[1]};
   }
+  static std::string TypeName(const TypeRegistry&) { return "Vector2Int"; }
+  static nlohmann::json Write(Vector2Int field, const TypeRegistry&) { return {field.x, field.y}; }
 };
 
 template <>
 struct FieldCodec<Quaternion> : content_detail::ValueCodec {
   static void Read(const nlohmann::json& value, Quaternion& field, ReadContext& ctx) {
     field = content_detail::ReadQuaternion(value, ctx);
+  }
+  static std::string TypeName(const TypeRegistry&) { return "Quaternion"; }
+  static nlohmann::json Write(Quaternion field, const TypeRegistry&) {
+    return content_detail::WriteFloats({field.x, field.y, field.z, field.w});
   }
 };
 
@@ -207,12 +270,20 @@ struct FieldCodec<Rect> : content_detail::ValueCodec {
     content_detail::ReadFloats(value, ctx, r, 4, "a rectangle [x, y, width, height]");
     field = {r[0], r[1], r[2], r[3]};
   }
+  static std::string TypeName(const TypeRegistry&) { return "Rect"; }
+  static nlohmann::json Write(Rect field, const TypeRegistry&) {
+    return content_detail::WriteFloats({field.x, field.y, field.width, field.height});
+  }
 };
 
 template <>
 struct FieldCodec<Color> : content_detail::ValueCodec {
   static void Read(const nlohmann::json& value, Color& field, ReadContext& ctx) {
     field = content_detail::ReadColor(value, ctx);
+  }
+  static std::string TypeName(const TypeRegistry&) { return "Color"; }
+  static nlohmann::json Write(Color field, const TypeRegistry&) {
+    return content_detail::WriteFloats({field.r, field.g, field.b, field.a});
   }
 };
 
@@ -242,6 +313,12 @@ struct FieldCodec<std::vector<E>> {
     if constexpr (kMayReference)
       for (auto& entry : field) FieldCodec<E>::Remap(entry, copies);
   }
+  static std::string TypeName(const TypeRegistry& types) { return "array of " + FieldCodec<E>::TypeName(types); }
+  static nlohmann::json Write(const std::vector<E>& field, const TypeRegistry& types) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const E& entry : field) out.push_back(FieldCodec<E>::Write(entry, types));
+    return out;
+  }
 };
 
 template <class E, std::size_t N>
@@ -259,6 +336,14 @@ struct FieldCodec<std::array<E, N>> {
   static void Remap(std::array<E, N>& field, const CopyMap& copies) {
     if constexpr (kMayReference)
       for (auto& entry : field) FieldCodec<E>::Remap(entry, copies);
+  }
+  static std::string TypeName(const TypeRegistry& types) {
+    return "array of " + std::to_string(N) + " " + FieldCodec<E>::TypeName(types);
+  }
+  static nlohmann::json Write(const std::array<E, N>& field, const TypeRegistry& types) {
+    nlohmann::json out = nlohmann::json::array();
+    for (const E& entry : field) out.push_back(FieldCodec<E>::Write(entry, types));
+    return out;
   }
 };
 
@@ -299,6 +384,10 @@ struct FieldCodec<Handle<T>> {
     if constexpr (kInScene)
       if (Object* copy = copies.Find(field.Get())) field = dynamic_cast<T*>(copy);
   }
+  static std::string TypeName(const TypeRegistry& types) {
+    return "reference to " + content_detail::DisplayName(typeid(T), types);
+  }
+  static nlohmann::json Write(const Handle<T>& field, const TypeRegistry&) { return content_detail::WriteSet(field); }
 
  private:
   static void Assign(Handle<T>& field, GameObject& target, const std::string& targetPath, const std::string& component,
@@ -330,6 +419,12 @@ struct FieldCodec<std::shared_ptr<T>> : content_detail::ValueCodec {
     if (!field)
       content_detail::FailAssetNotA(ctx, ref.path, loaded,
                                     content_detail::DisplayName(typeid(std::remove_const_t<T>), ctx.Types()));
+  }
+  static std::string TypeName(const TypeRegistry& types) {
+    return "asset " + content_detail::DisplayName(typeid(std::remove_const_t<T>), types);
+  }
+  static nlohmann::json Write(const std::shared_ptr<T>& field, const TypeRegistry&) {
+    return content_detail::WriteSet(field);
   }
 };
 

@@ -34,16 +34,6 @@ bool IsReserved(TypeKind kind, std::string_view key) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-const char* KindName(TypeKind kind) {
-  switch (kind) {
-    case TypeKind::Component: return "component";
-    case TypeKind::Asset: return "asset";
-    case TypeKind::Node: return "node";
-    case TypeKind::Struct: return "struct";
-  }
-  return "type";
-}
-
 // Bases first, this type last.
 std::vector<const TypeInfo*> Lineage(const TypeInfo& type) {
   std::vector<const TypeInfo*> chain;
@@ -66,6 +56,16 @@ std::string Demangled(const char* mangled) {
 
 std::string DemangledTypeName(std::type_index type) { return Demangled(type.name()); }
 
+const char* KindName(TypeKind kind) {
+  switch (kind) {
+    case TypeKind::Component: return "component";
+    case TypeKind::Asset: return "asset";
+    case TypeKind::Node: return "node";
+    case TypeKind::Struct: return "struct";
+  }
+  return "type";
+}
+
 bool TypeInfo::IsOrDerivesFrom(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->_base)
     if (t == &other) return true;
@@ -84,6 +84,20 @@ std::string TypeInfo::FieldNames() const {
   for (const TypeInfo* t : Lineage(*this))
     for (const FieldInfo& f : t->_fields) names += (names.empty() ? "" : ", ") + f.name;
   return names.empty() ? "none" : names;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const FieldInfo*> fields;
+  for (const TypeInfo* t : Lineage(*this))
+    for (const FieldInfo& f : t->_fields) fields.push_back(&f);
+  return fields;
+}
+
+nlohmann::json TypeInfo::WriteFields(void* object, const TypeRegistry& types) const {
+  nlohmann::json out = nlohmann::json::object();
+  for (const FieldInfo* f : AllFields())
+    if (f->write) out[f->name] = f->write(object, types);
+  return out;
 }
 
 void TypeInfo::AddField(FieldInfo field) {
@@ -155,9 +169,47 @@ GameObject& TypeInfo::CreateObject(Scene& scene, std::string name, Transform* pa
   return *static_cast<GameObject*>(_create(&scene, std::move(name), parent));
 }
 
+std::shared_ptr<void> TypeInfo::CreateStruct() const {
+  if (_kind != TypeKind::Struct) throw std::invalid_argument(_name + " is not a struct");
+  std::shared_ptr<void> value;
+  _create(&value, {}, nullptr);
+  return value;
+}
+
+EnumInfo::EnumInfo(std::string name, std::type_index type, std::vector<Value> values)
+    : _name(std::move(name)), _type(type), _values(std::move(values)) {
+  if (_values.empty()) throw std::logic_error("enumeration " + _name + " needs at least one name");
+  for (std::size_t i = 0; i < _values.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j) {
+      if (_values[i].name == _values[j].name)
+        throw std::logic_error("enumeration " + _name + ": the name '" + _values[i].name + "' is given twice");
+      if (_values[i].number == _values[j].number)
+        throw std::logic_error("enumeration " + _name + ": '" + _values[j].name + "' and '" + _values[i].name +
+                               "' name the same value");
+    }
+}
+
+const EnumInfo::Value* EnumInfo::FindName(std::string_view name) const {
+  for (const Value& v : _values)
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
+const EnumInfo::Value* EnumInfo::FindNumber(std::int64_t number) const {
+  for (const Value& v : _values)
+    if (v.number == number) return &v;
+  return nullptr;
+}
+
+std::string EnumInfo::Names() const {
+  std::string names;
+  for (const Value& v : _values) names += (names.empty() ? "" : ", ") + v.name;
+  return names;
+}
+
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type, TypeKind kind) {
   if (name.empty()) throw std::logic_error("a registered type needs a name");
-  if (_byName.contains(name)) throw std::logic_error("type name '" + name + "' is registered twice");
+  if (_byName.contains(name) || FindEnum(name)) throw std::logic_error("type name '" + name + "' is registered twice");
   if (auto it = _byType.find(type); it != _byType.end())
     throw std::logic_error("type " + Demangled(type.name()) + " is registered twice, as '" + it->second->Name() +
                            "' and as '" + name + "'");
@@ -176,6 +228,28 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
   auto it = _byType.find(type);
   return it == _byType.end() ? nullptr : it->second;
+}
+
+void TypeRegistry::AddEnum(EnumInfo info) {
+  if (info.Name().empty()) throw std::logic_error("a registered enumeration needs a name");
+  if (Find(info.Name()) || FindEnum(info.Name()))
+    throw std::logic_error("type name '" + info.Name() + "' is registered twice");
+  if (const EnumInfo* twin = FindEnum(info.Type()))
+    throw std::logic_error("enumeration " + Demangled(info.Type().name()) + " is registered twice, as '" +
+                           twin->Name() + "' and as '" + info.Name() + "'");
+  _enums.push_back(std::make_unique<EnumInfo>(std::move(info)));
+}
+
+const EnumInfo* TypeRegistry::FindEnum(std::string_view name) const {
+  for (const auto& e : _enums)
+    if (e->Name() == name) return e.get();
+  return nullptr;
+}
+
+const EnumInfo* TypeRegistry::FindEnum(std::type_index type) const {
+  for (const auto& e : _enums)
+    if (e->Type() == type) return e.get();
+  return nullptr;
 }
 
 Component& TypeRegistry::AddComponent(GameObject& object, std::string_view typeName) const {

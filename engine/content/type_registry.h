@@ -25,7 +25,15 @@
 //   types.Node<RectTransform>("RectTransform").Base<Transform>().Field("_anchorMin", &RectTransform::_anchorMin);
 //   types.Struct<SceneObject>("SceneObject").Field("m_SceneName", &SceneObject::m_SceneName);
 //
-// Fields with a setter instead of a member: .Setter("position", &Transform::SetLocalPosition).
+// Fields with a setter instead of a member: .Setter("position", &Transform::SetLocalPosition),
+// with the matching getter when there is one, so the value can be read back
+// (the defaults of --list-types): .Setter("position", &Transform::SetLocalPosition, &Transform::LocalPosition).
+// An enumeration a field holds registers its names first, in the module that
+// declares it; files then write the name ("primitive": "Capsule"), and the
+// number of an older file still loads:
+//
+//   types.Enum<PrimitiveType>("PrimitiveType", {{"None", PrimitiveType::None}, {"Cube", PrimitiveType::Cube}});
+//
 // A value type of another module teaches the reader its form in files by
 // specialising FieldCodec (field_codec.h). AddComponent adds a component by its
 // registered name, as the scene loader does.
@@ -45,9 +53,12 @@
 // Sections (each opens with a "// ---- name ----" marker):
 //   type info       a registered type: its fields, how to read them, how to make one
 //   builder         the chained Field, Setter and Base calls of a registration
-//   registry        types by name and by C++ type, asset kinds by extension
+//   enumerations    the names of an enumeration's values
+//   registry        types by name and by C++ type, enumerations, asset kinds by extension
 //   builder bodies  the template members defined after the registry
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -69,6 +80,8 @@
 namespace engine {
 
 enum class TypeKind { Component, Asset, Node, Struct };
+// "component", "asset", "node", "struct".
+const char* KindName(TypeKind kind);
 
 // A type's own name without namespaces: "Piece" for games::Piece.
 std::string DemangledTypeName(std::type_index type);
@@ -77,12 +90,18 @@ std::string DemangledTypeName(std::type_index type);
 
 struct FieldInfo {
   std::string name;
+  // The field's form in files, as --list-types shows it: "float", "Vector3", "PrimitiveType", "array of Span".
+  std::string typeName;
   // `object` is the kind's root: a Component*, an Asset*, a Transform* or the struct itself.
   std::function<void(const nlohmann::json& value, void* object, ReadContext& ctx)> read;
   // Empty when the field can hold no reference into a scene.
   std::function<void(void* object, const CopyMap& copies)> remap;
   // Reference fields (handles, shared assets): whether the object's field holds one.
   std::function<bool(void* object)> isSet;
+  // The field's value in file form; empty for a setter, which has nothing to read back.
+  std::function<nlohmann::json(void* object, const TypeRegistry& types)> write;
+  // Set when the field holds one enumeration: its names are the values it takes.
+  std::type_index enumeration = typeid(void);
   // A required reference may be neither left out nor null (see TypeBuilder::Required).
   bool required = false;
   // Numeric fields may carry the range a file's value must lie in (TypeBuilder::Range).
@@ -106,17 +125,23 @@ class TypeInfo {
   const FieldInfo* FindField(std::string_view name) const;
   // "Num, _colors": every field name, bases first, for error lines.
   std::string FieldNames() const;
+  // Every field, bases first.
+  std::vector<const FieldInfo*> AllFields() const;
 
   // Reads the fields present in `value` (a JSON object) into `object` (the
   // kind's root, see FieldInfo). Unknown keys are errors; the kind's own keys
   // ("type", "enabled" of a component, "type" of an asset, "kind" of a node) are skipped.
   void ReadFields(const nlohmann::json& value, void* object, ReadContext& ctx) const;
   void RemapFields(void* object, const CopyMap& copies) const;
+  // The fields of `object` in file form, those of setters left out.
+  nlohmann::json WriteFields(void* object, const TypeRegistry& types) const;
 
   // Makers, by kind; only when CanCreate().
   engine::Component& AddTo(GameObject& object) const;
   std::shared_ptr<engine::Asset> CreateAsset() const;
   GameObject& CreateObject(Scene& scene, std::string name, Transform* parent) const;
+  // A value of a struct as its constructor makes it.
+  std::shared_ptr<void> CreateStruct() const;
 
  private:
   friend class TypeRegistry;
@@ -152,10 +177,14 @@ class TypeBuilder {
     static_assert(std::is_base_of_v<C, T>, "the member belongs to another type");
     FieldCodec<F>::Check(_registry, _info.Name() + "." + name);
     FieldInfo field{std::move(name),
+                    FieldCodec<F>::TypeName(_registry),
                     [member](const nlohmann::json& value, void* object, ReadContext& ctx) {
                       FieldCodec<F>::Read(value, Self(object)->*member, ctx);
                     },
                     {}};
+    field.write = [member](void* object, const TypeRegistry& types) {
+      return FieldCodec<F>::Write(Self(object)->*member, types);
+    };
     if constexpr (FieldCodec<F>::kMayReference)
       field.remap = [member](void* object, const CopyMap& copies) {
         FieldCodec<F>::Remap(Self(object)->*member, copies);
@@ -200,6 +229,7 @@ class TypeBuilder {
     static_assert(!FieldCodec<Value>::kMayReference, "a reference field needs a data member, not a setter");
     FieldCodec<Value>::Check(_registry, _info.Name() + "." + name);
     FieldInfo field{std::move(name),
+                    FieldCodec<Value>::TypeName(_registry),
                     [set](const nlohmann::json& value, void* object, ReadContext& ctx) {
                       Value v{};
                       FieldCodec<Value>::Read(value, v, ctx);
@@ -211,6 +241,19 @@ class TypeBuilder {
     return *this;
   }
 
+  // The same, with the getter that reads the value back.
+  template <class V, class C, class G, class D>
+  TypeBuilder& Setter(std::string name, void (C::*set)(V), G (D::*get)() const) {
+    using Value = std::remove_cvref_t<V>;
+    static_assert(std::is_base_of_v<D, T> && std::is_same_v<std::remove_cvref_t<G>, Value>,
+                  "the getter belongs to T and returns what the setter takes");
+    Setter(std::move(name), set);
+    LastField("Setter").write = [get](void* object, const TypeRegistry& types) {
+      return FieldCodec<Value>::Write((Self(object)->*get)(), types);
+    };
+    return *this;
+  }
+
  private:
   template <class F>
   static void MarkNumeric(FieldInfo& field) {
@@ -218,6 +261,7 @@ class TypeBuilder {
     constexpr bool vector = std::is_same_v<F, Vector2> || std::is_same_v<F, Vector3>;
     field.numeric = (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>) || vector || std::is_same_v<F, Vector2Int>;
     field.whole = std::is_integral_v<F> || std::is_same_v<F, Vector2Int>;
+    if constexpr (std::is_enum_v<F>) field.enumeration = typeid(F);
   }
   FieldInfo& LastField(const char* what) {
     if (_info._fields.empty()) throw std::logic_error(_info.Name() + ": " + what + " follows the field it is for");
@@ -232,6 +276,31 @@ class TypeBuilder {
 
   TypeRegistry& _registry;
   TypeInfo& _info;
+};
+
+// ---- enumerations ----
+
+// An enumeration's values by name, in the order they were registered.
+class EnumInfo {
+ public:
+  struct Value {
+    std::string name;
+    std::int64_t number;
+  };
+  EnumInfo(std::string name, std::type_index type, std::vector<Value> values);
+
+  const std::string& Name() const { return _name; }
+  std::type_index Type() const { return _type; }
+  const std::vector<Value>& Values() const { return _values; }
+  const Value* FindName(std::string_view name) const;
+  const Value* FindNumber(std::int64_t number) const;
+  // "None, Cube, Sphere": every name, for error lines.
+  std::string Names() const;
+
+ private:
+  std::string _name;
+  std::type_index _type;
+  std::vector<Value> _values;
 };
 
 // ---- registry ----
@@ -289,8 +358,29 @@ class TypeRegistry {
   TypeBuilder<T> Struct(std::string name) {
     static_assert(std::is_class_v<T> && !std::is_base_of_v<Object, T> && !std::is_base_of_v<engine::Asset, T>,
                   "Struct<T> is for plain value types held inside fields");
-    return {*this, Add(std::move(name), typeid(T), TypeKind::Struct)};
+    TypeInfo& info = Add(std::move(name), typeid(T), TypeKind::Struct);
+    info._create = [](void* where, std::string, Transform*) -> void* {
+      auto value = std::make_shared<T>();
+      *static_cast<std::shared_ptr<void>*>(where) = value;
+      return value.get();
+    };
+    return {*this, info};
   }
+
+  // The names of enumeration E's values; each name and each value once.
+  template <class E>
+  void Enum(std::string name, std::initializer_list<std::pair<const char*, E>> values) {
+    static_assert(std::is_enum_v<E>, "Enum<E> needs an enumeration type");
+    std::vector<EnumInfo::Value> named;
+    named.reserve(values.size());
+    for (const auto& [valueName, value] : values) named.push_back({valueName, static_cast<std::int64_t>(value)});
+    AddEnum(EnumInfo(std::move(name), typeid(E), std::move(named)));
+  }
+  const EnumInfo* FindEnum(std::string_view name) const;
+  const EnumInfo* FindEnum(std::type_index type) const;
+  // Every registered type and enumeration, in registration order.
+  const std::vector<std::unique_ptr<TypeInfo>>& Types() const { return _types; }
+  const std::vector<std::unique_ptr<EnumInfo>>& Enums() const { return _enums; }
 
   // Files ending in `extension` load through `load`, which takes the file's
   // ReadContext and returns a std::shared_ptr or std::unique_ptr to the asset.
@@ -329,11 +419,13 @@ class TypeRegistry {
 
  private:
   TypeInfo& Add(std::string name, std::type_index type, TypeKind kind);
+  void AddEnum(EnumInfo info);
   void AddAssetKind(AssetKindInfo kind);
 
   std::vector<std::unique_ptr<TypeInfo>> _types;
   std::map<std::string, TypeInfo*, std::less<>> _byName;
   std::unordered_map<std::type_index, TypeInfo*> _byType;
+  std::vector<std::unique_ptr<EnumInfo>> _enums;
   std::vector<AssetKindInfo> _assetKinds;
 };
 

@@ -10,7 +10,9 @@ namespace engine {
 
 void RegisterPhysics2DTypes(TypeRegistry& types) {
   if (types.Find<Rigidbody2D>()) return;
-  // bodyType: 0 dynamic, 1 kinematic, 2 static.
+  types.Enum<RigidbodyType2D>("RigidbodyType2D", {{"Dynamic", RigidbodyType2D::Dynamic},
+                                                  {"Kinematic", RigidbodyType2D::Kinematic},
+                                                  {"Static", RigidbodyType2D::Static}});
   types.Component<Rigidbody2D>("Rigidbody2D")
       .Field("bodyType", &Rigidbody2D::BodyType)
       .Field("gravityScale", &Rigidbody2D::GravityScale)

@@ -16,6 +16,7 @@
 #include "engine/physics3d/detail/bullet_math.h"
 #include "engine/physics3d/detail/bullet_memory.h"
 #include "engine/physics3d/joint.h"
+#include "engine/physics3d/physics.h"
 #include "engine/physics3d/rigidbody.h"
 
 namespace engine {
@@ -562,6 +563,17 @@ void Physics3DSystem::FixedStep(float fixedDeltaTime) {
   for (auto& w : _worlds) w->world->stepSimulation(fixedDeltaTime, 0);
   WriteBack();
   UpdateTriggers();
+}
+
+bool Physics3DSystem::RaycastWorld(const Ray& ray, WorldRaycastHit& hit) {
+  if (_colliders.empty()) return false;
+  RaycastHit found;
+  if (!Physics::Raycast(ray.origin, ray.direction, found, Physics::Infinity, Physics::DefaultRaycastLayers, true))
+    return false;
+  hit.gameObject = &found.collider->GetGameObject();
+  hit.point = found.point;
+  hit.distance = found.distance;
+  return true;
 }
 
 // ---------------------------------------------------------------------------

@@ -12,12 +12,17 @@
 // Other modules (the rope solver) may read a scene's Bullet world directly:
 // DynamicsWorld(scene) lives as long as the scene holds anything of it, and
 // ColliderOf maps any of its collision objects back to the collider.
+//
+// It is also the UI event system's world raycaster for 3D colliders: a finger
+// that no graphic takes reaches the nearest collider under it (triggers too,
+// as 2D sensors do; the "Ignore Raycast" layer is left out).
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "engine/core/math/vector3.h"
 #include "engine/core/subsystem.h"
+#include "engine/core/world_raycaster.h"
 #include "engine/physics3d/physics_3d_settings.h"
 
 class btCollisionObject;
@@ -35,7 +40,7 @@ class Collider;
 class Rigidbody;
 class Joint;
 
-class Physics3DSystem : public Subsystem {
+class Physics3DSystem : public Subsystem, public WorldRaycaster {
  public:
   explicit Physics3DSystem(Physics3DSettings settings = {});
   ~Physics3DSystem() override;
@@ -50,6 +55,7 @@ class Physics3DSystem : public Subsystem {
   void BeforeSceneUnload(Scene& scene) override;
   // Brings Bullet up to date with the scene; queries call it first.
   void Sync();
+  bool RaycastWorld(const Ray& ray, WorldRaycastHit& hit) override;
 
   // The scene's Bullet world, made on first use.
   btDiscreteDynamicsWorld& DynamicsWorld(Scene& scene);

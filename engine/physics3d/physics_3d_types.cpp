@@ -14,11 +14,11 @@ namespace engine {
 void RegisterPhysics3DTypes(TypeRegistry& types) {
   if (types.Find<Rigidbody>()) return;
   types.Component<Rigidbody>("Rigidbody")
-      .Setter("mass", &Rigidbody::SetMass)
-      .Setter("drag", &Rigidbody::SetDrag)
-      .Setter("angularDrag", &Rigidbody::SetAngularDrag)
-      .Setter("isKinematic", &Rigidbody::SetIsKinematic)
-      .Setter("useGravity", &Rigidbody::SetUseGravity);
+      .Setter("mass", &Rigidbody::SetMass, &Rigidbody::Mass)
+      .Setter("drag", &Rigidbody::SetDrag, &Rigidbody::Drag)
+      .Setter("angularDrag", &Rigidbody::SetAngularDrag, &Rigidbody::AngularDrag)
+      .Setter("isKinematic", &Rigidbody::SetIsKinematic, &Rigidbody::IsKinematic)
+      .Setter("useGravity", &Rigidbody::SetUseGravity, &Rigidbody::UseGravity);
   types.Component<Collider>("Collider")
       .Field("center", &Collider::Center)
       .Field("isTrigger", &Collider::IsTrigger)

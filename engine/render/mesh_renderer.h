@@ -4,8 +4,8 @@
 // main texture under the scene's directional light and ambient); one
 // without draws flat ("Sprites/Default": vertex colours times the main
 // texture), as before lighting existed. Scene files give the mesh as a
-// generated primitive ("primitive": 1 cube, 2 sphere, 3 capsule,
-// 4 cylinder, 5 plane), made when the renderer wakes; "segments" makes the
+// generated primitive ("primitive": "Cube", "Sphere", "Capsule",
+// "Cylinder" or "Plane"), made when the renderer wakes; "segments" makes the
 // round ones coarser or finer (see primitive_mesh::Create). Renderers of
 // one primitive and segment count share its mesh (primitive_mesh::Shared),
 // so they draw as instances of it; to change a renderer's shape, give it a

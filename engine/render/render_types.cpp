@@ -84,6 +84,9 @@ std::shared_ptr<Material> LoadMaterial(ReadContext& file) {
 }  // namespace
 
 void Camera::Register(TypeRegistry& types) {
+  types.Enum<CameraClearFlags>("CameraClearFlags", {{"SolidColor", CameraClearFlags::SolidColor},
+                                                    {"Depth", CameraClearFlags::Depth},
+                                                    {"Nothing", CameraClearFlags::Nothing}});
   types.Component<Camera>("Camera")
       .Field("orthographic", &Camera::_orthographic)
       .Field("orthographicSize", &Camera::_orthographicSize)
@@ -126,6 +129,12 @@ void LineRenderer::Register(TypeRegistry& types) {
 }
 
 void MeshRenderer::Register(TypeRegistry& types) {
+  types.Enum<PrimitiveType>("PrimitiveType", {{"None", PrimitiveType::None},
+                                              {"Cube", PrimitiveType::Cube},
+                                              {"Sphere", PrimitiveType::Sphere},
+                                              {"Capsule", PrimitiveType::Capsule},
+                                              {"Cylinder", PrimitiveType::Cylinder},
+                                              {"Plane", PrimitiveType::Plane}});
   types.Component<MeshRenderer>("MeshRenderer")
       .Base<Renderer>()
       .Field("primitive", &MeshRenderer::_primitive)

@@ -324,6 +324,9 @@ void Canvas::Submit(DrawContext& context, const Drawn& drawn, float depth) {
 int Canvas::DrawLayer() const { return GetGameObject().Layer(); }
 
 void Canvas::Register(TypeRegistry& types) {
+  types.Enum<RenderMode>("RenderMode", {{"ScreenSpaceOverlay", RenderMode::ScreenSpaceOverlay},
+                                        {"ScreenSpaceCamera", RenderMode::ScreenSpaceCamera},
+                                        {"WorldSpace", RenderMode::WorldSpace}});
   types.Component<Canvas>("Canvas")
       .Field("renderMode", &Canvas::_renderMode)
       .Field("worldCamera", &Canvas::_worldCamera)

@@ -39,6 +39,11 @@ void CanvasScaler::Apply(Canvas& canvas) const {
 }
 
 void CanvasScaler::Register(TypeRegistry& types) {
+  types.Enum<ScaleMode>("CanvasScaler.ScaleMode", {{"ConstantPixelSize", ScaleMode::ConstantPixelSize},
+                                                   {"ScaleWithScreenSize", ScaleMode::ScaleWithScreenSize}});
+  types.Enum<ScreenMatchMode>(
+      "CanvasScaler.ScreenMatchMode",
+      {{"MatchWidthOrHeight", ScreenMatchMode::MatchWidthOrHeight}, {"Expand", ScreenMatchMode::Expand}});
   types.Component<CanvasScaler>("CanvasScaler")
       .Field("uiScaleMode", &CanvasScaler::_uiScaleMode)
       .Field("scaleFactor", &CanvasScaler::_scaleFactor)

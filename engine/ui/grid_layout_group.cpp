@@ -99,6 +99,14 @@ void GridLayoutGroup::SetLayout(RectTransform& node) {
 }
 
 void GridLayoutGroup::Register(TypeRegistry& types) {
+  types.Enum<Corner>("GridLayoutGroup.Corner", {{"UpperLeft", Corner::UpperLeft},
+                                                {"UpperRight", Corner::UpperRight},
+                                                {"LowerLeft", Corner::LowerLeft},
+                                                {"LowerRight", Corner::LowerRight}});
+  types.Enum<Axis>("GridLayoutGroup.Axis", {{"Horizontal", Axis::Horizontal}, {"Vertical", Axis::Vertical}});
+  types.Enum<Constraint>("GridLayoutGroup.Constraint", {{"Flexible", Constraint::Flexible},
+                                                        {"FixedColumnCount", Constraint::FixedColumnCount},
+                                                        {"FixedRowCount", Constraint::FixedRowCount}});
   types.Component<GridLayoutGroup>("GridLayoutGroup")
       .Base<LayoutGroup>()
       .Field("startCorner", &GridLayoutGroup::_startCorner)

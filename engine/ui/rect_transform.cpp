@@ -173,13 +173,13 @@ std::unique_ptr<Transform> RectTransform::CopyFor(GameObject& owner) const {
 void RectTransform::Register(TypeRegistry& types) {
   types.Node<RectTransform>("RectTransform")
       .Base<Transform>()
-      .Setter("anchorMin", &RectTransform::SetAnchorMin)
-      .Setter("anchorMax", &RectTransform::SetAnchorMax)
-      .Setter("pivot", &RectTransform::SetPivot)
-      .Setter("sizeDelta", &RectTransform::SetSizeDelta)
-      .Setter("anchoredPosition", &RectTransform::SetAnchoredPosition)
-      .Setter("offsetMin", &RectTransform::SetOffsetMin)
-      .Setter("offsetMax", &RectTransform::SetOffsetMax);
+      .Setter("anchorMin", &RectTransform::SetAnchorMin, &RectTransform::AnchorMin)
+      .Setter("anchorMax", &RectTransform::SetAnchorMax, &RectTransform::AnchorMax)
+      .Setter("pivot", &RectTransform::SetPivot, &RectTransform::Pivot)
+      .Setter("sizeDelta", &RectTransform::SetSizeDelta, &RectTransform::SizeDelta)
+      .Setter("anchoredPosition", &RectTransform::SetAnchoredPosition, &RectTransform::AnchoredPosition)
+      .Setter("offsetMin", &RectTransform::SetOffsetMin, &RectTransform::OffsetMin)
+      .Setter("offsetMax", &RectTransform::SetOffsetMax, &RectTransform::OffsetMax);
 }
 
 }  // namespace engine

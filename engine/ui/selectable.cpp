@@ -93,6 +93,7 @@ void Selectable::OnPointerExit(PointerEventData&) {
 }
 
 void Selectable::Register(TypeRegistry& types) {
+  types.Enum<Transition>("Selectable.Transition", {{"None", Transition::None}, {"ColorTint", Transition::ColorTint}});
   types.Struct<ColorBlock>("ColorBlock")
       .Field("normalColor", &ColorBlock::normalColor)
       .Field("highlightedColor", &ColorBlock::highlightedColor)

@@ -129,6 +129,10 @@ void Slider::OnDrag(PointerEventData& eventData) {
 }
 
 void Slider::Register(TypeRegistry& types) {
+  types.Enum<Direction>("Slider.Direction", {{"LeftToRight", Direction::LeftToRight},
+                                             {"RightToLeft", Direction::RightToLeft},
+                                             {"BottomToTop", Direction::BottomToTop},
+                                             {"TopToBottom", Direction::TopToBottom}});
   types.Component<Slider>("Slider")
       .Base<Selectable>()
       .Field("fillRect", &Slider::_fillRect)

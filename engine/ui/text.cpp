@@ -141,6 +141,9 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
 
 void Text::Register(TypeRegistry& types) {
   types.AssetKind(".font.json", [](ReadContext& file) { return Font::Load(file.FilePath()); });
+  types.Enum<FontStyle>("FontStyle", {{"Normal", FontStyle::Normal}, {"Bold", FontStyle::Bold}});
+  types.Enum<HorizontalWrapMode>("Text.HorizontalWrapMode",
+                                 {{"Wrap", HorizontalWrapMode::Wrap}, {"Overflow", HorizontalWrapMode::Overflow}});
   types.Component<Text>("Text")
       .Base<Graphic>()
       .Field("text", &Text::_text)

@@ -87,6 +87,10 @@ struct FieldCodec<UIEvent<Args...>, void> {
     Calls::Read(value, field._calls, ctx);
   }
   static void Remap(UIEvent<Args...>& field, const CopyMap& copies) { Calls::Remap(field._calls, copies); }
+  static std::string TypeName(const TypeRegistry& types) { return Calls::TypeName(types); }
+  static nlohmann::json Write(const UIEvent<Args...>& field, const TypeRegistry& types) {
+    return Calls::Write(field._calls, types);
+  }
 };
 
 }  // namespace engine

@@ -133,6 +133,15 @@ void UIImage::OnPopulateMesh(VertexHelper& vh) {
 }
 
 void UIImage::Register(TypeRegistry& types) {
+  types.Enum<ImageType>("ImageType", {{"Simple", ImageType::Simple},
+                                      {"Sliced", ImageType::Sliced},
+                                      {"Tiled", ImageType::Tiled},
+                                      {"Filled", ImageType::Filled}});
+  types.Enum<FillMethod>("FillMethod", {{"Horizontal", FillMethod::Horizontal},
+                                        {"Vertical", FillMethod::Vertical},
+                                        {"Radial90", FillMethod::Radial90},
+                                        {"Radial180", FillMethod::Radial180},
+                                        {"Radial360", FillMethod::Radial360}});
   types.Component<UIImage>("Image")
       .Base<Graphic>()
       .Field("sprite", &UIImage::_sprite)

@@ -69,12 +69,6 @@ void BackpackObject::CheckLoaded(engine::ReadContext& file) const {
     engine::ReadContext::Scope scope(file, "Height");
     if (Height <= 0) file.Fail("expected a positive number of rows, got " + std::to_string(Height));
   }
-  {
-    engine::ReadContext::Scope scope(file, "Rarity");
-    const int rarity = static_cast<int>(Rarity);
-    if (rarity < static_cast<int>(::Rarity::Common) || rarity > static_cast<int>(::Rarity::Godly))
-      file.Fail("expected a Rarity (0 Common to 6 Godly), got " + std::to_string(rarity));
-  }
   engine::ReadContext::Scope scope(file, "SizeMap");
   const long long expected = static_cast<long long>(Width) * Height;
   if (static_cast<long long>(SizeMap.size()) != expected)
@@ -88,6 +82,13 @@ void BackpackObject::CheckLoaded(engine::ReadContext& file) const {
 }
 
 void BackpackObject::Register(engine::TypeRegistry& types) {
+  types.Enum<::Rarity>("Rarity", {{"Common", ::Rarity::Common},
+                                  {"Uncommon", ::Rarity::Uncommon},
+                                  {"Rare", ::Rarity::Rare},
+                                  {"Epic", ::Rarity::Epic},
+                                  {"Legendary", ::Rarity::Legendary},
+                                  {"Mythic", ::Rarity::Mythic},
+                                  {"Godly", ::Rarity::Godly}});
   types.Asset<BackpackObject>("BackpackObject")
       .Field("Sprite", &BackpackObject::Sprite)
       .Field("ID", &BackpackObject::ID)

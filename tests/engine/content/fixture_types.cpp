@@ -54,6 +54,7 @@ void Rig::Register(engine::TypeRegistry& types) {
 }
 
 void Gauge::Register(engine::TypeRegistry& types) {
+  types.Enum<Mood>("Mood", {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}, {"Sleepy", Mood::Sleepy}});
   types.Component<Gauge>("Gauge")
       .Field("Count", &Gauge::Count)
       .Field("Small", &Gauge::Small)

@@ -142,6 +142,18 @@ std::string GaugeScene(const std::string& fields) {
 }
 
 // Rows: what goes wrong, the file's text, the message (or, for long ones, its start).
+TEST(SceneFile, AnEnumerationLoadsByItsNameOrByTheNumberOlderFilesHold) {
+  const std::pair<const char*, fixtures::Mood> rows[] = {
+      {R"("Angry")", fixtures::Mood::Angry}, {R"("Calm")", fixtures::Mood::Calm}, {"2", fixtures::Mood::Sleepy}};
+  for (const auto& [value, mood] : rows) {
+    SCOPED_TRACE(value);
+    content_test::ContentApp app;
+    Scene scene("Moods", 0);
+    engine::LoadSceneText(scene, "moods.scene.json", GaugeScene(std::string(R"("Temper": )") + value));
+    EXPECT_EQ(scene.RootObjects()[0]->GetComponent<Gauge>()->Temper, mood);
+  }
+}
+
 TEST(SceneFile, EachFaultStopsTheLoadNamingFileObjectAndField) {
   const std::string gaugeTarget = GaugeScene(R"("Target": {"ref": "Nowhere"})");
   const std::string rows[][3] = {
@@ -187,6 +199,12 @@ TEST(SceneFile, EachFaultStopsTheLoadNamingFileObjectAndField) {
        "bad.scene.json: A: Gauge.Count: 9.3e+18 does not fit (-2147483648 to 2147483647)"},
       {"bool in a struct in a list", GaugeScene(R"("Spans": [{"from": 0}, {"from": true}])"),
        "bad.scene.json: A: Gauge.Spans[1].from: expected a number, got true"},
+      {"unknown enumeration name", GaugeScene(R"("Temper": "angry")"),
+       "bad.scene.json: A: Gauge.Temper: unknown Mood 'angry' (its names: Calm, Angry, Sleepy)"},
+      {"enumeration number without a name", GaugeScene(R"("Temper": 3)"),
+       "bad.scene.json: A: Gauge.Temper: 3 is not a value of Mood (its names: Calm, Angry, Sleepy)"},
+      {"enumeration of another form", GaugeScene(R"("Temper": [1])"),
+       "bad.scene.json: A: Gauge.Temper: expected a Mood name (Calm, Angry, Sleepy), got an array of 1"},
       {"vector shape", GaugeScene(R"("V3": [1, 2])"),
        "bad.scene.json: A: Gauge.V3: expected a 3-vector [x, y, z], got an array of 2"},
       {"colour range", GaugeScene(R"("Tint": [255, 0, 0])"),

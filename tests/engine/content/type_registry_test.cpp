@@ -13,11 +13,14 @@ struct Unregistered {
   int value = 0;
 };
 
+enum class Unnamed { A, B };
+
 class Holder : public engine::Component {
  public:
   Unregistered Inner;
   int Number = 0;
   float type = 0;  // clashes with the key that names a component's type in files
+  Unnamed Choice = Unnamed::A;
 };
 
 class BigSquare : public fixtures::Square {
@@ -45,6 +48,25 @@ TEST(TypeRegistry, RegistrationMistakesAreLogicErrors) {
          TypeRegistry fresh;
          fresh.Component<fixtures::Square>("Square").Base<fixtures::Shape>();
        }},
+      {"an enumeration without names",
+       [](TypeRegistry& t) { t.Component<Holder>("Holder").Field("Choice", &Holder::Choice); }},
+      {"an enumeration twice",
+       [](TypeRegistry& t) {
+         t.Enum<fixtures::Mood>("Mood2", {{"Calm", fixtures::Mood::Calm}});
+       }},
+      {"an enumeration named like a type",
+       [](TypeRegistry& t) {
+         t.Enum<Unnamed>("Label", {{"A", Unnamed::A}});
+       }},
+      {"a type named like an enumeration", [](TypeRegistry& t) { t.Component<Holder>("Mood"); }},
+      {"a name given twice",
+       [](TypeRegistry& t) {
+         t.Enum<Unnamed>("Unnamed", {{"A", Unnamed::A}, {"A", Unnamed::B}});
+       }},
+      {"a value named twice",
+       [](TypeRegistry& t) {
+         t.Enum<Unnamed>("Unnamed", {{"A", Unnamed::A}, {"B", Unnamed::A}});
+       }},
       {"an extension twice",
        [](TypeRegistry& t) { t.AssetKind(".txt", [](engine::ReadContext&) { return std::make_shared<int>(0); }); }},
       {"an extension without a dot",
@@ -59,8 +81,12 @@ TEST(TypeRegistry, RegistrationMistakesAreLogicErrors) {
   // The same registrations on their own are fine.
   TypeRegistry types;
   types.Struct<Unregistered>("Unregistered").Field("value", &Unregistered::value);
-  types.Component<Holder>("Holder").Field("Inner", &Holder::Inner).Field("Number", &Holder::Number);
-  EXPECT_EQ(types.Find("Holder")->FieldNames(), "Inner, Number");
+  types.Enum<Unnamed>("Unnamed", {{"A", Unnamed::A}, {"B", Unnamed::B}});
+  types.Component<Holder>("Holder")
+      .Field("Inner", &Holder::Inner)
+      .Field("Number", &Holder::Number)
+      .Field("Choice", &Holder::Choice);
+  EXPECT_EQ(types.Find("Holder")->FieldNames(), "Inner, Number, Choice");
 }
 
 TEST(TypeRegistry, ComponentsAreAddedByNameAndFoundThroughTheirBase) {

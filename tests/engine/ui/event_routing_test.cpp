@@ -16,6 +16,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "tests/support/pointer_recorder.h"
 #include "tests/support/ui_fixture.h"
 
 namespace ui_test {
@@ -23,31 +24,8 @@ namespace {
 
 using namespace engine;
 
-std::vector<std::string> g_events;
-
-// Writes "<object>:<event>" for every pointer event it gets.
-class Recorder : public Component,
-                 public IPointerDownHandler,
-                 public IPointerUpHandler,
-                 public IPointerClickHandler,
-                 public IPointerEnterHandler,
-                 public IPointerExitHandler,
-                 public IBeginDragHandler,
-                 public IDragHandler,
-                 public IEndDragHandler {
- public:
-  void OnPointerDown(PointerEventData&) override { Note("down"); }
-  void OnPointerUp(PointerEventData&) override { Note("up"); }
-  void OnPointerClick(PointerEventData&) override { Note("click"); }
-  void OnPointerEnter(PointerEventData&) override { Note("enter"); }
-  void OnPointerExit(PointerEventData&) override { Note("exit"); }
-  void OnBeginDrag(PointerEventData&) override { Note("begin"); }
-  void OnDrag(PointerEventData& d) override { Note("drag " + std::to_string(static_cast<int>(d.delta.x))); }
-  void OnEndDrag(PointerEventData&) override { Note("end"); }
-
- private:
-  void Note(const std::string& what) { g_events.push_back(GetGameObject().Name() + ":" + what); }
-};
+std::vector<std::string>& g_events = test_support::PointerRecorder::Events();
+using Recorder = test_support::PointerRecorder;
 
 // An image with a hole: points inside `hole` (screen pixels) miss it.
 class HoledImage : public UIImage {

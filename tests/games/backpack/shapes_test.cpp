@@ -137,7 +137,9 @@ TEST_F(ShapeFiles, MalformedShapesAreRefusedWithTheFieldAndTheReason) {
       {R"({"type": "Bag", "Width": 1, "Height": -2, "SizeMap": []})",
        file + "Height: expected a positive number of rows, got -2"},
       {R"({"type": "Bag", "Width": 1, "Height": 1, "SizeMap": [1], "Rarity": 7})",
-       file + "Rarity: expected a Rarity (0 Common to 6 Godly), got 7"},
+       file + "Rarity: 7 is not a value of Rarity (its names: Common, Uncommon, Rare, Epic, Legendary, Mythic, Godly)"},
+      {R"({"type": "Bag", "Width": 1, "Height": 1, "SizeMap": [1], "Rarity": "Shiny"})",
+       file + "Rarity: unknown Rarity 'Shiny' (its names: Common, Uncommon, Rare, Epic, Legendary, Mythic, Godly)"},
       {R"({"type": "Bag", "Width": 1, "Height": 1, "SizeMap": [true]})",
        file + "SizeMap[0]: expected a whole number, got true"},
   };
@@ -146,6 +148,7 @@ TEST_F(ShapeFiles, MalformedShapesAreRefusedWithTheFieldAndTheReason) {
     EXPECT_EQ(LoadBag(text), message);
   }
   EXPECT_EQ(LoadBag(R"({"type": "Bag", "Width": 2, "Height": 1, "SizeMap": [2, 1], "Rarity": 6})"), "");
+  EXPECT_EQ(LoadBag(R"({"type": "Bag", "Width": 2, "Height": 1, "SizeMap": [2, 1], "Rarity": "Godly"})"), "");
 }
 
 TEST(ShippedShapes, EveryShapeLoadsAndTheCatalogueListsThemAll) {
