@@ -73,6 +73,16 @@ std::optional<int> ResolveScene(const engine::SceneDirector& scenes, const std::
   return std::nullopt;
 }
 
+// What only the desktop has: a page has no files of the host to watch, and no folder of the player's to write a
+// recording into. Refused with the reason rather than ignored.
+std::optional<std::string> DesktopOnlyProblem(const RunOptions& options) {
+  if (options.watch.value_or(false))
+    return "--watch: a web page cannot watch the files it was built from; live reload is the desktop build's";
+  if (!options.record.empty())
+    return "--record: a web page cannot write a recording to a file; record in the desktop build";
+  return std::nullopt;
+}
+
 RunReport MakeReport(engine::App& app, long frames) {
   // Saves are written off the frame: a write that fails late still counts among the run's warnings.
   app.GetPreferences().WaitForWrites();
@@ -244,6 +254,8 @@ class Session : public engine::FrameOwner {
 };
 
 std::optional<int> Session::Begin(const RunOptions& asked) {
+  if (engine::RunsInBrowser())
+    if (auto problem = DesktopOnlyProblem(asked)) return Fail(2, *problem);
   _headless = asked.headless || !engine::HasDisplay();
   if (_headless && !asked.record.empty()) return Fail(2, "--record: needs a window, and there is no display");
   if (_headless) engine::UseHeadlessDrivers();
@@ -316,7 +328,7 @@ std::optional<int> Session::Begin(const RunOptions& asked) {
   if (!options.record.empty()) _loop->Record(options.record, _app->GetScenes().BuildList()[*first].name, appOptions.seed);
   try {
     _app->GetScenes().LoadSceneNow(*first);
-    if (options.watch.value_or(!_headless)) _loop->Watch();
+    if (options.watch.value_or(!_headless && !engine::RunsInBrowser())) _loop->Watch();
   } catch (const engine::SceneLoadError& e) {
     Fail(1, e.what());
     return Finish(1);

@@ -58,6 +58,9 @@ void EventPump::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_FOCUS_LOST: _targets.lifecycle.NotifyFocus(false); break;
     case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
     case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+    // A hidden window (a browser tab in the background) is not played either.
+    case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
+    case SDL_WINDOWEVENT_SHOWN: SetPaused(false); break;
     default: break;
   }
 }

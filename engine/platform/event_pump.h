@@ -3,7 +3,8 @@
 // button is a finger (index 0 unless a touch holds it), each touch on a touch
 // screen is a finger of its own (the lowest free index), keys go to the
 // keyboard by name ("Space", "Escape", "A", "Left"; a phone's back button is
-// "Escape"), and focus, minimising, going to the background and quitting
+// "Escape"), and focus, minimising or hiding (a browser's tab in the
+// background), going to the background and quitting
 // reach the lifecycle's NotifyFocus, NotifyPause and NotifyQuit. The pump
 // knows no App: it feeds what it is given, so it sits below the runtime.
 // SDL's positions (top-

@@ -11,14 +11,29 @@ namespace engine {
 
 namespace {
 
+// The page learns of the first frame (its loading bar goes, the tests time the start-up) and of the end.
+EM_JS(void, PageFirstFrame, (), {
+  if (Module.onFirstFrame) Module.onFirstFrame();
+});
+EM_JS(void, PageRunEnded, (int status), {
+  if (Module.onRunEnded) Module.onRunEnded(status);
+});
+
+bool g_framed = false;
+
 void RunOneFrame(void* data) {
   auto* owner = static_cast<FrameOwner*>(data);
-  if (owner->Frame()) return;
+  if (owner->Frame()) {
+    if (!g_framed) PageFirstFrame();
+    g_framed = true;
+    return;
+  }
   emscripten_cancel_main_loop();
   const int status = owner->End();
   delete owner;
   std::printf("prototypes: the run ended with status %d\n", status);
   std::fflush(stdout);
+  PageRunEnded(status);
 }
 
 }  // namespace

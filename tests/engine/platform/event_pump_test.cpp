@@ -169,4 +169,12 @@ TEST_F(EventPumpTest, FocusPauseAndQuitReachTheComponentsOnceEach) {
   EXPECT_EQ(calls, (std::vector<std::string>{"blur", "pause", "resume", "focus", "quit"}));
 }
 
+TEST_F(EventPumpTest, AHiddenWindowPausesUntilItShowsAgain) {
+  WindowEvent(SDL_WINDOWEVENT_SHOWN);  // not paused: nothing to resume
+  WindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  WindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // already paused
+  WindowEvent(SDL_WINDOWEVENT_SHOWN);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume"}));
+}
+
 }  // namespace
