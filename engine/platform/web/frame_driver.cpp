@@ -11,21 +11,21 @@ namespace engine {
 
 namespace {
 
-// The page learns of the first frame (its loading bar goes, the tests time the start-up) and of the end.
-EM_JS(void, PageFirstFrame, (), {
-  if (Module.onFirstFrame) Module.onFirstFrame();
+// The page learns of each frame run (Module.framesRun; at the first its loading bar goes) and of the end.
+EM_JS(void, PageFrameRan, (double frames), {
+  Module.framesRun = frames;
+  if (frames === 1 && Module.onFirstFrame) Module.onFirstFrame();
 });
 EM_JS(void, PageRunEnded, (int status), {
   if (Module.onRunEnded) Module.onRunEnded(status);
 });
 
-bool g_framed = false;
+double g_framesRun = 0;
 
 void RunOneFrame(void* data) {
   auto* owner = static_cast<FrameOwner*>(data);
   if (owner->Frame()) {
-    if (!g_framed) PageFirstFrame();
-    g_framed = true;
+    PageFrameRan(++g_framesRun);
     return;
   }
   emscripten_cancel_main_loop();
