@@ -55,7 +55,9 @@ function(prototypes_web_page target)
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web/page.js"
     "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
     -lidbfs.js -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMINIFY_HTML=0
-    "-sEXPORTED_RUNTIME_METHODS=[FS,callMain]")
+    "-sEXPORTED_RUNTIME_METHODS=[FS]"
+    # What page.js calls; naming it also links it in from the platform's library.
+    "-sEXPORTED_FUNCTIONS=[_main,_PrototypesBackGesture]")
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/app/web/shell.html ${PROJECT_SOURCE_DIR}/engine/platform/web/page.js ${assets})

@@ -63,16 +63,11 @@ export class AppPage {
     return new AppPage(await context.newPage(), origin);
   }
 
-  async start(args, timeoutMs = 60000) {
+  // Opens the page with the command line `args`; without the first frame when `framed` is false.
+  async start(args, { timeoutMs = 60000, framed = true } = {}) {
     this.lines.length = 0;
     await this.page.goto(this.origin + "/prototypes.html" + queryOf(args));
-    await this.page.waitForFunction(() => typeof Module !== "undefined" && Module.framesRun >= 1, null,
-                                    { timeout: timeoutMs });
-  }
-
-  async reload(timeoutMs = 60000) {
-    this.lines.length = 0;
-    await this.page.reload();
+    if (!framed) return;
     await this.page.waitForFunction(() => typeof Module !== "undefined" && Module.framesRun >= 1, null,
                                     { timeout: timeoutMs });
   }

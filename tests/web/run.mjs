@@ -121,6 +121,34 @@ const tests = [
     await context.close();
     return seen;
   }],
+
+  ["the browser's back gesture returns to the hub as a phone's back button does", async (browser, origin) => {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const app = await AppPage.open(context, origin);
+    await app.start({ scene: "Backpack", frames: 120, dt: kFrameTime, seed: 0, report: "/out/report.json" });
+    await app.waitForFrame(20);
+    await app.page.goBack();
+    const { status } = await app.ended();
+    check(status === 0, `the run ended with status ${status}`);
+    const report = JSON.parse((await app.readFile("/out/report.json")).toString());
+    check(report.scene === "Hub", `the back gesture did not return to the hub: ${JSON.stringify(report)}`);
+    await context.close();
+  }],
+
+  ["what only the desktop has is refused in the page with its reason", async (browser, origin) => {
+    const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+    const app = await AppPage.open(context, origin);
+    for (const [args, reason] of [[{ watch: "" }, "--watch: a web page cannot watch"],
+                                  [{ record: "/session.json" }, "--record: a web page cannot write a recording"]]) {
+      await app.start(args, { framed: false });
+      const { status } = await app.ended(60000);
+      check(status === 2, `${JSON.stringify(args)}: status ${status}, not 2`);
+      check(app.lines.some(l => l.includes(reason)), `${JSON.stringify(args)}: no line "${reason}"`);
+      const shown = await app.page.textContent("#status");
+      check(shown.includes(reason), `${JSON.stringify(args)}: the page shows "${shown}"`);
+    }
+    await context.close();
+  }],
 ];
 
 const server = await servePage(root, path.resolve(options.page));

@@ -6,7 +6,7 @@
 //  - sound pauses with the tab (Emscripten's OpenAL resumes its audio on the first touch or key by itself);
 //  - the browser's back gesture is the phone's back button: the page keeps one history entry of its own and
 //    turns each step back into the key the app knows as Escape;
-//  - Module.onFirstFrame and Module.frameTimes are the page's view of the frames (the loading bar and the tests).
+//  - Module.onRunEnded hears of a run that main ended before its first frame (the frame driver tells the rest).
 
 Module.arguments = Module.arguments || (function () {
   const args = [];
@@ -61,6 +61,8 @@ document.addEventListener("visibilitychange", function () {
 });
 
 Module.postRun = [].concat(Module.postRun || [], function () {
+  // A command line refused before the first frame: main has returned its status, and no frame will tell it.
+  if (EXITSTATUS !== 0 && Module.onRunEnded) Module.onRunEnded(EXITSTATUS);
   history.pushState({prototypes: true}, "");
   window.addEventListener("popstate", function () {
     Module._PrototypesBackGesture();
