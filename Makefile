@@ -32,8 +32,12 @@ web-build: deps
 web: web-build
 	scripts/serve-web --args "$(ARGS)"
 
-# The browser tests: the served page in headless Chromium, beside the desktop build of `debug`.
+# The test programs under node, then the browser tests: the served page in headless Chromium, beside the desktop
+# build of `debug`.
 web-test: web-build debug
+	cmake --preset web-tests >/dev/null
+	cmake --build --preset web-tests -j $(JOBS)
+	ctest --preset web-tests
 	@cd tests/web && npm ci --no-audit --no-fund --silent
 	node tests/web/run.mjs --page build/web --desktop build/debug/prototypes --out build/web-test
 

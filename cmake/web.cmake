@@ -34,6 +34,9 @@ find_package(spdlog REQUIRED)
 find_package(CLI11 REQUIRED)
 find_package(Bullet REQUIRED)
 find_package(PNG REQUIRED)
+if(PROTOTYPES_TESTS)
+  find_package(GTest REQUIRED CONFIG)
+endif()
 
 add_library(OpenAL::OpenAL INTERFACE IMPORTED)
 target_link_options(OpenAL::OpenAL INTERFACE -lopenal)
@@ -61,4 +64,10 @@ function(prototypes_web_page target)
   file(GLOB_RECURSE assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${PROJECT_SOURCE_DIR}/app/web/shell.html ${PROJECT_SOURCE_DIR}/engine/platform/web/page.js ${assets})
+endfunction()
+
+# A test program under node: the host's files as its own (the source tree's assets, the tests' folders), its
+# exit status node's.
+function(prototypes_web_test target)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 endfunction()

@@ -11,6 +11,7 @@
 #include "engine/core/scene.h"
 #include "engine/runtime/main_loop.h"
 #include "tests/support/test_app.h"
+#include "tests/support/web_skip.h"
 
 namespace {
 
@@ -40,7 +41,10 @@ class Hooks : public engine::FrameHooks {
 
 class MainLoopTest : public ::testing::Test {
  protected:
-  void SetUp() override { scene.CreateObject("Watcher").AddComponent<QuitCounter>().quits = &quits; }
+  void SetUp() override {
+    PROTOTYPES_SKIP_ON_THE_WEB("window under node");
+    scene.CreateObject("Watcher").AddComponent<QuitCounter>().quits = &quits;
+  }
 
   engine::MainLoopOptions Options(std::optional<long> limit) {
     return {.window = {.size = {64, 48}, .headless = true}, .frameLimit = limit, .fixedFrameTime = 0.25f,
