@@ -4,12 +4,11 @@
 // screen is a finger of its own (the lowest free index), keys go to the
 // keyboard by name ("Space", "Escape", "A", "Left"; a phone's back button is
 // "Escape"), and focus, minimising or hiding (a browser's tab in the
-// background), going to the background and quitting
-// reach the lifecycle's NotifyFocus, NotifyPause and NotifyQuit. The pump
-// knows no App: it feeds what it is given, so it sits below the runtime.
-// SDL's positions (top-
-// left origin, window points or 0..1 for touches) become frame pixels with
-// the origin at the lower-left here, once; a mouse position is the centre of
+// background), going to the background and quitting reach the lifecycle's
+// NotifyFocus, NotifyPause and NotifyQuit. The pump knows no App: it feeds
+// what it is given, so it sits below the runtime. SDL's positions (top-left
+// origin, window points or 0..1 for touches) become frame pixels with the
+// origin at the lower-left here, once; a mouse position is the centre of
 // the pixel it points at.
 #include <SDL_events.h>
 
