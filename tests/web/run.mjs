@@ -122,6 +122,22 @@ const tests = [
     return seen;
   }],
 
+  ["the frame follows the viewport at the device's pixel ratio when the phone turns", async (browser, origin) => {
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 3 });
+    const app = await AppPage.open(context, origin);
+    await app.start({ scene: "Hub", frames: 90, dt: kFrameTime, seed: 0, screenshot: "/out/turned.png",
+                      "screenshot-at": 80 });
+    await app.waitForFrame(20);
+    await app.page.setViewportSize({ width: 640, height: 360 });
+    const { status } = await app.ended();
+    check(status === 0, `the run ended with status ${status}`);
+    const png = await app.readFile("/out/turned.png");
+    writeFile(path.join(out, "turned-web.png"), png);
+    const [width, height] = [png.readUInt32BE(16), png.readUInt32BE(20)];
+    check(width === 1920 && height === 1080, `the turned frame is ${width}x${height}, not 1920x1080`);
+    await context.close();
+  }],
+
   ["the browser's back gesture returns to the hub as a phone's back button does", async (browser, origin) => {
     const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
     const app = await AppPage.open(context, origin);
