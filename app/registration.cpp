@@ -45,7 +45,7 @@ void RegisterAllTypes(engine::App& app) {
 }
 
 void ApplyDeviceOptions(engine::App& app, const RunOptions& options) {
-  engine::UseDesktopPlatform(app, {options.locale, options.timezone, options.offlineFor.value_or(0.0f)});
+  engine::UsePlatform(app, {options.locale, options.timezone, options.offlineFor.value_or(0.0f)});
 }
 
 }  // namespace app

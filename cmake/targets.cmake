@@ -20,10 +20,18 @@ function(prototypes_record_folder target folder)
   set_property(GLOBAL PROPERTY PROTOTYPES_FOLDER_${target} ${folder})
 endfunction()
 
+# A module's desktop/ and web/ folders hold the forms of one platform each: a build takes its own platform's folder.
+if(EMSCRIPTEN)
+  set(PROTOTYPES_OTHER_PLATFORM desktop)
+else()
+  set(PROTOTYPES_OTHER_PLATFORM web)
+endif()
+
 function(engine_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   set(target engine_${name})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/${name}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/engine/${name}/${PROTOTYPES_OTHER_PLATFORM}/")
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})

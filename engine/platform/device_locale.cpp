@@ -1,5 +1,6 @@
 #include "engine/platform/device_locale.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <system_error>
@@ -83,6 +84,28 @@ std::string CountryOfLocale(std::string_view locale) {
   if (underscore == std::string_view::npos) return {};
   std::string_view country = locale.substr(underscore + 1);
   return std::string(country.substr(0, country.find_first_of(".@")));
+}
+
+std::string LocaleOfLanguageTag(std::string_view tag) {
+  auto letters = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+  };
+  std::string_view language = tag.substr(0, tag.find('-'));
+  if (language.size() < 2 || language.size() > 3 || !letters(language)) return {};
+  std::string locale(language);
+  for (char& c : locale) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  // The region is the first later part of two letters (or three digits, a UN region, which has no country).
+  for (std::size_t at = language.size(); at < tag.size();) {
+    const std::size_t end = std::min(tag.find('-', at + 1), tag.size());
+    std::string_view part = tag.substr(at + 1, end - at - 1);
+    if (part.size() == 2 && letters(part)) {
+      locale += '_';
+      for (char c : part) locale += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      break;
+    }
+    at = end;
+  }
+  return locale;
 }
 
 std::string LanguageOfLocale(std::string_view locale) {

@@ -29,6 +29,11 @@ std::string LanguageOfLocale(std::string_view locale);
 // locale without one ("C", "POSIX", "en") gives an empty string.
 std::string CountryOfLocale(std::string_view locale);
 
+// The POSIX locale name of a browser's language tag (BCP 47): "de-DE" gives
+// "de_DE", "zh-Hant-TW" gives "zh_TW" (a script is no part of it), "de"
+// gives "de"; anything else (empty, "*", "1a-DE") gives an empty string.
+std::string LocaleOfLanguageTag(std::string_view tag);
+
 // The time-zone ID the system is set to, below `systemRoot` (normally "/"):
 // the TZ variable when it names a zone (":Europe/Berlin" or a zoneinfo
 // path), else /etc/timezone, else the zoneinfo link of /etc/localtime,

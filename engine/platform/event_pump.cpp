@@ -5,13 +5,12 @@
 #include <algorithm>
 
 #include "engine/platform/window.h"
-#include "engine/runtime/app.h"
 
 namespace engine {
 
-bool EventPump::Poll(App& app) {
+bool EventPump::Poll() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Handle(event, app);
+  while (SDL_PollEvent(&event)) Handle(event);
   return !_quit;
 }
 
@@ -47,57 +46,60 @@ Vector2 EventPump::TouchPoint(float x, float y) const {
   return {x * frame.x, (1 - y) * frame.y};
 }
 
-void EventPump::SetPaused(App& app, bool paused) {
+void EventPump::SetPaused(bool paused) {
   if (_paused == paused) return;
   _paused = paused;
-  app.NotifyPause(paused);
+  _targets.lifecycle.NotifyPause(paused);
 }
 
-void EventPump::HandleWindowEvent(const SDL_WindowEvent& event, App& app) {
+void EventPump::HandleWindowEvent(const SDL_WindowEvent& event) {
   switch (event.event) {
-    case SDL_WINDOWEVENT_FOCUS_GAINED: app.NotifyFocus(true); break;
-    case SDL_WINDOWEVENT_FOCUS_LOST: app.NotifyFocus(false); break;
-    case SDL_WINDOWEVENT_MINIMIZED: SetPaused(app, true); break;
-    case SDL_WINDOWEVENT_RESTORED: SetPaused(app, false); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: _targets.lifecycle.NotifyFocus(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: _targets.lifecycle.NotifyFocus(false); break;
+    case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+    case SDL_WINDOWEVENT_RESTORED: SetPaused(false); break;
+    // A hidden window (a browser tab in the background) is not played either.
+    case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
+    case SDL_WINDOWEVENT_SHOWN: SetPaused(false); break;
     default: break;
   }
 }
 
-void EventPump::Queue(App& app, const RawTouch& touch) {
-  app.GetFingers().Queue(touch);
+void EventPump::Queue(const RawTouch& touch) {
+  _targets.fingers.Queue(touch);
   if (_listener) _listener->Touched(touch);
 }
 
-void EventPump::Handle(const SDL_Event& event, App& app) {
+void EventPump::Handle(const SDL_Event& event) {
   switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || _mouseFinger >= 0) break;
       _mouseFinger = LowestFreeIndex();
-      Queue(app, {_mouseFinger, TouchPhase::Down, MousePoint(event.button.x, event.button.y)});
+      Queue({_mouseFinger, TouchPhase::Down, MousePoint(event.button.x, event.button.y)});
       break;
     case SDL_MOUSEMOTION:
       if (event.motion.which == SDL_TOUCH_MOUSEID || _mouseFinger < 0) break;
-      Queue(app, {_mouseFinger, TouchPhase::Move, MousePoint(event.motion.x, event.motion.y)});
+      Queue({_mouseFinger, TouchPhase::Move, MousePoint(event.motion.x, event.motion.y)});
       break;
     case SDL_MOUSEBUTTONUP:
       if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || _mouseFinger < 0) break;
-      Queue(app, {_mouseFinger, TouchPhase::Up, MousePoint(event.button.x, event.button.y)});
+      Queue({_mouseFinger, TouchPhase::Up, MousePoint(event.button.x, event.button.y)});
       _mouseFinger = -1;
       break;
     case SDL_FINGERDOWN: {
       if (FindTouch(event.tfinger.touchId, event.tfinger.fingerId)) break;
       TouchFinger t{event.tfinger.touchId, event.tfinger.fingerId, LowestFreeIndex()};
       _touches.push_back(t);
-      Queue(app, {t.index, TouchPhase::Down, TouchPoint(event.tfinger.x, event.tfinger.y)});
+      Queue({t.index, TouchPhase::Down, TouchPoint(event.tfinger.x, event.tfinger.y)});
       break;
     }
     case SDL_FINGERMOTION:
       if (TouchFinger* t = FindTouch(event.tfinger.touchId, event.tfinger.fingerId))
-        Queue(app, {t->index, TouchPhase::Move, TouchPoint(event.tfinger.x, event.tfinger.y)});
+        Queue({t->index, TouchPhase::Move, TouchPoint(event.tfinger.x, event.tfinger.y)});
       break;
     case SDL_FINGERUP:
       if (TouchFinger* t = FindTouch(event.tfinger.touchId, event.tfinger.fingerId)) {
-        Queue(app, {t->index, TouchPhase::Up, TouchPoint(event.tfinger.x, event.tfinger.y)});
+        Queue({t->index, TouchPhase::Up, TouchPoint(event.tfinger.x, event.tfinger.y)});
         std::erase_if(_touches, [&](const TouchFinger& f) { return &f == t; });
       }
       break;
@@ -106,17 +108,17 @@ void EventPump::Handle(const SDL_Event& event, App& app) {
       if (event.key.repeat) break;
       const char* name = KeyName(event.key.keysym.sym);
       if (name && *name) {
-        app.GetKeyboard().SetKey(name, event.type == SDL_KEYDOWN);
+        _targets.keyboard.SetKey(name, event.type == SDL_KEYDOWN);
         if (_listener) _listener->KeyChanged(name, event.type == SDL_KEYDOWN);
       }
       break;
     }
-    case SDL_WINDOWEVENT: HandleWindowEvent(event.window, app); break;
-    case SDL_APP_WILLENTERBACKGROUND: SetPaused(app, true); break;
-    case SDL_APP_DIDENTERFOREGROUND: SetPaused(app, false); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window); break;
+    case SDL_APP_WILLENTERBACKGROUND: SetPaused(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: SetPaused(false); break;
     case SDL_QUIT:
     case SDL_APP_TERMINATING:
-      if (!_quit) app.NotifyQuit();
+      if (!_quit) _targets.lifecycle.NotifyQuit();
       _quit = true;
       break;
     default: break;

@@ -5,7 +5,7 @@
 // holds the target frame rate. Headless runs use a fixed frame time instead.
 #include <chrono>
 
-#include "engine/runtime/app.h"
+#include "engine/core/context.h"
 
 namespace engine {
 

@@ -2,8 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/runtime/app.h"
-
 namespace engine {
 
 namespace {
@@ -16,25 +14,25 @@ void Replace(std::unique_ptr<T>& slot, std::unique_ptr<T> service, const char* w
 
 }  // namespace
 
-PlatformServices& PlatformServices::Of(App& app) {
-  if (auto* services = app.Find<PlatformServices>()) return *services;
-  return app.Add(std::make_unique<PlatformServices>(app));
+PlatformServices& PlatformServices::Of(Context& context) {
+  if (auto* services = context.Find<PlatformServices>()) return *services;
+  return context.Add(std::make_unique<PlatformServices>(context));
 }
 
-PlatformServices& PlatformServices::Current() { return Of(App::Current()); }
+PlatformServices& PlatformServices::Current() { return Of(Context::Current()); }
 
 NetworkMonitor& PlatformServices::Network() {
-  if (!_network) _network = std::make_unique<DesktopNetworkMonitor>(_app.GetClock());
+  if (!_network) _network = MakeNetworkMonitor(_context.GetClock(), {});
   return *_network;
 }
 
 WebBrowser& PlatformServices::Browser() {
-  if (!_browser) _browser = std::make_unique<DesktopWebBrowser>();
+  if (!_browser) _browser = MakeWebBrowser();
   return *_browser;
 }
 
 DeviceLocale& PlatformServices::Locale() {
-  if (!_locale) _locale = std::make_unique<DesktopDeviceLocale>();
+  if (!_locale) _locale = MakeDeviceLocale({});
   return *_locale;
 }
 
@@ -48,11 +46,11 @@ void PlatformServices::SetLocale(std::unique_ptr<DeviceLocale> locale) {
   Replace(_locale, std::move(locale), "the device locale");
 }
 
-void UseDesktopPlatform(App& app, const DesktopPlatformOptions& options) {
-  PlatformServices& services = PlatformServices::Of(app);
-  services.SetNetwork(std::make_unique<DesktopNetworkMonitor>(app.GetClock(), options.offlineForSeconds));
-  services.SetBrowser(std::make_unique<DesktopWebBrowser>());
-  services.SetLocale(std::make_unique<DesktopDeviceLocale>(options.locale, options.timeZone));
+void UsePlatform(Context& context, const PlatformOptions& options) {
+  PlatformServices& services = PlatformServices::Of(context);
+  services.SetNetwork(MakeNetworkMonitor(context.GetClock(), options));
+  services.SetBrowser(MakeWebBrowser());
+  services.SetLocale(MakeDeviceLocale(options));
 }
 
 }  // namespace engine

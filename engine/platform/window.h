@@ -5,18 +5,8 @@
 // driver on Mesa's software GL, no screen at all, and the frame keeps the
 // asked size (the GL backend draws into an offscreen framebuffer of it).
 //
-// A main loop (the window must outlive the app's GL backend):
-//   Window window({.size = {1080, 1920}, .headless = headless});
-//   RenderSystem::Get().SetBackend(std::make_unique<GlBackend>(window));
-//   EventPump events(window);   // Poll sends NotifyQuit itself before returning false
-//   FramePacer pacer;
-//   while (events.Poll(app)) {
-//     app.Step(headless ? fixedDt : pacer.BeginFrame());  // the render system draws in it
-//     if (screenshotDue) RenderSystem::Get().ReadPixels().WritePng(file);  // before Present
-//     window.Present();
-//     pacer.EndFrame(app.GetRunSettings(), window);  // vertical sync, target frame rate
-//   }
-//   RenderSystem::Get().SetBackend(std::make_unique<NullBackend>());  // before the window goes
+// The window outlives the app's GL backend; engine/runtime/main_loop.h
+// shows the frame that owns both.
 #include <string>
 
 #include "engine/core/math/vector2_int.h"

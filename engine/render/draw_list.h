@@ -14,7 +14,7 @@
 // between them: such a run is grouped by material, texture and mesh, so a
 // batch draws many copies of one mesh in one instanced call.
 #include <array>
-#include <bit>
+#include <cstring>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -192,7 +192,8 @@ class DrawList {
     // The order's bits flipped in sign so they rise with it; the depth's bits
     // made to rise with the float, then inverted, so farther comes first.
     const std::uint64_t order = static_cast<std::uint32_t>(sortingOrder) ^ 0x80000000u;
-    const auto bits = std::bit_cast<std::uint32_t>(depth);
+    std::uint32_t bits;
+    std::memcpy(&bits, &depth, sizeof bits);  // std::bit_cast, which the web build's standard library lacks
     const std::uint32_t rising = (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
     return order << 32 | static_cast<std::uint32_t>(~rising);
   }

@@ -10,13 +10,14 @@
 #include "engine/core/context.h"
 #include "engine/input/fingers.h"
 #include "engine/input/keyboard.h"
+#include "engine/platform/app_lifecycle.h"
 #include "engine/storage/json_file_store.h"
 #include "engine/storage/stores.h"
 #include "engine/task/scheduler.h"
 
 namespace engine {
 
-class App : public Context {
+class App : public Context, public AppLifecycle {
  public:
   explicit App(AppOptions options = {});
   ~App();
@@ -36,9 +37,9 @@ class App : public Context {
   void Step(float deltaTime);
 
   // Pause, focus and quit notifications from the platform, sent to every component.
-  void NotifyPause(bool paused);
-  void NotifyFocus(bool focused);
-  void NotifyQuit();
+  void NotifyPause(bool paused) override;
+  void NotifyFocus(bool focused) override;
+  void NotifyQuit() override;
 
  private:
   Scheduler _scheduler;

@@ -13,6 +13,10 @@
 // was queued for the file is on disk (or failed); the destructor finishes
 // every queued write before the thread stops, so nothing queued is lost
 // when the app ends.
+//
+// The web build has no threads (desktop/ holds the threaded form): there the
+// write happens in the call, into the page's memory, and the page carries it
+// to IndexedDB off the frame (web/file_writer.cpp says why and how).
 #include <condition_variable>
 #include <cstdint>
 #include <deque>

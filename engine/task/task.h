@@ -10,7 +10,7 @@
 //
 //   Task<int> CountDown() { co_await WaitSeconds(1); co_return 3; }
 //   Task<void> Flow() { int n = co_await CountDown(); ... }
-#include <coroutine>
+#include "engine/task/detail/coroutine.h"
 #include <exception>
 #include <optional>
 #include <stdexcept>

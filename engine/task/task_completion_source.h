@@ -8,7 +8,7 @@
 //   TaskCompletionSource<int> _answer;
 //   Task<int> Request() { return _answer.GetTask(); }
 //   void Press() { _answer.TrySetResult(1); }
-#include <coroutine>
+#include "engine/task/detail/coroutine.h"
 #include <exception>
 #include <memory>
 #include <optional>

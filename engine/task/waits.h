@@ -2,7 +2,7 @@
 // The waits a task can co_await: game time, the next frame, or a condition.
 // Each resumes the task on the main loop, in the frame's scheduled-work
 // phase, and never within the frame that began the wait.
-#include <coroutine>
+#include "engine/task/detail/coroutine.h"
 #include <exception>
 #include <functional>
 

@@ -13,18 +13,15 @@
 #include "engine/core/context.h"
 #include "engine/core/cut_text.h"
 #include "engine/core/log.h"
-#include "engine/platform/desktop_environment.h"
 #include "engine/ui/glyph_atlas.h"
 
 namespace engine {
 
 namespace {
 
-// Face files are looked for in the descriptor's own folder, then where the platform keeps its fonts.
+// Face files sit beside their descriptor: the app ships its fonts, so every platform draws the same glyphs.
 std::filesystem::path FindFaceFile(const std::filesystem::path& folder, const std::string& name) {
   if (std::filesystem::exists(folder / name)) return folder / name;
-  for (const char* system : SystemFontFolders())
-    if (std::filesystem::exists(std::filesystem::path(system) / name)) return std::filesystem::path(system) / name;
   return {};
 }
 
@@ -96,7 +93,7 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& descriptor) {
   const std::filesystem::path folder = descriptor.parent_path();
   std::filesystem::path regular = FindFaceFile(folder, doc["file"].get<std::string>());
   if (regular.empty())
-    fail("file: no font file " + CutText(doc["file"].get<std::string>()) + " next to it or among the system's fonts");
+    fail("file: no font file " + CutText(doc["file"].get<std::string>()) + " next to it");
   std::filesystem::path bold;
   if (doc.contains("boldFile")) {
     if (!doc["boldFile"].is_string()) fail("boldFile: expected a font file name");

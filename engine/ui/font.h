@@ -9,9 +9,9 @@
 //
 // Files: assets/fonts/<name>.font.json
 //   {"type": "Font", "file": "DejaVuSans.ttf", "boldFile": "DejaVuSans-Bold.ttf"}
-// The face files are looked for next to the descriptor, then among the
-// system's fonts (/usr/share/fonts/truetype/dejavu and the folders above it),
-// so a build can ship its own copies or use the system's.
+// The face files sit next to the descriptor: the app ships its fonts
+// (assets/fonts, DejaVu's licence beside them), so no build reads the
+// system's and the desktop and the web draw the same glyphs.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

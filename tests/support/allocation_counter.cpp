@@ -53,6 +53,17 @@ void OnFree(const volatile void*) {}
 
 #else
 
+// glibc declares the malloc family noexcept; musl (the web build's C library) does not, and a definition must match.
+#if defined(__GLIBC__)
+#define PROTOTYPES_LIBC_NOEXCEPT noexcept
+#else
+#define PROTOTYPES_LIBC_NOEXCEPT
+#endif
+// Emscripten's allocator has every __libc_ entry point but memalign, which it names its own way.
+#if defined(__EMSCRIPTEN__)
+#define __libc_memalign emscripten_builtin_memalign
+#endif
+
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -60,33 +71,33 @@ void* __libc_realloc(void* p, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 void __libc_free(void* p);
 
-void* malloc(std::size_t size) noexcept {
+void* malloc(std::size_t size) PROTOTYPES_LIBC_NOEXCEPT {
   test_support::Count();
   return __libc_malloc(size);
 }
-void* calloc(std::size_t count, std::size_t size) noexcept {
+void* calloc(std::size_t count, std::size_t size) PROTOTYPES_LIBC_NOEXCEPT {
   test_support::Count();
   return __libc_calloc(count, size);
 }
-void* realloc(void* p, std::size_t size) noexcept {
+void* realloc(void* p, std::size_t size) PROTOTYPES_LIBC_NOEXCEPT {
   test_support::Count();
   return __libc_realloc(p, size);
 }
-void free(void* p) noexcept { __libc_free(p); }
-void* memalign(std::size_t alignment, std::size_t size) noexcept {
+void free(void* p) PROTOTYPES_LIBC_NOEXCEPT { __libc_free(p); }
+void* memalign(std::size_t alignment, std::size_t size) PROTOTYPES_LIBC_NOEXCEPT {
   test_support::Count();
   return __libc_memalign(alignment, size);
 }
-void* aligned_alloc(std::size_t alignment, std::size_t size) noexcept { return memalign(alignment, size); }
-int posix_memalign(void** out, std::size_t alignment, std::size_t size) noexcept {
+void* aligned_alloc(std::size_t alignment, std::size_t size) PROTOTYPES_LIBC_NOEXCEPT { return memalign(alignment, size); }
+int posix_memalign(void** out, std::size_t alignment, std::size_t size) PROTOTYPES_LIBC_NOEXCEPT {
   if (alignment < sizeof(void*) || (alignment & (alignment - 1)) != 0) return EINVAL;
   void* p = memalign(alignment, size);
   if (!p) return ENOMEM;
   *out = p;
   return 0;
 }
-void* valloc(std::size_t size) noexcept { return memalign(4096, size); }
-void* pvalloc(std::size_t size) noexcept { return memalign(4096, (size + 4095) / 4096 * 4096); }
+void* valloc(std::size_t size) PROTOTYPES_LIBC_NOEXCEPT { return memalign(4096, size); }
+void* pvalloc(std::size_t size) PROTOTYPES_LIBC_NOEXCEPT { return memalign(4096, (size + 4095) / 4096 * 4096); }
 }
 
 #endif

@@ -3,7 +3,7 @@
 // the link to the task awaiting it, the routine it leads, its error, and the
 // way it asks the scheduler to resume it on the main loop.
 // Internal to engine/task: Task, the waits and routines are the public face.
-#include <coroutine>
+#include "engine/task/detail/coroutine.h"
 #include <exception>
 #include <functional>
 

@@ -10,6 +10,7 @@
 #include "engine/audio/sound_effect_player.h"
 #include "tests/support/recording_sound_player.h"
 #include "tests/support/test_app.h"
+#include "tests/support/web_skip.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using test_support::MakeSilentClip;
 class OpenAlOutput : public ::testing::Test {
  protected:
   void SetUp() override {
+    PROTOTYPES_SKIP_ON_THE_WEB("audio device under node");
     setenv("ALSOFT_DRIVERS", "null", 1);
     _app = std::make_unique<test_support::TestApp>();
   }
@@ -79,6 +81,7 @@ TEST_F(OpenAlOutput, TwoAppsEachKeepTheirOwnDevice) {
 
 // OpenAL picks its drivers once per process, so this runs in a process of its own.
 TEST(OpenAlWithoutDevice, WarnsOnceAndKeepsTimeSilently) {
+#if GTEST_HAS_DEATH_TEST
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -96,6 +99,9 @@ TEST(OpenAlWithoutDevice, WarnsOnceAndKeepsTimeSilently) {
         std::exit(!early && calls == 1 && warned ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
+#else
+  PROTOTYPES_SKIP_ON_THE_WEB("death tests (a process of its own)");
+#endif
 }
 
 }  // namespace

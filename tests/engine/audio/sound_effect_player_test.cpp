@@ -10,6 +10,7 @@
 #include "engine/core/scene_director.h"
 #include "tests/support/recording_sound_player.h"
 #include "tests/support/test_app.h"
+#include "tests/support/web_skip.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ class PlayerOnEachOutput : public ::testing::TestWithParam<OutputKind> {
  protected:
   void SetUp() override {
     HeadlessApp(_app);
+    if (GetParam() == OutputKind::OpenAl) PROTOTYPES_SKIP_ON_THE_WEB("audio device under node");
     switch (GetParam()) {
       case OutputKind::Recording: _recorder = std::make_unique<RecordingSoundPlayer>(); break;
       case OutputKind::OpenAl: SoundEffectPlayer::Instance(); break;

@@ -3,6 +3,8 @@
 // something other than a regular file of a sane size. Each is the one-line
 // content error, and nothing half-built runs.
 #include <gtest/gtest.h>
+
+#include "tests/support/web_skip.h"
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,6 +158,7 @@ TEST_F(ContentFiles, AnInstanceKeepsItsPrefabsRequiredReferenceButMayNotClearIt)
 }
 
 TEST_F(ContentFiles, WhatIsNoReadableFileIsAContentErrorNamingIt) {
+  PROTOTYPES_SKIP_ON_THE_WEB("FIFO and no /dev/zero");
   ASSERT_EQ(mkfifo((root / "scenes" / "fifo.scene.json").c_str(), 0644), 0);
   fs::create_directory(root / "scenes" / "folder.scene.json");
   {

@@ -36,11 +36,9 @@ class LiveReloadTest : public ::testing::Test {
     root = mkdtemp(pattern);
     fs::create_directories(root / "scenes");
     fs::create_directories(root / "prefabs");
-    fs::create_directories(root / "fonts");
-    // The error line is drawn in the default font (its faces come from the system's fonts) with the UI shader.
+    // The error line is drawn in the default font (its descriptor and faces) with the UI shader.
     fs::copy(fs::path(PROTOTYPES_ASSETS_DIR) / "shaders", root / "shaders", fs::copy_options::recursive);
-    fs::copy_file(fs::path(PROTOTYPES_ASSETS_DIR) / "fonts" / "DejaVuSans.font.json",
-                  root / "fonts" / "DejaVuSans.font.json");
+    fs::copy(fs::path(PROTOTYPES_ASSETS_DIR) / "fonts", root / "fonts", fs::copy_options::recursive);
     Write("prefabs/Box.prefab.json", R"({"object": {"name": "Box", "children": [{"name": "Lid"}]}})");
     Write("scenes/Room.scene.json",
           R"({"objects": [{"name": "Floor"}, {"name": "Crate", "prefab": "prefabs/Box.prefab.json"}]})");

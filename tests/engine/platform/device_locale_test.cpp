@@ -24,6 +24,18 @@ TEST(DeviceLocale, TheCountryOfALocaleName) {
     EXPECT_EQ(engine::CountryOfLocale(c.locale), c.country) << c.locale;
 }
 
+// What a browser's navigator.languages holds becomes a locale name the country and language come from.
+TEST(DeviceLocale, TheLocaleOfABrowsersLanguageTag) {
+  struct Case {
+    const char* tag;
+    const char* locale;
+  };
+  for (const Case& c : {Case{"de-DE", "de_DE"}, Case{"de", "de"}, Case{"DE-de", "de_DE"}, Case{"zh-Hant-TW", "zh_TW"},
+                        Case{"es-419", "es"}, Case{"sr-Latn", "sr"}, Case{"en-US-u-ca-gregory", "en_US"},
+                        Case{"", ""}, Case{"*", ""}, Case{"1a-DE", ""}, Case{"d-DE", ""}, Case{"de-", "de"}})
+    EXPECT_EQ(engine::LocaleOfLanguageTag(c.tag), c.locale) << c.tag;
+}
+
 TEST(DeviceLocale, TheCountryComesFromTheFirstLocaleVariableThatIsSet) {
   ScopedEnv env;
   env.Set("LC_ALL", std::nullopt).Set("LC_MESSAGES", std::nullopt).Set("LANG", "fr_FR.UTF-8");

@@ -62,7 +62,7 @@ class EventPumpTest : public ::testing::Test {
       e.button.y = y;
       e.button.button = button;
     }
-    pump.Handle(e, app.App());
+    pump.Handle(e);
   }
   void Touch(Uint32 type, SDL_FingerID id, float x, float y) {
     SDL_Event e{};
@@ -71,26 +71,26 @@ class EventPumpTest : public ::testing::Test {
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
-    pump.Handle(e, app.App());
+    pump.Handle(e);
   }
   void Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
     SDL_Event e{};
     e.type = type;
     e.key.keysym.sym = key;
     e.key.repeat = repeat ? 1 : 0;
-    pump.Handle(e, app.App());
+    pump.Handle(e);
   }
   void WindowEvent(SDL_WindowEventID id) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
     e.window.event = id;
-    pump.Handle(e, app.App());
+    pump.Handle(e);
   }
 
   inline static engine::Window* window = nullptr;
   test_support::TestApp app;
   engine::Scene& scene = app.Load([](engine::Scene&) {});
-  engine::EventPump pump{*window};
+  engine::EventPump pump{*window, {app.App().GetFingers(), app.App().GetKeyboard(), app.App()}};
   std::vector<std::string> log;
   std::vector<std::string> calls;
   engine::Subscription downs, ups, updates;
@@ -153,20 +153,28 @@ TEST_F(EventPumpTest, FocusPauseAndQuitReachTheComponentsOnceEach) {
   WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
   SDL_Event background{};
   background.type = SDL_APP_WILLENTERBACKGROUND;
-  pump.Handle(background, app.App());  // already paused by the minimise
+  pump.Handle(background);  // already paused by the minimise
   WindowEvent(SDL_WINDOWEVENT_RESTORED);
   WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-  EXPECT_TRUE(pump.Poll(app.App()));
+  EXPECT_TRUE(pump.Poll());
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   ASSERT_EQ(SDL_PushEvent(&quit), 1);
-  EXPECT_FALSE(pump.Poll(app.App()));
+  EXPECT_FALSE(pump.Poll());
   SDL_Event terminating{};
   terminating.type = SDL_APP_TERMINATING;
-  pump.Handle(terminating, app.App());
+  pump.Handle(terminating);
   EXPECT_TRUE(pump.QuitRequested());
   EXPECT_EQ(calls, (std::vector<std::string>{"blur", "pause", "resume", "focus", "quit"}));
+}
+
+TEST_F(EventPumpTest, AHiddenWindowPausesUntilItShowsAgain) {
+  WindowEvent(SDL_WINDOWEVENT_SHOWN);  // not paused: nothing to resume
+  WindowEvent(SDL_WINDOWEVENT_HIDDEN);
+  WindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // already paused
+  WindowEvent(SDL_WINDOWEVENT_SHOWN);
+  EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume"}));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ TEST(PlatformServices, DesktopFormsByDefaultAndTheCommandLineOverrides) {
   EXPECT_NE(dynamic_cast<engine::DesktopWebBrowser*>(&services.Browser()), nullptr);
   EXPECT_NE(dynamic_cast<engine::DesktopDeviceLocale*>(&services.Locale()), nullptr);
 
-  engine::UseDesktopPlatform(app.App(), {.locale = "ja_JP", .timeZone = "Asia/Tokyo", .offlineForSeconds = 1});
+  engine::UsePlatform(app.App(), {.locale = "ja_JP", .timeZone = "Asia/Tokyo", .offlineForSeconds = 1});
   EXPECT_EQ(services.Locale().Country(), "JP");
   EXPECT_EQ(services.Locale().TimeZone(), "Asia/Tokyo");
   EXPECT_EQ(services.Network().Reachability(), engine::NetworkReachability::NotReachable);

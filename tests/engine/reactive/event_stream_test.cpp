@@ -238,7 +238,7 @@ TEST(EventStream, DisposingOrDestroyingReleasesWhatHandlersCaptured) {
   {
     Signal signal;
     Subscription small = signal.Subscribe([token] {});
-    signal.Subscribe([token, padding] {});
+    signal.Subscribe([token, padding] { static_cast<void>(padding); });
     EXPECT_EQ(token.use_count(), 3);
     small.Dispose();
     EXPECT_EQ(token.use_count(), 2);

@@ -22,6 +22,7 @@
 #include "engine/storage/preferences.h"
 #include "engine/storage/save_store.h"
 #include "tests/support/test_app.h"
+#include "tests/support/web_skip.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ TEST_F(StorageTest, AFileHoldingSomethingOtherThanAnObjectIsTreatedAsCorrupt) {
 }
 
 TEST_F(StorageTest, AWriterKilledMidSaveLeavesThePreviousFileReadable) {
+  PROTOTYPES_SKIP_ON_THE_WEB("fork");
   const fs::path file = dir / "saves.json";
   {
     engine::JsonFileStore store(file);
@@ -117,6 +119,7 @@ std::string Nested(std::size_t depth) {
 }
 
 TEST_F(StorageTest, WhatIsNoReadableDataFileIsSetAsideAndReplaced) {
+  PROTOTYPES_SKIP_ON_THE_WEB("FIFO and no /dev/zero");
   struct Case {
     const char* what;
     std::function<void(const fs::path&)> make;

@@ -57,7 +57,7 @@ TEST(TaskCompletionSource, CompletesOnceAndNeverInsideTheSettingCall) {
   EXPECT_FALSE(source.TrySetException(std::make_exception_ptr(std::runtime_error("late"))));
   app.Step();
   EXPECT_EQ(answer, 1);
-  EXPECT_THROW(source.GetTask(), std::logic_error);
+  EXPECT_THROW(static_cast<void>(source.GetTask()), std::logic_error);
 }
 
 TEST(TaskCompletionSource, ASourceSetBeforeItsTaskIsTakenGivesAnEndedTask) {

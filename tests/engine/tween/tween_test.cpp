@@ -314,7 +314,7 @@ TEST_F(TweenTest, CallbacksOfAnySizeRunOnceAndLetGoOfWhatTheyHold) {
   bulk[15] = 2;
   Tweens::Scale(NewNode(), 2.0f, 0.25f).OnComplete([held] { *held += 1; });
   Tweens::Scale(NewNode(), 2.0f, 0.25f).OnComplete([held, bulk] { *held += static_cast<int>(bulk[15]); });
-  Tween killed = Tweens::Scale(NewNode(), 2.0f, 0.25f).OnComplete([held, bulk] { *held += 100; });
+  Tween killed = Tweens::Scale(NewNode(), 2.0f, 0.25f).OnComplete([held, bulk] { *held += 100 + static_cast<int>(bulk[0]); });
   EXPECT_EQ(held.use_count(), 4);
   killed.Kill();
   Play(0.25f);

@@ -1,14 +1,10 @@
 #include "engine/platform/desktop_environment.h"
 
-#include <array>
 #include <cstdlib>
 
 namespace engine {
 
-namespace {
-constexpr std::array<const char*, 3> kSystemFontFolders{"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/truetype",
-                                                        "/usr/share/fonts"};
-}  // namespace
+bool RunsInBrowser() { return false; }
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -28,7 +24,5 @@ void UseHeadlessDrivers() {
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   setenv("ALSOFT_DRIVERS", "null", 0);
 }
-
-std::span<const char* const> SystemFontFolders() { return kSystemFontFolders; }
 
 }  // namespace engine
