@@ -347,7 +347,7 @@ void GuardLayerImage::GenerateTiledSpriteArea(engine::VertexHelper& vh) {
 
 bool GuardLayerImage::WarnedCapFor(const engine::GameObject& target) {
   std::erase_if(_warnedCapFor, [](const engine::Handle<engine::GameObject>& h) { return !h; });
-  return std::ranges::any_of(_warnedCapFor, [&](const auto& h) { return h.Get() == &target; });
+  return std::any_of(_warnedCapFor.begin(), _warnedCapFor.end(), [&](const auto& h) { return h.Get() == &target; });
 }
 
 void GuardLayerImage::UpdateMaterial() {

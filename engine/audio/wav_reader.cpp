@@ -129,9 +129,17 @@ double SampleAt(const std::uint8_t* p, const StoredFormat& f) {
   std::uint64_t bits = 0;
   for (int i = f.bitsPerSample / 8 - 1; i >= 0; --i) bits = bits << 8 | p[i];
   double v = 0;
-  if (f.code == kFormatPcm) v = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)) / 2147483648.0;
-  else if (f.bitsPerSample == 32) v = std::bit_cast<float>(static_cast<std::uint32_t>(bits));
-  else v = std::bit_cast<double>(bits);
+  // memcpy rather than std::bit_cast, which the web build's standard library lacks.
+  if (f.code == kFormatPcm) {
+    v = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)) / 2147483648.0;
+  } else if (f.bitsPerSample == 32) {
+    const auto narrow = static_cast<std::uint32_t>(bits);
+    float single = 0;
+    std::memcpy(&single, &narrow, sizeof single);
+    v = single;
+  } else {
+    std::memcpy(&v, &bits, sizeof v);
+  }
   return std::isnan(v) ? 0.0 : std::clamp(v, -1.0, 1.0);
 }
 
