@@ -178,11 +178,12 @@ PcmSound ReadWav(std::span<const std::uint8_t> bytes, const std::string& source)
   if (!r.IdIs(0, "RIFF")) r.Fail("not a RIFF file (no 'RIFF' at the start)");
   if (!r.IdIs(8, "WAVE")) r.Fail("RIFF file is not of form 'WAVE'");
   const std::uint32_t riffSize = r.U32(4);
-  std::size_t riffEnd = std::size_t{riffSize} + 8;
-  const bool streamed = IsStreamedRiffSize(riffSize) && (riffEnd > bytes.size() || riffSize == 0);
-  if (streamed) riffEnd = bytes.size();
-  if (riffEnd > bytes.size())
-    r.Fail("truncated: the RIFF header promises {} bytes, the file has {}", riffEnd, bytes.size());
+  // In 64 bits: a streaming writer's 0xFFFFFFFF plus the header would wrap a 32-bit size_t (the web, older phones).
+  const std::uint64_t promised = std::uint64_t{riffSize} + 8;
+  const bool streamed = IsStreamedRiffSize(riffSize) && (promised > bytes.size() || riffSize == 0);
+  if (!streamed && promised > bytes.size())
+    r.Fail("truncated: the RIFF header promises {} bytes, the file has {}", promised, bytes.size());
+  const std::size_t riffEnd = streamed ? bytes.size() : static_cast<std::size_t>(promised);
 
   std::optional<Chunk> fmtChunk, dataChunk;
   bool dataRunsToEnd = false;

@@ -24,6 +24,7 @@
 #include "sdk/privacy/consent_strings.h"
 #include "sdk/privacy/localized_text.h"
 #include "tests/sdk/sdk_test_app.h"
+#include "tests/support/web_skip.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ TEST(ConsentLanguages, TheDevicesLanguagePicksTheTableAndAnyOtherFallsBackToEngl
 }
 
 TEST(ConsentLanguages, ATableIsReadOnceARunAndATableThatCannotBeReadGivesTheSameErrorWithoutReopeningIt) {
+  PROTOTYPES_SKIP_ON_THE_WEB("FIFO");
   sdk_test::TestAssets assets;
   assets.Write("resources/Consent/Strings/fr.json",
                R"({"language": "fr", "strings": {"gdpr.title": "Vos données", "gdpr.body": "Corps"}})");

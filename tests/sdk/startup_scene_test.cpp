@@ -20,6 +20,7 @@
 #include "sdk/privacy/gdpr_dialog.h"
 #include "sdk/privacy/privacy_data_manager.h"
 #include "tests/sdk/sdk_test_app.h"
+#include "tests/support/web_skip.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ TEST(StartupScene, AGermanPlayerGetsTheGDPRDialogUntilAnsweringThenTheHub) {
 }
 
 TEST(StartupScene, AnAnswerThatCannotBeStoredHoldsForTheRunAndIsAskedAgainNextTime) {
+  PROTOTYPES_SKIP_ON_THE_WEB("writer thread, whose temporary file this test blocks");
   sdk_test::TestDataDir data;
   // A non-empty folder where the preferences' temporary file goes: no write gets through, root or not.
   std::filesystem::create_directories(data.Path() / (".preferences.json.tmp-" + std::to_string(getpid())) / "x");

@@ -13,13 +13,16 @@ namespace engine {
 
 namespace {
 
-EM_JS(int, PageIsOnline, (), { return navigator.onLine ? 1 : 0; });
 // The code of an EM_JS becomes one line, so its comments stand outside it.
+//
+// Node, which runs the test programs, has no navigator: there the host counts as online, with no language.
+EM_JS(int, PageIsOnline, (), { return typeof navigator === "undefined" || navigator.onLine ? 1 : 0; });
 //
 // Writes the browser's language tag into `out` (at most `size` bytes with the terminating zero): the first one
 // with a region, which names the country (usually the first of all, which names the language).
 EM_JS(int, PageLanguageTag, (char* out, int size), {
-  const tags = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+  const nav = typeof navigator === "undefined" ? {} : navigator;
+  const tags = nav.languages && nav.languages.length ? nav.languages : [nav.language || ""];
   const withRegion = tags.find(t => t.split("-").slice(1).some(part => part.length === 2 && isNaN(part)));
   return stringToUTF8(withRegion || tags[0] || "", out, size);
 });

@@ -9,6 +9,7 @@
 #include "tests/support/allocation_counter.h"
 #include "tests/support/recording_sound_player.h"
 #include "tests/support/test_app.h"
+#include "tests/support/web_skip.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ TEST(SoundEffectPlayerSteadyState, PlayingAndEndingSoundsAllocatesNothing) {
 }
 
 TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputPlayingTheSameClipsAgainAllocatesNothing) {
+  PROTOTYPES_SKIP_ON_THE_WEB("audio device under node");
   test_support::TestApp app;
   auto output = engine::OpenOpenAlOutput(8);
   ASSERT_NE(output, nullptr) << "headless runs open OpenAL's null device";

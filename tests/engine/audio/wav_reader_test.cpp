@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -117,8 +116,17 @@ TEST(WavReader, ReadsTheRiffDetailsRealFilesCarry) {
 void PutSample(Bytes& b, std::uint64_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-std::uint64_t FloatBits(float f) { return std::bit_cast<std::uint32_t>(f); }
-std::uint64_t DoubleBits(double d) { return std::bit_cast<std::uint64_t>(d); }
+// memcpy rather than std::bit_cast, which the web build's standard library lacks.
+std::uint64_t FloatBits(float f) {
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+std::uint64_t DoubleBits(double d) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
 
 std::vector<std::int16_t> Samples16(const engine::PcmSound& sound) {
   std::vector<std::int16_t> out(sound.samples.size() / 2);
@@ -142,17 +150,37 @@ TEST(WavReader, FormatsEditorsWriteBecomeSixteenBitAndMoreThanTwoChannelsOne) {
   };
   const Case cases[] = {
       {"24-bit PCM", {1, 1, 48000, 24}, false, data({0x7FFFFF, 0x800000}, 3), 1, {32767, -32768}},
-      {"24-bit PCM, half way", {1, 2, 48000, 24}, true, data({0x400000, 0xC00000, 0x000080, 0xFFFF7F}, 3), 2,
+      {"24-bit PCM, half way",
+       {1, 2, 48000, 24},
+       true,
+       data({0x400000, 0xC00000, 0x000080, 0xFFFF7F}, 3),
+       2,
        {16384, -16384, 1, -1}},
       {"32-bit PCM", {1, 1, 44100, 32}, false, data({0x7FFFFFFF, 0x80000000}, 4), 1, {32767, -32768}},
       {"32-bit float", {3, 1, 44100, 32}, false, data({FloatBits(0.5f), FloatBits(-0.25f)}, 4), 1, {16384, -8192}},
-      {"32-bit float beyond full scale", {3, 1, 44100, 32}, true, data({FloatBits(1.5f), FloatBits(-7.0f)}, 4), 1,
+      {"32-bit float beyond full scale",
+       {3, 1, 44100, 32},
+       true,
+       data({FloatBits(1.5f), FloatBits(-7.0f)}, 4),
+       1,
        {32767, -32768}},
-      {"64-bit float", {3, 2, 44100, 64}, false,
-       data({DoubleBits(0.5), DoubleBits(-0.5), DoubleBits(0.0), DoubleBits(1.0)}, 8), 2, {16384, -16384, 0, 32767}},
-      {"four 16-bit channels", {1, 4, 22050, 16}, false,
-       data({1000, 3000, 0xFFFF & -2000, 2000, 400, 400, 400, 400}, 2), 1, {1000, 400}},
-      {"six 8-bit channels", {1, 6, 8000, 8}, false, data({128, 128, 128, 128, 255, 255, 0, 0, 0, 0, 0, 0}, 1), 1,
+      {"64-bit float",
+       {3, 2, 44100, 64},
+       false,
+       data({DoubleBits(0.5), DoubleBits(-0.5), DoubleBits(0.0), DoubleBits(1.0)}, 8),
+       2,
+       {16384, -16384, 0, 32767}},
+      {"four 16-bit channels",
+       {1, 4, 22050, 16},
+       false,
+       data({1000, 3000, 0xFFFF & -2000, 2000, 400, 400, 400, 400}, 2),
+       1,
+       {1000, 400}},
+      {"six 8-bit channels",
+       {1, 6, 8000, 8},
+       false,
+       data({128, 128, 128, 128, 255, 255, 0, 0, 0, 0, 0, 0}, 1),
+       1,
        {10837, -32768}},
   };
   for (const Case& c : cases) {
@@ -286,7 +314,8 @@ std::vector<BrokenCase> BrokenFiles() {
       {"RIFF size 0 without a fmt chunk", Riff().Chunk("data", data).Build(0), "sounds/bad.wav: has no 'fmt ' chunk"},
       {"streamed but silent", Riff().Chunk("fmt ", FmtBody(good)).Chunk("data", {}, 0xFFFFFFFF).Build(0xFFFFFFFF),
        "sounds/bad.wav: 'data' chunk holds no samples"},
-      {"streamed, less than a frame", Riff().Chunk("fmt ", FmtBody({1, 2, 8000, 16})).Chunk("data", Bytes(2, 0), 0).Build(0),
+      {"streamed, less than a frame",
+       Riff().Chunk("fmt ", FmtBody({1, 2, 8000, 16})).Chunk("data", Bytes(2, 0), 0).Build(0),
        "sounds/bad.wav: 'data' chunk holds no samples"},
       {"rate zero", withFmt({1, 1, 0, 16}), "sounds/bad.wav: sample rate 0 Hz is out of range"},
       {"wrong block align", withFmt({1, 2, 8000, 16, 2}),

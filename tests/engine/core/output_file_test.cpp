@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/support/web_skip.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -53,6 +55,7 @@ TEST_F(OutputFileTest, ItReplacesARegularFileOnlyWhenCommittedAndLeavesNoTempora
 }
 
 TEST_F(OutputFileTest, WhatIsNoRegularFileIsNeitherOpenedNorReplaced) {
+  PROTOTYPES_SKIP_ON_THE_WEB("FIFO or device nodes");
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
   fs::create_directory(dir / "folder");
   std::ofstream(dir / "target") << "kept";
@@ -82,6 +85,7 @@ TEST_F(OutputFileTest, WhatIsNoRegularFileIsNeitherOpenedNorReplaced) {
 }
 
 TEST_F(OutputFileTest, AFifoThatAppearsWhileTheFileIsWrittenIsNotReplacedAtTheCommit) {
+  PROTOTYPES_SKIP_ON_THE_WEB("FIFO");
   engine::OutputFile out(dir / "out.json");
   std::fputs("{}", out.Stream());
   ASSERT_EQ(::mkfifo((dir / "out.json").c_str(), 0644), 0);
@@ -89,7 +93,8 @@ TEST_F(OutputFileTest, AFifoThatAppearsWhileTheFileIsWrittenIsNotReplacedAtTheCo
     out.Commit();
     ADD_FAILURE() << "committed";
   } catch (const std::runtime_error& e) {
-    EXPECT_EQ(std::string(e.what()), (dir / "out.json").string() + ": is a FIFO, not a regular file; it is not replaced");
+    EXPECT_EQ(std::string(e.what()),
+              (dir / "out.json").string() + ": is a FIFO, not a regular file; it is not replaced");
   }
   EXPECT_TRUE(fs::is_fifo(dir / "out.json"));
   EXPECT_EQ(Entries(), 1u);

@@ -125,7 +125,8 @@ TEST_F(LiveReloadTest, ChangingTheSceneOrItsPrefabReloadsItBreakingItKeepsTheOld
 
 TEST_F(LiveReloadTest, EverySceneTheDirectorLoadsLaterIsWatchedWithTheFilesItReads) {
   Write("prefabs/Lamp.prefab.json", R"({"object": {"name": "Lamp", "children": [{"name": "Bulb"}]}})");
-  Write("scenes/Hall.scene.json", R"({"objects": [{"name": "Bench"}, {"name": "Lamp", "prefab": "prefabs/Lamp.prefab.json"}]})");
+  Write("scenes/Hall.scene.json",
+        R"({"objects": [{"name": "Bench"}, {"name": "Lamp", "prefab": "prefabs/Lamp.prefab.json"}]})");
   Write("scenes/Attic.scene.json", R"({"objects": [{"name": "Trunk"}]})");
   auto file = [](const char* path) { return [path](engine::Scene& s) { engine::LoadSceneFile(s, path); }; };
   app->Load({{"Room", file("scenes/Room.scene.json")},
@@ -143,14 +144,16 @@ TEST_F(LiveReloadTest, EverySceneTheDirectorLoadsLaterIsWatchedWithTheFilesItRea
   // Back to the hall, whose files were watched since its first load.
   engine::SceneManager::LoadScene("Hall");
   EXPECT_FALSE(Frame(reload));
-  Write("scenes/Hall.scene.json", R"({"objects": [{"name": "Chair"}, {"name": "Lamp", "prefab": "prefabs/Lamp.prefab.json"}]})");
+  // Each edit changes the file's length too: a file system with coarse times (the web's) sees it by its size.
+  Write("scenes/Hall.scene.json",
+        R"({"objects": [{"name": "Armchair"}, {"name": "Lamp", "prefab": "prefabs/Lamp.prefab.json"}]})");
   EXPECT_TRUE(Frame(reload));
-  EXPECT_TRUE(Has("Chair"));
-  Write("prefabs/Lamp.prefab.json", R"({"object": {"name": "Lamp", "children": [{"name": "Shade"}]}})");
+  EXPECT_TRUE(Has("Armchair"));
+  Write("prefabs/Lamp.prefab.json", R"({"object": {"name": "Lamp", "children": [{"name": "Lampshade"}]}})");
   EXPECT_TRUE(Frame(reload));
   auto* lamp = app->Scene().Find("Lamp");
   ASSERT_NE(lamp, nullptr);
-  EXPECT_EQ(lamp->GetTransform().Children()[0]->GetGameObject().Name(), "Shade");
+  EXPECT_EQ(lamp->GetTransform().Children()[0]->GetGameObject().Name(), "Lampshade");
   // A scene the director loads after a reload stays watched too.
   engine::SceneManager::LoadScene("Attic");
   EXPECT_FALSE(Frame(reload));
