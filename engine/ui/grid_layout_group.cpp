@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/content/type_registry.h"
 #include "engine/core/game_object.h"
@@ -132,7 +133,8 @@ void GridLayoutGroup::Pack(RectTransform& node, int perLine, bool byRows) {
   if (out.packedLine != perLine) out.packed.clear();  // the old places lie on other lines
   out.packedLine = perLine;
   // The children still here keep their places; the others (new, or resized) are placed below.
-  std::vector<Packed> places;
+  std::vector<Packed>& places = out.placing;
+  places.clear();
   bool keptAny = false;
   for (Transform* child : node.Children()) {
     auto* cell = dynamic_cast<RectTransform*>(child);
@@ -150,7 +152,8 @@ void GridLayoutGroup::Pack(RectTransform& node, int perLine, bool byRows) {
   }
   if (!keptAny) out.packedAlong = out.packedAcross = 0;  // a fresh layout: its extent starts anew
 
-  std::vector<char> taken;  // perLine cells per line, lines as deep as needed
+  std::vector<char>& taken = out.taken;  // perLine cells per line, lines as deep as needed
+  taken.clear();
   auto isTaken = [&](int along, int across) {
     const std::size_t at = static_cast<std::size_t>(across * perLine + along);
     return at < taken.size() && taken[at] != 0;
@@ -181,7 +184,7 @@ void GridLayoutGroup::Pack(RectTransform& node, int perLine, bool byRows) {
         }
     take(p);
   }
-  out.packed = std::move(places);
+  std::swap(out.packed, out.placing);
 }
 
 void GridLayoutGroup::Register(TypeRegistry& types) {

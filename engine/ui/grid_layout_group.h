@@ -108,6 +108,9 @@ class GridLayoutGroup : public LayoutGroup {
     std::vector<Packed> packed;
     int packedLine = 0;
     int packedAlong = 0, packedAcross = 0;
+    // Kept between layouts so that a new one reuses their room.
+    std::vector<Packed> placing;
+    std::vector<char> taken;
     LaidOut() = default;
     LaidOut(const LaidOut&) {}
     LaidOut& operator=(const LaidOut&) {
