@@ -141,7 +141,7 @@ void GridLayoutGroup::Pack(RectTransform& node, int perLine, bool byRows) {
     if (!cell || !child->GetGameObject().ActiveSelf()) continue;
     const Vector2 size = cell->Size();
     const int spanX = SpanOf(size.x, _cellSize.x, _spacing.x), spanY = SpanOf(size.y, _cellSize.y, _spacing.y);
-    // A child longer than a line takes a whole line and runs past its end.
+    // A child longer than a line takes a whole line and spills past both its ends.
     Packed place{cell, -1, -1, std::min(byRows ? spanX : spanY, perLine), byRows ? spanY : spanX};
     for (const Packed& old : out.packed)
       if (old.child == cell && old.alongSpan == place.alongSpan && old.acrossSpan == place.acrossSpan) {
