@@ -6,7 +6,12 @@
 // Each child is anchored to the group's top-left corner and sized to the
 // cell, or, with keepChildSizes, keeps its own size and is centred on its
 // cell (children larger than their cells then overlap their neighbours, as
-// cards fanned in a hand: a tray shows every piece, each at its true size).
+// cards fanned in a hand).
+// With packChildren, each child keeps its own size and takes as many cells
+// as that size needs, at the first free place in fill order, so children of
+// different sizes lie side by side without overlapping (a tray of pieces).
+// A packed child keeps its place while it stays in the group: one leaving
+// moves no other, and one joining takes the first free place that fits.
 // The canvas update asks for the layout every frame; it is made again only
 // when the group's size, its children or one of them changed since.
 #include <cstdint>
@@ -59,6 +64,12 @@ class GridLayoutGroup : public LayoutGroup {
     Relay();
   }
 
+  bool PackChildren() const { return _packChildren; }
+  void SetPackChildren(bool pack) {
+    _packChildren = pack;
+    Relay();
+  }
+
   void SetLayout(RectTransform& node) override;
 
   static void Register(TypeRegistry& types);
@@ -71,6 +82,7 @@ class GridLayoutGroup : public LayoutGroup {
   Constraint _constraint = Constraint::Flexible;
   int _constraintCount = 2;
   bool _keepChildSizes = false;
+  bool _packChildren = false;
 
   // What the last layout left, to tell a frame where nothing changed. A
   // copy of the group (a prefab's instance) starts without it: the
@@ -80,23 +92,45 @@ class GridLayoutGroup : public LayoutGroup {
     std::uint32_t worldVersion;
     Vector2 sizeDelta;
   };
+  // A packed child's cells: `along` the line that fills first, `across` the lines; spans in cells.
+  struct Packed {
+    RectTransform* child;
+    int along, across;
+    int alongSpan, acrossSpan;
+  };
   struct LaidOut {
     Vector2 size{-1, -1};  // none yet
     RectOffset padding;
     std::uint64_t hierarchy = 0;
     std::vector<Placed> children;
+    // Packed places and the extent they reached (cells along, lines across), kept
+    // while the line length stays; the extent never shrinks, so no child moves.
+    std::vector<Packed> packed;
+    int packedLine = 0;
+    int packedAlong = 0, packedAcross = 0;
+    // Kept between layouts so that a new one reuses their room.
+    std::vector<Packed> placing;
+    std::vector<char> taken;
     LaidOut() = default;
     LaidOut(const LaidOut&) {}
     LaidOut& operator=(const LaidOut&) {
       size = {-1, -1};
       children.clear();
+      packed.clear();
       return *this;
     }
   };
   bool Unchanged(const RectTransform& node) const;
   void Remember(const RectTransform& node);
+  // Gives every active child of `node` its packed place on lines of `perLine` cells.
+  void Pack(RectTransform& node, int perLine, bool byRows);
+  // Sets `cell` to `size`, centred on the span of cells from (column, row).
+  void PlaceOnCells(RectTransform& cell, Vector2 size, Vector2 start, int column, int row, int columns, int rows) const;
   // A setting changed: the next layout is made afresh.
-  void Relay() { _laidOut.size = {-1, -1}; }
+  void Relay() {
+    _laidOut.size = {-1, -1};
+    _laidOut.packed.clear();
+  }
   LaidOut _laidOut;
 };
 

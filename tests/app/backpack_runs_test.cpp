@@ -45,11 +45,11 @@ int Count(const engine::Image& frame, int x0, int y0, int x1, int y1, Test test)
 }
 
 // The grid, in screen pixels of the 1080 x 1920 frame (origin at the lower-left):
-// 10 x 7 cells of 100 pixels, centred.
-constexpr int kGridLeft = 40, kGridBottom = 610, kGridRight = 1040, kGridTop = 1310;
-// The tray's last starting piece, the shield at its lower right, where the finger presses, and where it lets go.
-constexpr int kTrayX = 870, kTrayY = 180;
-constexpr int kDropX = 500, kDropY = 1000;
+// 10 x 7 cells of 100 pixels, centred across, below the title.
+constexpr int kGridLeft = 40, kGridBottom = 850, kGridRight = 1040, kGridTop = 1550;
+// The tray's last starting piece, the shield in its bottom row, where the finger presses, and where it lets go.
+constexpr int kTrayX = 705, kTrayY = 205;
+constexpr int kDropX = 500, kDropY = 1240;
 
 TEST_F(BackpackRuns, AScriptedDragPaintsTheCellsUnderThePieceAndTheDropLeavesItThere) {
   nlohmann::json script = nlohmann::json::array();

@@ -85,6 +85,34 @@ std::vector<FieldPart> BackpackField(SceneRun& run) {
   return {{"grid", engine::Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y)}};
 }
 
+// The pieces left in the backpack's tray lie wholly inside it, none over another (a piece held in the hand
+// is no longer the tray's).
+std::vector<std::string> TrayPiecesApart(SceneRun& run) {
+  auto rectOf = [](const engine::Transform& node) {
+    const auto corners = dynamic_cast<const engine::RectTransform&>(node).GetWorldCorners();
+    return engine::Rect(corners[0].x, corners[0].y, corners[2].x - corners[0].x, corners[2].y - corners[0].y);
+  };
+  const engine::Rect tray = rectOf(run.Scene().Find("Tray")->GetTransform());
+  const auto& pieces = run.Scene().Find("Pile")->GetTransform().Children();
+  std::vector<std::string> faults;
+  constexpr float kTolerance = 0.01f;  // of a screen pixel
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const engine::Rect r = rectOf(*pieces[i]);
+    const std::string& name = pieces[i]->GetGameObject().Name();
+    if (r.XMin() < tray.XMin() - kTolerance || r.XMax() > tray.XMax() + kTolerance ||
+        r.YMin() < tray.YMin() - kTolerance || r.YMax() > tray.YMax() + kTolerance)
+      faults.push_back(fmt::format("tray piece {} ({:.0f},{:.0f})-({:.0f},{:.0f}) runs past the tray", name, r.XMin(),
+                                   r.YMin(), r.XMax(), r.YMax()));
+    for (std::size_t j = i + 1; j < pieces.size(); ++j) {
+      const engine::Rect o = rectOf(*pieces[j]);
+      if (std::min(r.XMax(), o.XMax()) - std::max(r.XMin(), o.XMin()) > kTolerance &&
+          std::min(r.YMax(), o.YMax()) - std::max(r.YMin(), o.YMin()) > kTolerance)
+        faults.push_back(fmt::format("tray pieces {} and {} overlap", name, pieces[j]->GetGameObject().Name()));
+    }
+  }
+  return faults;
+}
+
 // The stick pushed up and a little right until the snake has eaten its first strawberry.
 void EatAStrawberry(SceneRun& run) {
   run.Step(4);
@@ -158,7 +186,7 @@ std::vector<SceneCase> SceneCases() {
   cases.push_back({"Consent-us", "Startup", "en_US", "America/Los_Angeles", WaitASecond, none});
   cases.push_back({"Hub", "Hub", "", "", WaitASecond, none});
   cases.push_back({"ConnectBattle", "ConnectBattle", "", "", HoldAChain, ConnectField});
-  cases.push_back({"Backpack", "Backpack", "", "", DragAPiece, BackpackField});
+  cases.push_back({"Backpack", "Backpack", "", "", DragAPiece, BackpackField, TrayPiecesApart});
   cases.push_back({"Snake", "Snake", "", "", EatAStrawberry, SnakeField});
   for (const char* scene : {"Ball", "Ragdoll", "Ship"}) cases.push_back({scene, scene, "", "", WaitASecond, none});
   cases.push_back({"Tutorial", "Tutorial", "", "", WaitASecond, none, TutorialHeadClear});

@@ -237,6 +237,45 @@ TEST_F(UiFixture, AGridThatKeepsChildSizesCentresEachChildOnItsCellAtItsOwnSize)
   ExpectNear(RectOf("Small").GetWorldCorners()[0].XY(), {30, 30});  // the second child now in the left cell
 }
 
+TEST_F(UiFixture, APackingGridLaysChildrenSideBySideAndKeepsTheirPlacesWhenOneLeaves) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    // Three 100x100 cells across with 10 between, the grid's lower-left at (0, 0) and its top at 320.
+    auto& grid = Node(scene, "Grid", &canvas, {160, 160}, {320, 320});
+    auto& layout = grid.GetGameObject().AddComponent<GridLayoutGroup>();
+    layout.SetSpacing({10, 10});
+    layout.SetConstraint(GridLayoutGroup::Constraint::FixedColumnCount);
+    layout.SetConstraintCount(3);
+    layout.SetPackChildren(true);
+    Node(scene, "Wide", &grid, {0, 0}, {210, 100});  // two cells across
+    Node(scene, "Tall", &grid, {0, 0}, {100, 210});  // two cells down
+    Node(scene, "Small", &grid, {0, 0}, {100, 100});
+    Node(scene, "Tiny", &grid, {0, 0}, {50, 50});
+  });
+  app.Step();
+  auto lowerLeft = [&](const char* name) { return RectOf(name).GetWorldCorners()[0].XY(); };
+  // Row 0: Wide in columns 0-1, Tall in column 2 down through row 1; row 1: Small, then Tiny centred on its cell.
+  const std::vector<std::pair<const char*, Vector2>> placed = {
+      {"Wide", {0, 220}}, {"Tall", {220, 110}}, {"Small", {0, 110}}, {"Tiny", {135, 135}}};
+  for (const auto& [name, at] : placed) ExpectNear(lowerLeft(name), at);
+  ExpectNear(RectOf("Wide").Size(), {210, 100});
+  ExpectNear(RectOf("Tiny").Size(), {50, 50});
+
+  // The first child leaves: no other moves up into its cells.
+  Transform& canvas = Get("Canvas").GetTransform();
+  RectOf("Wide").SetParent(&canvas, true);
+  app.Step();
+  for (std::size_t i = 1; i < placed.size(); ++i) ExpectNear(lowerLeft(placed[i].first), placed[i].second);
+  // Back in the group, it takes the first free place that fits it: the one it left.
+  RectOf("Wide").SetParent(&Get("Grid").GetTransform(), true);
+  app.Step();
+  for (const auto& [name, at] : placed) ExpectNear(lowerLeft(name), at);
+  // A newcomer too big for the free cells goes below the others.
+  auto& big = Node(Scene(), "Big", &Get("Grid").GetTransform(), {0, 0}, {320, 100});
+  app.Step();
+  ExpectNear(big.GetWorldCorners()[0].XY(), {0, 0});
+  for (const auto& [name, at] : placed) ExpectNear(lowerLeft(name), at);
+}
+
 using Corner = GridLayoutGroup::Corner;
 using Axis = GridLayoutGroup::Axis;
 using Constraint = GridLayoutGroup::Constraint;
