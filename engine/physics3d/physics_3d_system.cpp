@@ -136,6 +136,9 @@ int ChildIndexOf(const btCompoundShape& compound, const btCollisionShape* shape)
   return -1;
 }
 
+// Overlaps a trigger has room for from its start; more grow its lists.
+constexpr std::size_t kUsualOverlaps = 8;
+
 // Whether a trigger's ghost truly touches another object, and which of its colliders.
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
   const btCollisionObject* ghost;
@@ -474,7 +477,13 @@ void Physics3DSystem::Rebuild(Collider& c, Rigidbody* rb) {
     w.world->addCollisionObject(c._object.get(), Group(layer), static_cast<int>(_settings.layers.Row(layer)));
     c._world = w.world.get();
     AddObject(w);
-    if (c.IsTrigger && !Contains(_triggers, &c)) _triggers.push_back(&c);
+    if (c.IsTrigger && !Contains(_triggers, &c)) {
+      _triggers.push_back(&c);
+      // Room for the overlaps a trigger usually holds, so the first ones met during play allocate nothing.
+      c._inside.reserve(kUsualOverlaps);
+      _found.reserve(kUsualOverlaps);
+      _before.reserve(kUsualOverlaps);
+    }
   }
   c._builtScale = scale;
   c._builtLayer = layer;

@@ -91,6 +91,27 @@ void Text::LayOut(const std::shared_ptr<Font>& font, const TextLayout& layout) {
   }
 }
 
+TextLayout Text::LayoutAt(float scale, float width) const {
+  TextLayout layout;
+  layout.pixelSize = static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale));
+  layout.style = _fontStyle;
+  layout.wrapWidth = _horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(std::floor(width * scale)) : 0;
+  layout.horizontalPlace = HorizontalPlace(_alignment);
+  layout.lineSpacing = _lineSpacing;
+  return layout;
+}
+
+void Text::PrepareGlyphs(float canvasScale) {
+  const std::shared_ptr<Font> font = _font ? _font : Font::Default();
+  if (!font || _text.empty() || !(canvasScale > 0)) return;
+  try {
+    // Unwrapped: wrapping chooses where lines break, never which glyphs there are.
+    font->LayOut(_text, LayoutAt(canvasScale, 0), _run);
+  } catch (const std::exception&) {
+    ClearRun();  // the first draw meets the same error and names it
+  }
+}
+
 void Text::OnPopulateMesh(VertexHelper& vh) {
   _renderedSize = {};
   _renderedRect = {};
@@ -104,15 +125,8 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   float scale = canvas ? canvas->ScaleFactor() : 1.0f;
   if (!(scale > 0)) scale = 1;
 
-  TextLayout layout;
-  layout.pixelSize = static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale));
-  layout.style = _fontStyle;
-  layout.wrapWidth =
-      _horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(std::floor(r.width * scale)) : 0;
-  layout.horizontalPlace = HorizontalPlace(_alignment);
-  layout.lineSpacing = _lineSpacing;
   try {
-    LayOut(font, layout);
+    LayOut(font, LayoutAt(scale, r.width));
   } catch (const std::exception& e) {
     if (!_reportedError) Log::Error("'{}': Text: {}", GetGameObject().Name(), e.what());
     _reportedError = true;
