@@ -30,9 +30,15 @@ namespace {
 
 // Triggers find what touches them with their own contact tests after the
 // step; the step itself need not build contacts for their pairs as well.
+// The list of contact manifolds starts at a working size, so the first
+// touches of play (a trigger's first meal) do not grow it.
+constexpr int kUsualManifolds = 256;
+
 class StepDispatcher : public btCollisionDispatcher {
  public:
-  using btCollisionDispatcher::btCollisionDispatcher;
+  explicit StepDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+    m_manifoldsPtr.reserve(kUsualManifolds);
+  }
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
     return btCollisionDispatcher::needsCollision(a, b);

@@ -63,6 +63,7 @@ void ConnectBattleGameManager::ReadyForPlay() {
   engine::SoundEffectPlayer::Instance();
   _hits.reserve(8);  // a line of sight crosses its two ends and what lies between
   _readyPieces.reserve(static_cast<std::size_t>(_startAlphabetnum));
+  _alphabetObjects.Reserve(_startAlphabetnum);  // a chain holds at most every piece
   MakeReadyPieces(_startAlphabetnum);
   // The next game's pieces are made a few a frame while the result and the title show.
   for (State between : {State::Result, State::Title})

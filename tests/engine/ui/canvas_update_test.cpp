@@ -268,6 +268,28 @@ TEST_F(CanvasUpdate, ASteadyFrameOfImagesAndTextsAllocatesNothing) {
   EXPECT_EQ(Get<Text>("Label").LayoutCount(), 1);
 }
 
+// The lists a touch fills (the canvases' order, the raycast targets, the
+// hovered objects) were given their room when the scene loaded.
+TEST_F(CanvasUpdate, TheFirstTouchOfASceneAllocatesNothing) {
+  Build([](engine::Scene& scene, Transform& canvas) {
+    auto& panel = Node(scene, "Panel", &canvas, {540, 960}, {1080, 1920});
+    for (int i = 0; i < 20; ++i)
+      Node(scene, "Image" + std::to_string(i), &panel, {50.0f * i, 960}, {40, 40})
+          .GetGameObject()
+          .AddComponent<UIImage>();
+  });
+  app.Step(3);
+  const long allocations = test_support::AllocationsDuring([&] {
+    app.Down(0, {200, 960});
+    app.Step();
+    app.Move(0, {400, 960});
+    app.Step();
+    app.Up(0, {400, 960});
+    app.Step();
+  });
+  EXPECT_EQ(allocations, 0);
+}
+
 TEST_F(CanvasUpdate, ATimerTextChangingEveryFrameAllocatesNothing) {
   Build([&](engine::Scene& scene, Transform& canvas) {
     auto& timer = Node(scene, "Timer", &canvas, {540, 1500}, {600, 100});
