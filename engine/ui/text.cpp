@@ -11,7 +11,15 @@
 
 namespace engine {
 
-Text::Text() { SetColor({50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1}); }
+namespace {
+// A score, a timer, a label: texts of up to this many letters change during play without growing a buffer.
+constexpr std::size_t kUsualTextLength = 32;
+}  // namespace
+
+Text::Text() {
+  SetColor({50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1});
+  ReserveUsualLength();
+}
 
 Text::Text(const Text& other)
     : Graphic(other),
@@ -21,7 +29,16 @@ Text::Text(const Text& other)
       _fontStyle(other._fontStyle),
       _alignment(other._alignment),
       _lineSpacing(other._lineSpacing),
-      _horizontalOverflow(other._horizontalOverflow) {}
+      _horizontalOverflow(other._horizontalOverflow) {
+  ReserveUsualLength();
+}
+
+void Text::ReserveUsualLength() {
+  _text.reserve(kUsualTextLength);
+  _laidOut.text.reserve(kUsualTextLength);
+  _run.glyphs.reserve(kUsualTextLength);
+  GetCanvasRenderer().ReserveQuads(kUsualTextLength);
+}
 
 void Text::SetText(std::string_view text) {
   if (_text == text) return;

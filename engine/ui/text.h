@@ -21,6 +21,7 @@ class Text : public Graphic {
  public:
   enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 
+  // Made with room for a text of a usual length (see ReserveUsualLength).
   Text();
   // A copy rasterises into a texture of its own.
   Text(const Text& other);
@@ -69,6 +70,8 @@ class Text : public Graphic {
     std::shared_ptr<Font> font;  // kept alive while the run points into its atlas
     TextLayout layout;
   };
+  // Room in the strings, the glyph run and the mesh for a text of a usual length.
+  void ReserveUsualLength();
   bool SameShape(const Font& font, const TextLayout& layout) const;
   // How the text is laid out at a canvas's scale, `width` canvas units wide.
   TextLayout LayoutAt(float scale, float width) const;

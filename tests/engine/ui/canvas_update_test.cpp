@@ -290,6 +290,29 @@ TEST_F(CanvasUpdate, TheFirstTouchOfASceneAllocatesNothing) {
   EXPECT_EQ(allocations, 0);
 }
 
+// A text keeps room for a usual length in its own strings, glyphs and mesh.
+TEST_F(CanvasUpdate, AScoreGainingDigitsAllocatesNothing) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    auto& score = Node(scene, "Score", &canvas, {540, 1500}, {900, 100});
+    score.GetGameObject().AddComponent<Text>().SetText("CurrentScore:0");
+    // Longer than any score: the scratch the canvas and the draw list share is at its working size from the start.
+    auto& title = Node(scene, "Title", &canvas, {540, 1700}, {900, 100});
+    title.GetGameObject().AddComponent<Text>().SetText("Connect the pieces in their order");
+  });
+  app.Step(3);
+  Text& score = Get<Text>("Score");
+  const long allocations = test_support::AllocationsDuring([&] {
+    for (int points = 10; points <= 10000000; points *= 10) {
+      char text[32];
+      std::snprintf(text, sizeof text, "CurrentScore:%d", points);
+      score.SetText(text);
+      app.Step();
+    }
+  });
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(score.GetText(), "CurrentScore:10000000");
+}
+
 TEST_F(CanvasUpdate, ATimerTextChangingEveryFrameAllocatesNothing) {
   Build([&](engine::Scene& scene, Transform& canvas) {
     auto& timer = Node(scene, "Timer", &canvas, {540, 1500}, {600, 100});
