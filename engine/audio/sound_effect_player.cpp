@@ -61,7 +61,7 @@ void SoundEffectPlayer::SetOutput(std::unique_ptr<SoundOutput> output) {
 }
 
 void SoundEffectPlayer::Preload(const Handle<const AudioClip>& clip) {
-  if (clip && _output) _output->Prepare({*clip, 1, 0, 1, false});
+  if (clip && _output) _output->Preload(*clip);
 }
 
 SoundHandle SoundEffectPlayer::Play(const Handle<const AudioClip>& clip, float volumeRate, float delay, float pitch,

@@ -69,13 +69,16 @@ void SnakeGameManager::EatFood(engine::Collider* collider) {
   // its rest: finish it first, so every punch swings about the head's own size.
   _eatPunch.Kill(true);
   _eatPunch = engine::Tweens::PunchScale(head, kEatPunch, kEatPunchSeconds, 1, 1.0f);
-  if (_cnt < static_cast<int>(_eatBursts.size()))
-    if (engine::GameObject* effect = _eatBursts[static_cast<std::size_t>(_cnt)].Get()) {
-      // Placed before it wakes, so that the burst starts at the head.
-      effect->GetTransform().SetPosition(head.Position());
-      effect->GetTransform().SetRotation(engine::Quaternion::Identity());
-      effect->SetActive(true);
-    }
+  engine::GameObject* effect =
+      _cnt < static_cast<int>(_eatBursts.size()) ? _eatBursts[static_cast<std::size_t>(_cnt)].Get() : nullptr;
+  // A strawberry that was not counted (no tag) has no burst made for it.
+  if (!effect && _eat) effect = &engine::Instantiate(*_eat.Get(), nullptr);
+  if (effect) {
+    // Placed before it wakes, so that the burst starts at the head.
+    effect->GetTransform().SetPosition(head.Position());
+    effect->GetTransform().SetRotation(engine::Quaternion::Identity());
+    effect->SetActive(true);
+  }
   engine::Destroy(collider->GetGameObject());
   ++_cnt;
   ShowCount();

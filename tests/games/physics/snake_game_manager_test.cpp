@@ -173,6 +173,21 @@ TEST(SnakeMeal, EatingAStrawberryAllocatesNothing) {
   EXPECT_EQ(app.Manager().EatenCount(), 2);
 }
 
+TEST_F(ManagerTest, AStrawberryBeyondTheCountStillThrowsABurst) {
+  // One tagged, so one burst is made ahead; the untagged one eaten in the same step needs one more.
+  Load({{"StrawberryA"}, {"StrawberryB", false}});
+  app.Step();
+  const engine::Vector3 head = Head().GetTransform().Position();
+  app.Scene().Find("StrawberryA")->GetTransform().SetPosition(head);
+  app.Scene().Find("StrawberryB")->GetTransform().SetPosition(head);
+  app.Step();
+  EXPECT_EQ(app.Manager().EatenCount(), 2);
+  std::vector<engine::ParticleEffect*> effects;
+  app.Scene().FindObjectsOfType(effects);
+  ASSERT_EQ(effects.size(), 2u);
+  for (const engine::ParticleEffect* e : effects) EXPECT_TRUE(e->IsPlaying());
+}
+
 TEST_F(ManagerTest, ASecondMealWithinTheFirstPunchSwingsAboutTheHeadsOwnSize) {
   Load({{"Strawberry1"}, {"Strawberry2"}, {"Strawberry3"}});
   app.Step();
