@@ -8,7 +8,8 @@
 // headline, the shipped level played whole as it ships, on its own input
 // script (steering at each strawberry in turn, the last up the ramp), frame
 // by frame with the median, 99th percentile and worst frame and the
-// allocations of every frame after the load (its first frame included).
+// allocations of every frame after the load (its first frame included);
+// log lines are not kept, as in the player's app.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -19,6 +20,7 @@
 
 #include "app/registration.h"
 #include "bench/support/frame_stats.h"
+#include "bench/support/player_options.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
 #include "engine/rope/rope_actor.h"
@@ -160,7 +162,7 @@ void BM_SnakeScriptedLevel(benchmark::State& state) {
   std::stringstream text;
   text << level.rdbuf();
   for (auto _ : state) {
-    test_support::TestApp app;
+    test_support::TestApp app(bench_support::PlayerOptions());
     app::RegisterAllTypes(app.App());
     app.Load([&](engine::Scene& s) { engine::LoadSceneText(s, "Snake.scene.json", text.str()); }, "Snake");
     // The scene's first frame belongs to its load: it readies what the level draws with.

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "bench/support/frame_stats.h"
+#include "bench/support/player_options.h"
 #include "engine/diagnostics/debug_overlay.h"
 #include "engine/diagnostics/frame_profiler.h"
 #include "engine/diagnostics/heap_counter.h"
@@ -334,10 +335,11 @@ BENCHMARK(BM_ConnectLeanFrameAwakeWithStep)
 // piece every 4 frames), held for half a second and released; the cashed
 // pieces shrink and drop back onto the pile. Entering Play (the drop of 75
 // new pieces) counts as the first frame. Stops when the result screen comes.
+// Log lines are not kept, as in the player's app.
 void BM_ConnectRound(benchmark::State& state) {
   constexpr float kFrame = 1.0f / 60.0f;
   for (auto _ : state) {
-    connect_test::ConnectApp app;
+    connect_test::ConnectApp app(bench_support::PlayerOptions());
     app.LoadText(SceneText(60), "ConnectBattle");
     auto* game = app.Scene().FindObjectOfType<ConnectBattleGameManager>();
     app.Step(10, kFrame);

@@ -1,9 +1,9 @@
 #pragma once
 // Frame times and heap allocations of a benchmark's measured frames, one
 // entry per frame, reported as the median, 99th percentile and worst frame
-// (p50_us, p99_us, max_us, and the worst against the median), the frame
-// that was worst, and the allocations per frame (also without the first
-// frame) and in the frame that allocated most. Reserved up front, so measuring allocates nothing.
+// (p50_us, p99_us, max_us, and the worst against the median, also without
+// the first frame), the frame that was worst, and the allocations per frame
+// (also without the first frame) and in the frame that allocated most. Reserved up front, so measuring allocates nothing.
 // BENCH_SLOW_FRAMES=1 lists the frames slower than three medians.
 // Needs the allocation_counter library in the same program.
 #include <benchmark/benchmark.h>
@@ -54,6 +54,11 @@ class FrameStats {
     state.counters["allocs_per_frame"] = static_cast<double>(total) / static_cast<double>(_allocations.size());
     state.counters["allocs_max_frame"] = static_cast<double>(worst);
     // The first frame often starts something (a round's drop of pieces); the frames after it are play.
+    if (_micros.size() > 1) {
+      const double worstAfterFirst = *std::max_element(_micros.begin() + 1, _micros.end());
+      state.counters["max_after_first_us"] = worstAfterFirst;
+      state.counters["worst_after_first_vs_median"] = worstAfterFirst / at(0.5);
+    }
     if (_allocations.size() > 1)
       state.counters["allocs_per_frame_after_first"] =
           static_cast<double>(total - _allocations.front()) / static_cast<double>(_allocations.size() - 1);

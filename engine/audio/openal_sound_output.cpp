@@ -40,11 +40,13 @@ class OpenAlOutput final : public SoundOutput {
 
   int ChannelCount() const override { return static_cast<int>(_sources.size()); }
 
-  void Prepare(const SoundRequest& request) override {
+  void Prepare(const SoundRequest& request) override { Preload(request.clip); }
+
+  // Uploads the clip once.
+  void Preload(const AudioClip& clip) override {
     MakeCurrent();
     DropBuffersOfDestroyedClips();
-    if (FindBuffer(request.clip) != 0) return;
-    const AudioClip& clip = request.clip;
+    if (FindBuffer(clip) != 0) return;
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);

@@ -60,6 +60,10 @@ void SoundEffectPlayer::SetOutput(std::unique_ptr<SoundOutput> output) {
   _pool = ChannelPool(_output ? _output->ChannelCount() : 0);
 }
 
+void SoundEffectPlayer::Preload(const Handle<const AudioClip>& clip) {
+  if (clip && _output) _output->Preload(*clip);
+}
+
 SoundHandle SoundEffectPlayer::Play(const Handle<const AudioClip>& clip, float volumeRate, float delay, float pitch,
                                     bool isLoop, Callback callback) {
   CheckArguments(clip, volumeRate, delay, pitch);

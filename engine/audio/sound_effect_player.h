@@ -57,6 +57,10 @@ class SoundEffectPlayer final : public Subsystem {
   // delay, or a pitch that is not above 0, throws std::invalid_argument.
   SoundHandle Play(const Handle<const AudioClip>& clip, float volumeRate, float delay, float pitch, bool isLoop,
                    Callback callback);
+  // Readies `clip` on the output now (OpenAL: its buffer made and filled),
+  // so that its first Play does not; a scene calls this for its clips as it
+  // loads. A missing clip is ignored: its Play warns.
+  void Preload(const Handle<const AudioClip>& clip);
   // Silences the sound at once; its callback runs on the next poll. Unknown or ended handles are ignored.
   void Stop(SoundHandle sound);
   // True from Play (its delay included) until the sound ends or is stopped.

@@ -24,6 +24,9 @@ class SoundOutput {
   // Called for every Play at the moment it is asked for, before any delay,
   // so the output can get the clip ready (the OpenAL output uploads it once).
   virtual void Prepare(const SoundRequest& request) = 0;
+  // Gets `clip` ready ahead of any Play of it, as a scene loads; nothing for
+  // an output with nothing to ready. Not a Play: no sound is asked for.
+  virtual void Preload(const AudioClip& /*clip*/) {}
   // Starts `clip` on `channel`, cutting whatever the channel played before.
   virtual void Start(int channel, const AudioClip& clip, float volume, float pitch, bool loop) = 0;
   // Silences `channel`; it is free afterwards.

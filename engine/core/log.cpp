@@ -49,8 +49,12 @@ Logger::Logger(bool console, bool capture) : _console(console), _capture(capture
   if (_console) Console().set_pattern("%^[%l]%$ %v");
 }
 
-void Logger::Write(LogLevel level, std::string text) {
-  if (HasControlCharacters(text)) text = EscapeControlCharacters(text);
+void Logger::Write(LogLevel level, std::string_view text) {
+  std::string escaped;
+  if (HasControlCharacters(text)) {
+    escaped = EscapeControlCharacters(text);
+    text = escaped;
+  }
   if (level == LogLevel::Error) ++_errors;
   if (level == LogLevel::Warning) ++_warnings;
   if (_console) {
@@ -60,7 +64,7 @@ void Logger::Write(LogLevel level, std::string text) {
       case LogLevel::Error: Console().error(text); break;
     }
   }
-  if (_capture) _captured.push_back({level, std::move(text)});
+  if (_capture) _captured.push_back({level, std::string(text)});
 }
 
 bool Logger::Contains(LogLevel level, std::string_view text) const {
@@ -69,9 +73,9 @@ bool Logger::Contains(LogLevel level, std::string_view text) const {
   return false;
 }
 
-void Log::Write(LogLevel level, std::string text) {
+void Log::Write(LogLevel level, std::string_view text) {
   if (Context::HasCurrent()) {
-    Context::Current().GetLogger().Write(level, std::move(text));
+    Context::Current().GetLogger().Write(level, text);
   } else {
     // Outside an app (tools, early start-up) the console is all there is.
     fmt::print(stderr, "{}\n", EscapeControlCharacters(text));

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <exception>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +30,8 @@ class Logger {
  public:
   Logger(bool console, bool capture);
 
-  void Write(LogLevel level, std::string text);
+  // Copies the text only to escape it or to capture it.
+  void Write(LogLevel level, std::string_view text);
   int ErrorCount() const { return _errors; }
   int WarningCount() const { return _warnings; }
   const std::vector<LogLine>& Captured() const { return _captured; }
@@ -50,17 +52,27 @@ class Log {
  public:
   template <class... A>
   static void Info(fmt::format_string<A...> f, A&&... a) {
-    Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
+    Format(LogLevel::Info, f, std::forward<A>(a)...);
   }
   template <class... A>
   static void Warning(fmt::format_string<A...> f, A&&... a) {
-    Write(LogLevel::Warning, fmt::format(f, std::forward<A>(a)...));
+    Format(LogLevel::Warning, f, std::forward<A>(a)...);
   }
   template <class... A>
   static void Error(fmt::format_string<A...> f, A&&... a) {
-    Write(LogLevel::Error, fmt::format(f, std::forward<A>(a)...));
+    Format(LogLevel::Error, f, std::forward<A>(a)...);
   }
-  static void Write(LogLevel level, std::string text);
+  static void Write(LogLevel level, std::string_view text);
+
+ private:
+  // Formatted on the stack, so a line of usual length (a game's note during
+  // play) reaches the console without heap allocation.
+  template <class... A>
+  static void Format(LogLevel level, fmt::format_string<A...> f, A&&... a) {
+    fmt::basic_memory_buffer<char, 256> line;
+    fmt::format_to(std::back_inserter(line), f, std::forward<A>(a)...);
+    Write(level, std::string_view(line.data(), line.size()));
+  }
 };
 
 // Writes the error line for an exception caught at a boundary (a hook, a

@@ -25,7 +25,11 @@ Scene::CopyFixup g_copyFixup = nullptr;
 
 void Scene::SetCopyFixup(CopyFixup fixup) { g_copyFixup = fixup; }
 
-Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {}
+Scene::Scene(std::string name, int buildIndex) : _name(std::move(name)), _buildIndex(buildIndex) {
+  // Room for the destroy requests of a busy frame, so that destroying during play allocates nothing.
+  _objectsToDestroy.reserve(kUsualDestroysPerFrame);
+  _componentsToDestroy.reserve(kUsualDestroysPerFrame);
+}
 
 Scene::~Scene() { Unload(); }
 

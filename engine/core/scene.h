@@ -117,6 +117,7 @@ class Scene {
   std::vector<Component*> _lateUpdaters;
   std::vector<Component*> _startQueue;
   std::vector<Component*> _deferredWake;
+  static constexpr std::size_t kUsualDestroysPerFrame = 64;
   std::vector<GameObject*> _objectsToDestroy;
   std::vector<Component*> _componentsToDestroy;
 };

@@ -70,6 +70,8 @@ class VersionCells {
     if (_pages.empty() || _usedInLastPage == kPageCells) {
       _pages.push_back(std::make_unique<std::uint32_t[]>(kPageCells));
       _usedInLastPage = 0;
+      // Room to take back every cell there is, so destroying nodes never allocates.
+      _free.reserve(_pages.size() * kPageCells);
     }
     return &_pages.back()[_usedInLastPage++];
   }

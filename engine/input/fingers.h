@@ -29,6 +29,7 @@ class Fingers {
 
   Fingers() {
     _fingers.reserve(10);
+    _lifting.reserve(10);  // so the first finger lifted does not grow it
     _queue.reserve(32);
   }
 

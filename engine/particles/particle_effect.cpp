@@ -47,7 +47,21 @@ ParticleEffect::ParticleEffect() : Renderer("Particles/Default"), _texture(SoftS
 
 // A copy takes the settings and texture, not the particles: it plays a burst of its own.
 ParticleEffect::ParticleEffect(const ParticleEffect& other)
-    : Renderer(other), _burst(other._burst), _texture(other._texture) {}
+    : Renderer(other), _burst(other._burst), _texture(other._texture) {
+  ReserveBurst(static_cast<std::size_t>(std::max(_burst.Count, 0)));
+}
+
+void ParticleEffect::ReserveBurst(std::size_t n) {
+  _particles.reserve(n);
+  _vertices.reserve(n * 4);
+  // Every quad is (0, 1, 2), (0, 2, 3) of its own four vertices; laid out once for the largest burst.
+  if (_indices.size() < n * 6) {
+    _indices.resize(n * 6);
+    for (std::uint32_t q = 0; q < n; ++q)
+      for (std::uint32_t k = 0; k < 6; ++k)
+        _indices[q * 6 + k] = q * 4 + std::array<std::uint32_t, 6>{0, 1, 2, 0, 2, 3}[k];
+  }
+}
 
 void ParticleEffect::Awake() {
   if (!_texture) _texture = SoftSpot();
@@ -58,15 +72,7 @@ void ParticleEffect::Play() {
   const int count = std::max(_burst.Count, 0);
   const auto n = static_cast<std::size_t>(count);
   _particles.clear();
-  _particles.reserve(n);
-  _vertices.reserve(n * 4);
-  // Every quad is (0, 1, 2), (0, 2, 3) of its own four vertices; laid out once for the largest burst.
-  if (_indices.size() < n * 6) {
-    _indices.resize(n * 6);
-    for (std::uint32_t q = 0; q < n; ++q)
-      for (std::uint32_t k = 0; k < 6; ++k)
-        _indices[q * 6 + k] = q * 4 + std::array<std::uint32_t, 6>{0, 1, 2, 0, 2, 3}[k];
-  }
+  ReserveBurst(n);
   const Vector3 origin = GetTransform().Position();
   const float minLife = std::max(0.0f, std::min(_burst.MinLifetime, _burst.MaxLifetime));
   const float maxLife = std::max(0.0f, std::max(_burst.MinLifetime, _burst.MaxLifetime));

@@ -44,6 +44,8 @@ class ParticleEffect : public Renderer {
   // Holds the shared soft spot from the start, so a scene's template keeps it
   // (and its upload) alive for every burst copied from it.
   ParticleEffect();
+  // A copy has room for its burst from the start, so a copy made ahead of
+  // time (when the scene loads) plays without heap allocation.
   ParticleEffect(const ParticleEffect& other);
 
   Burst& GetBurst() { return _burst; }
@@ -80,6 +82,9 @@ class ParticleEffect : public Renderer {
  private:
   Burst _burst;
   std::shared_ptr<Texture> _texture;
+  // Room for a burst of `count` particles: their records, quads and indices.
+  void ReserveBurst(std::size_t count);
+
   std::vector<Particle> _particles;
   std::vector<Vertex> _vertices;
   std::vector<std::uint32_t> _indices;

@@ -31,9 +31,15 @@ namespace {
 
 // Triggers find what touches them with their own contact tests after the
 // step; the step itself need not build contacts for their pairs as well.
+// The list of contact manifolds starts at a working size, so the first
+// touches of play (a trigger's first meal) do not grow it.
+constexpr int kUsualManifolds = 256;
+
 class StepDispatcher : public btCollisionDispatcher {
  public:
-  using btCollisionDispatcher::btCollisionDispatcher;
+  explicit StepDispatcher(btCollisionConfiguration* configuration) : btCollisionDispatcher(configuration) {
+    m_manifoldsPtr.reserve(kUsualManifolds);
+  }
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
     return btCollisionDispatcher::needsCollision(a, b);
@@ -136,6 +142,9 @@ int ChildIndexOf(const btCompoundShape& compound, const btCollisionShape* shape)
     if (compound.getChildShape(i) == shape) return i;
   return -1;
 }
+
+// Overlaps a trigger has room for from its start; more grow its lists.
+constexpr std::size_t kUsualOverlaps = 8;
 
 // Whether a trigger's ghost truly touches another object, and which of its colliders.
 struct TouchCallback : btCollisionWorld::ContactResultCallback {
@@ -475,7 +484,13 @@ void Physics3DSystem::Rebuild(Collider& c, Rigidbody* rb) {
     w.world->addCollisionObject(c._object.get(), Group(layer), static_cast<int>(_settings.layers.Row(layer)));
     c._world = w.world.get();
     AddObject(w);
-    if (c.IsTrigger && !Contains(_triggers, &c)) _triggers.push_back(&c);
+    if (c.IsTrigger && !Contains(_triggers, &c)) {
+      _triggers.push_back(&c);
+      // Room for the overlaps a trigger usually holds, so the first ones met during play allocate nothing.
+      c._inside.reserve(kUsualOverlaps);
+      _found.reserve(kUsualOverlaps);
+      _before.reserve(kUsualOverlaps);
+    }
   }
   c._builtScale = scale;
   c._builtLayer = layer;

@@ -35,6 +35,8 @@ class ObservableList {
   ObservableList& operator=(ObservableList&&) = delete;
 
   int Count() const { return static_cast<int>(_items.size()); }
+  // Room for `count` items, so that adding up to that many allocates nothing.
+  void Reserve(int count) { _items.reserve(static_cast<std::size_t>(std::max(count, 0))); }
 
   // Throws std::out_of_range naming the index when there is no such item.
   const T& operator[](int index) const {

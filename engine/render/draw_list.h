@@ -231,7 +231,8 @@ class DrawList {
   }
   template <class T>
   [[gnu::noinline]] static void GrowTo(std::vector<T>& buffer, std::size_t size) {
-    buffer.resize(size);
+    // With room to spare: a frame that draws a little more than the one before (a score that gains a digit) fits.
+    buffer.resize(size + size / 4);
   }
   std::vector<Vertex> _vertices;
   std::size_t _vertexCount = 0;

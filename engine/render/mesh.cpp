@@ -118,6 +118,11 @@ void Mesh::SetData(std::span<const Vertex> vertices, std::span<const std::uint32
   _indices.assign(triangles.begin(), triangles.end());
 }
 
+void Mesh::Reserve(std::size_t vertices, std::size_t indices) {
+  _vertices.reserve(vertices);
+  _indices.reserve(indices);
+}
+
 const Bounds& Mesh::LocalBounds() const {
   if (_boundsVersion == _version) return _bounds;
   _boundsVersion = _version;

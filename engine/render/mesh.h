@@ -51,6 +51,8 @@ class Mesh : public std::enable_shared_from_this<Mesh> {
   void SetTriangles(std::span<const std::uint32_t> triangles);
   // Everything at once, e.g. from a vertex helper, checked the same way.
   void SetData(std::span<const Vertex> vertices, std::span<const std::uint32_t> triangles);
+  // Room for that many vertices and triangle indices, so that data up to that size is set without heap allocation.
+  void Reserve(std::size_t vertices, std::size_t indices);
 
   int VertexCount() const { return static_cast<int>(_vertices.size()); }
   int TriangleIndexCount() const { return static_cast<int>(_indices.size()); }

@@ -97,6 +97,8 @@ void RenderSystem::Prepare(Scene& scene) {
   for (GameObject* root : scene.RootObjects()) root->GetComponentsInChildren(_preparing, true);
   for (const Renderer* renderer : _preparing)
     if (const Material* material = renderer->MaterialForDrawing()) _backend->Prepare(*material);
+  // Room for every renderer of the scene to join, the inactive templates' too.
+  _sources.reserve(_sources.size() + _preparing.size());
 }
 
 void RenderSystem::Render() {

@@ -288,6 +288,7 @@ void RopeSolver::FindColliderContacts(float stepTime) {
   // Every object's motion is followed, near the rope or not, so that one
   // arriving fast is swept from where it was in the step before.
   const btCollisionObjectArray& objects = _world->getCollisionObjectArray();
+  _poses.Reserve(static_cast<std::size_t>(objects.size()));
   for (int i = 0; i < objects.size(); ++i) {
     const btCollisionObject* object = objects[i];
     if (!object->getCollisionShape()) continue;

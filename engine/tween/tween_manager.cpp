@@ -31,7 +31,7 @@ void RequireSeconds(float seconds, const char* operation) {
 
 }  // namespace
 
-TweenManager::TweenManager(const FrameClock& clock) : _clock(clock) {}
+TweenManager::TweenManager(const FrameClock& clock) : _clock(clock) { Grow(); }
 
 TweenManager::~TweenManager() {
   for (auto& chunk : _chunks)

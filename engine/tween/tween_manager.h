@@ -26,7 +26,9 @@ class TweenManager final : public Subsystem {
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
-  // The current app's manager, added to the app on first use.
+  // The current app's manager, added to the app on first use. A scene that
+  // tweens during play asks for it when it loads, so that the manager and
+  // its first records are made then rather than on the frame of the first tween.
   static TweenManager& Instance();
   // The current app's manager; null when there is no app or it never made a tween.
   static TweenManager* Find();

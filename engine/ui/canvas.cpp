@@ -226,6 +226,8 @@ void Canvas::UpdateCanvas(VertexHelper& scratch) {
     if (d.graphic->VerticesDirty()) d.graphic->RebuildMesh(scratch, d.rect);
   for (const Drawn& d : _graphics)
     if (d.graphic->MaterialDirty()) d.graphic->RebuildMaterial();
+  // Made at the first update (the scene's load) rather than at the first touch, which then finds the lists grown.
+  if (!_targetsBuilt) RebuildRaycastTargets();
 }
 
 void Canvas::RebuildOutdated(VertexHelper& scratch) {

@@ -27,6 +27,11 @@ const Material* CanvasRenderer::GetMaterial(int index) const {
   return _materials[static_cast<std::size_t>(index)];
 }
 
+void CanvasRenderer::ReserveQuads(std::size_t quads) {
+  _mesh.Reserve(4 * quads, 6 * quads);
+  _placed.reserve(4 * quads);
+}
+
 std::span<const Vertex> CanvasRenderer::PlacedVertices(const Matrix4x4& toWorld, Color tint) {
   if (_placedValid && _placedMeshVersion == _mesh.Version() && _placedTint == tint && _placedToWorld == toWorld)
     return _placed;

@@ -37,6 +37,8 @@ class CanvasRenderer {
   Mesh& GetMesh() { return _mesh; }
   const Mesh& GetMesh() const { return _mesh; }
   void Clear() { _mesh.Clear(); }
+  // Room for a mesh of `quads` quads and its placed vertices.
+  void ReserveQuads(std::size_t quads);
 
   // The mesh's vertices taken through `toWorld` and tinted by `tint`, as a
   // draw list takes them. Kept until the mesh, the matrix or the tint

@@ -1,7 +1,9 @@
 #pragma once
 // The canvas update: the app's list of enabled canvases, updated (placed,
 // laid out, rebuilt) every frame when the render system is about to draw,
-// before anything is collected. Added to the app by the first canvas.
+// before anything is collected. Added to the app by the first canvas. The
+// first update of a scene also puts the glyphs of its hidden texts into
+// their atlases, so showing one during play rasterises nothing.
 #include <vector>
 
 #include "engine/core/subsystem.h"
@@ -11,6 +13,8 @@
 namespace engine {
 
 class Canvas;
+class Scene;
+class Text;
 
 class CanvasSystem : public Subsystem {
  public:
@@ -32,6 +36,9 @@ class CanvasSystem : public Subsystem {
   void UpdateCanvases();
 
  private:
+  // Puts the glyphs of the scene's texts that are not shown yet into their atlases.
+  void PrepareHiddenTexts(Scene& scene);
+
   struct Rank {
     Canvas* canvas;
     bool overlay;
@@ -47,6 +54,8 @@ class CanvasSystem : public Subsystem {
   std::vector<Rank> _sortedKeys;  // the keys _ranks was sorted from
   std::vector<Rank> _ranks;       // topmost first
   Subscription _willRender;
+  const Scene* _preparedScene = nullptr;  // the active scene when PrepareHiddenTexts last ran
+  std::vector<Text*> _preparing;          // scratch of PrepareHiddenTexts
   VertexHelper _scratch;  // shared by every rebuild, so rebuilding allocates only while meshes grow
 };
 

@@ -22,8 +22,13 @@ void ReportHandlerError(const GameObject& target, const Component& component, co
 }
 
 EventSystem::EventSystem() {
-  _pointers.reserve(10);
-  _spareHovered.reserve(10);
+  // Made when the first canvas is, so when a scene loads: the lists a touch
+  // fills are given their room here, and the first touch of play allocates nothing.
+  constexpr std::size_t kFingers = 10, kUsualHoverDepth = 16, kUsualCanvases = 8;
+  _pointers.reserve(kFingers);
+  _spareHovered.resize(kFingers);
+  for (auto& hovered : _spareHovered) hovered.reserve(kUsualHoverDepth);
+  _canvases.reserve(kUsualCanvases);
   Fingers& fingers = Fingers::Current();
   _down = fingers.FingerDown.Subscribe([this](const Finger& f) { OnFingerDown(f); });
   _update = fingers.FingerUpdate.Subscribe([this](const Finger& f) { OnFingerUpdate(f); });

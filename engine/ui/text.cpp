@@ -11,7 +11,15 @@
 
 namespace engine {
 
-Text::Text() { SetColor({50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1}); }
+namespace {
+// A score, a timer, a label: texts of up to this many letters change during play without growing a buffer.
+constexpr std::size_t kUsualTextLength = 32;
+}  // namespace
+
+Text::Text() {
+  SetColor({50 / 255.0f, 50 / 255.0f, 50 / 255.0f, 1});
+  ReserveUsualLength();
+}
 
 Text::Text(const Text& other)
     : Graphic(other),
@@ -21,7 +29,16 @@ Text::Text(const Text& other)
       _fontStyle(other._fontStyle),
       _alignment(other._alignment),
       _lineSpacing(other._lineSpacing),
-      _horizontalOverflow(other._horizontalOverflow) {}
+      _horizontalOverflow(other._horizontalOverflow) {
+  ReserveUsualLength();
+}
+
+void Text::ReserveUsualLength() {
+  _text.reserve(kUsualTextLength);
+  _laidOut.text.reserve(kUsualTextLength);
+  _run.glyphs.reserve(kUsualTextLength);
+  GetCanvasRenderer().ReserveQuads(kUsualTextLength);
+}
 
 void Text::SetText(std::string_view text) {
   if (_text == text) return;
@@ -91,6 +108,27 @@ void Text::LayOut(const std::shared_ptr<Font>& font, const TextLayout& layout) {
   }
 }
 
+TextLayout Text::LayoutAt(float scale, float width) const {
+  TextLayout layout;
+  layout.pixelSize = static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale));
+  layout.style = _fontStyle;
+  layout.wrapWidth = _horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(std::floor(width * scale)) : 0;
+  layout.horizontalPlace = HorizontalPlace(_alignment);
+  layout.lineSpacing = _lineSpacing;
+  return layout;
+}
+
+void Text::PrepareGlyphs(float canvasScale) {
+  const std::shared_ptr<Font> font = _font ? _font : Font::Default();
+  if (!font || _text.empty() || !(canvasScale > 0)) return;
+  try {
+    // Unwrapped: wrapping chooses where lines break, never which glyphs there are.
+    font->LayOut(_text, LayoutAt(canvasScale, 0), _run);
+  } catch (const std::exception&) {
+    ClearRun();  // the first draw meets the same error and names it
+  }
+}
+
 void Text::OnPopulateMesh(VertexHelper& vh) {
   _renderedSize = {};
   _renderedRect = {};
@@ -104,15 +142,8 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
   float scale = canvas ? canvas->ScaleFactor() : 1.0f;
   if (!(scale > 0)) scale = 1;
 
-  TextLayout layout;
-  layout.pixelSize = static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale));
-  layout.style = _fontStyle;
-  layout.wrapWidth =
-      _horizontalOverflow == HorizontalWrapMode::Wrap ? static_cast<int>(std::floor(r.width * scale)) : 0;
-  layout.horizontalPlace = HorizontalPlace(_alignment);
-  layout.lineSpacing = _lineSpacing;
   try {
-    LayOut(font, layout);
+    LayOut(font, LayoutAt(scale, r.width));
   } catch (const std::exception& e) {
     if (!_reportedError) Log::Error("'{}': Text: {}", GetGameObject().Name(), e.what());
     _reportedError = true;

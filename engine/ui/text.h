@@ -21,6 +21,7 @@ class Text : public Graphic {
  public:
   enum class HorizontalWrapMode { Wrap = 0, Overflow = 1 };
 
+  // Made with room for a text of a usual length (see ReserveUsualLength).
   Text();
   // A copy rasterises into a texture of its own.
   Text(const Text& other);
@@ -47,6 +48,13 @@ class Text : public Graphic {
   // Where the laid-out text stands in the node's space: the whole block its lines fill.
   Rect RenderedRect() const { return _renderedRect; }
 
+  // Puts the text's glyphs into the atlas of its face at `canvasScale`, so
+  // that a text first shown during play (a message made ready hidden) does
+  // not open a face and rasterise on that frame. Records no layout: the
+  // first draw lays the text out in its own rectangle, from glyphs already
+  // in. An error is left for that draw to report.
+  void PrepareGlyphs(float canvasScale);
+
   // The glyph atlas of the text's face and size.
   const Texture* MainTexture() const override;
 
@@ -62,7 +70,11 @@ class Text : public Graphic {
     std::shared_ptr<Font> font;  // kept alive while the run points into its atlas
     TextLayout layout;
   };
+  // Room in the strings, the glyph run and the mesh for a text of a usual length.
+  void ReserveUsualLength();
   bool SameShape(const Font& font, const TextLayout& layout) const;
+  // How the text is laid out at a canvas's scale, `width` canvas units wide.
+  TextLayout LayoutAt(float scale, float width) const;
   // Lays the text out when its shape or its atlas's texture size changed since the last time.
   void LayOut(const std::shared_ptr<Font>& font, const TextLayout& layout);
   // Nothing to draw: forgets the run and the font it came from.

@@ -58,11 +58,13 @@ void ConnectBattleGameManager::Start() {
 
 void ConnectBattleGameManager::ReadyForPlay() {
   // What play would otherwise make in its first frames, each a frame's worth of
-  // work or more: the letters of the pieces, the sound device and the pieces of the drop.
+  // work or more: the letters of the pieces, the sound device and the link
+  // sound on it, and the pieces of the drop.
   if (_alphabetTemplate && _alphabetTemplate->GetLetter()) LetterSprites::Current().MakeAlphabet();
-  engine::SoundEffectPlayer::Instance();
+  engine::SoundEffectPlayer::Instance().Preload(_connectClip);
   _hits.reserve(8);  // a line of sight crosses its two ends and what lies between
   _readyPieces.reserve(static_cast<std::size_t>(_startAlphabetnum));
+  _alphabetObjects.Reserve(_startAlphabetnum);  // a chain holds at most every piece
   MakeReadyPieces(_startAlphabetnum);
   // The next game's pieces are made a few a frame while the result and the title show.
   for (State between : {State::Result, State::Title})

@@ -11,6 +11,7 @@
 #include "engine/core/transform.h"
 #include "engine/input/keyboard.h"
 #include "engine/physics3d/collider.h"
+#include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/persistent_call.h"
@@ -56,6 +57,9 @@ void SnakeGameManager::Start() {
   std::vector<engine::GameObject*> fruit;
   GetGameObject().GetScene().FindGameObjectsWithTag(kFruitTag, fruit);
   _fruitCnt = static_cast<int>(fruit.size());
+  if (engine::GameObject* templ = _eat.Get())
+    for (int i = 0; i < _fruitCnt; ++i) _eatBursts.emplace_back(engine::Instantiate(*templ, nullptr));
+  engine::TweenManager::Instance();  // the eat punch's, made now
   _text->SetText(fmt::format("0/{0}", _fruitCnt));
 }
 
@@ -65,12 +69,15 @@ void SnakeGameManager::EatFood(engine::Collider* collider) {
   // its rest: finish it first, so every punch swings about the head's own size.
   _eatPunch.Kill(true);
   _eatPunch = engine::Tweens::PunchScale(head, kEatPunch, kEatPunchSeconds, 1, 1.0f);
-  if (engine::GameObject* templ = _eat.Get()) {
+  engine::GameObject* effect =
+      _cnt < static_cast<int>(_eatBursts.size()) ? _eatBursts[static_cast<std::size_t>(_cnt)].Get() : nullptr;
+  // A strawberry that was not counted (no tag) has no burst made for it.
+  if (!effect && _eat) effect = &engine::Instantiate(*_eat.Get(), nullptr);
+  if (effect) {
     // Placed before it wakes, so that the burst starts at the head.
-    engine::GameObject& effect = engine::Instantiate(*templ, nullptr);
-    effect.GetTransform().SetPosition(head.Position());
-    effect.GetTransform().SetRotation(engine::Quaternion::Identity());
-    effect.SetActive(true);
+    effect->GetTransform().SetPosition(head.Position());
+    effect->GetTransform().SetRotation(engine::Quaternion::Identity());
+    effect->SetActive(true);
   }
   engine::Destroy(collider->GetGameObject());
   ++_cnt;

@@ -7,6 +7,8 @@
 // inactive message object of the scene turned on); two seconds later it loads
 // again. Everything is wired once, in Start; the order of the tick
 // subscriptions is the order in which a frame's pushes happen.
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/tween/tween.h"
@@ -57,4 +59,7 @@ class SnakeGameManager : public GameSystem::GameManager<GameSystem::GenericGameS
   int _fruitCnt = 0;
   bool _pressed = false;
   engine::Tween _eatPunch;  // the head's punch of the last meal
+  // A burst per strawberry, copied from `_eat` when the level loads and
+  // still inactive: eating one shows its burst rather than copying the template then.
+  std::vector<engine::Handle<engine::GameObject>> _eatBursts;
 };

@@ -46,6 +46,11 @@ ColliderMotion ColliderPoses::Advance(const btCollisionObject& object, float ste
   return {now, object.getInterpolationLinearVelocity(), object.getInterpolationAngularVelocity(), false};
 }
 
+void ColliderPoses::Reserve(std::size_t objects) {
+  _last.reserve(objects);
+  _next.reserve(objects);
+}
+
 void ColliderPoses::EndStep() {
   std::sort(_next.begin(), _next.end(),
             [](const Entry& a, const Entry& b) { return std::less<const btCollisionObject*>()(a.object, b.object); });

@@ -30,6 +30,9 @@ class ColliderPoses {
  public:
   // The motion of `object` over the `stepTime` since the last step; remembers its current pose for the next.
   ColliderMotion Advance(const btCollisionObject& object, float stepTime);
+  // Room for the motions of `objects` collision objects in both lists, so
+  // that steps after the first allocate nothing while the world keeps its size.
+  void Reserve(std::size_t objects);
   // Ends the step: objects not met in it are forgotten.
   void EndStep();
 

@@ -1,7 +1,8 @@
 // Frames of a running game play sounds and end them without touching the
 // heap: the player reuses its voice and callback storage, and on the OpenAL
 // output a channel that held a clip plays it again without OpenAL attaching
-// anything new. Counted through the shared allocation counter.
+// anything new, and a clip preloaded as the scene loads is not uploaded at
+// its first play. Counted through the shared allocation counter.
 #include <gtest/gtest.h>
 
 #include "engine/audio/openal_sound_output.h"
@@ -61,6 +62,20 @@ TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputPlayingTheSameClipsAgainAllo
   const long before = test_support::ThreadAllocations();
   for (int f = 0; f < 600; ++f) frame(f);
   EXPECT_EQ(test_support::ThreadAllocations() - before, 0);
+}
+
+TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputAPreloadedClipIsNotUploadedAtItsFirstPlay) {
+  test_support::TestApp app;
+  auto output = engine::OpenOpenAlOutput(8);
+  ASSERT_NE(output, nullptr) << "headless runs open OpenAL's null device";
+  auto& player = SoundEffectPlayer::Install(std::move(output));
+  const auto warm = test_support::MakeSilentClip("warm", 0.05f);
+  const auto link = test_support::MakeSilentClip("link", 0.05f);
+  player.Play(warm.get(), 1, 0, 1, false, nullptr);
+  app.Step(10);  // the player's own lists at their working size
+  player.Preload(link.get());
+  // Delayed, so that what is measured is the upload alone and not the channel that later takes the clip on.
+  EXPECT_EQ(test_support::AllocationsDuring([&] { player.Play(link.get(), 1, 1, 1, false, nullptr); }), 0);
 }
 
 }  // namespace

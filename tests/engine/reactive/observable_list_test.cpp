@@ -1,5 +1,5 @@
 // ObservableList: the add, remove and reset events, what handlers see,
-// re-entrant changes, bad indices and copies.
+// re-entrant changes, bad indices, copies and room made ahead.
 #include "engine/reactive/observable_list.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tests/support/allocation_counter.h"
 
 namespace {
 
@@ -122,6 +124,21 @@ TEST(ObservableList, CopyHoldsTheItemsWithoutTheSubscribers) {
   EXPECT_EQ(adds, 0);
   EXPECT_EQ(copy.Count(), 2);
   EXPECT_EQ(original.Count(), 1);
+}
+
+TEST(ObservableList, AddingUpToTheReservedCountAllocatesNothing) {
+  ObservableList<int> chain;
+  int added = 0;
+  chain.OnAdd().Subscribe([&](const ListItemEvent<int>&) { ++added; });
+  chain.Reserve(75);
+  EXPECT_EQ(test_support::AllocationsDuring([&] {
+              for (int i = 0; i < 75; ++i) chain.Add(i);
+            }),
+            0);
+  EXPECT_EQ(added, 75);
+  chain.Clear();
+  chain.Reserve(-1);  // nothing to make room for
+  EXPECT_EQ(chain.Count(), 0);
 }
 
 }  // namespace

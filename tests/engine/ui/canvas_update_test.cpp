@@ -268,6 +268,51 @@ TEST_F(CanvasUpdate, ASteadyFrameOfImagesAndTextsAllocatesNothing) {
   EXPECT_EQ(Get<Text>("Label").LayoutCount(), 1);
 }
 
+// The lists a touch fills (the canvases' order, the raycast targets, the
+// hovered objects) were given their room when the scene loaded.
+TEST_F(CanvasUpdate, TheFirstTouchOfASceneAllocatesNothing) {
+  Build([](engine::Scene& scene, Transform& canvas) {
+    auto& panel = Node(scene, "Panel", &canvas, {540, 960}, {1080, 1920});
+    for (int i = 0; i < 20; ++i)
+      Node(scene, "Image" + std::to_string(i), &panel, {50.0f * i, 960}, {40, 40})
+          .GetGameObject()
+          .AddComponent<UIImage>();
+  });
+  app.Step(3);
+  const long allocations = test_support::AllocationsDuring([&] {
+    app.Down(0, {200, 960});
+    app.Step();
+    app.Move(0, {400, 960});
+    app.Step();
+    app.Up(0, {400, 960});
+    app.Step();
+  });
+  EXPECT_EQ(allocations, 0);
+}
+
+// A text keeps room for a usual length in its own strings, glyphs and mesh.
+TEST_F(CanvasUpdate, AScoreGainingDigitsAllocatesNothing) {
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    auto& score = Node(scene, "Score", &canvas, {540, 1500}, {900, 100});
+    score.GetGameObject().AddComponent<Text>().SetText("CurrentScore:0");
+    // Longer than any score: the scratch the canvas and the draw list share is at its working size from the start.
+    auto& title = Node(scene, "Title", &canvas, {540, 1700}, {900, 100});
+    title.GetGameObject().AddComponent<Text>().SetText("Connect the pieces in their order");
+  });
+  app.Step(3);
+  Text& score = Get<Text>("Score");
+  const long allocations = test_support::AllocationsDuring([&] {
+    for (int points = 10; points <= 10000000; points *= 10) {
+      char text[32];
+      std::snprintf(text, sizeof text, "CurrentScore:%d", points);
+      score.SetText(text);
+      app.Step();
+    }
+  });
+  EXPECT_EQ(allocations, 0);
+  EXPECT_EQ(score.GetText(), "CurrentScore:10000000");
+}
+
 TEST_F(CanvasUpdate, ATimerTextChangingEveryFrameAllocatesNothing) {
   Build([&](engine::Scene& scene, Transform& canvas) {
     auto& timer = Node(scene, "Timer", &canvas, {540, 1500}, {600, 100});

@@ -115,6 +115,30 @@ TEST_F(TextTest, TextsAreRasterisedAtTheCanvasScaleAndKeepTheirSizeInCanvasUnits
   EXPECT_NEAR(glyphTexels(), 2 * texelsAtOne, texelsAtOne * 0.2f);
 }
 
+TEST_F(TextTest, AHiddenTextHasItsGlyphsRasterisedWhenTheSceneLoadsNotWhenItIsShown) {
+  Text* message = nullptr;
+  Build([&](engine::Scene& scene, Transform& canvas) {
+    auto& node = Node(scene, "Message", &canvas, {540, 960}, {600, 100});
+    message = &node.GetGameObject().AddComponent<Text>();
+    message->SetText("Every strawberry eaten!");
+    message->SetFontSize(47);  // a size of its own: its face is opened for this text alone
+    node.GetGameObject().SetActive(false);
+  });
+  app.Step();
+  const Texture* atlas = message->MainTexture();
+  ASSERT_NE(atlas, nullptr) << "the face is opened and the glyphs put in at the scene's first frame";
+  const std::uint64_t version = atlas->Version();
+  const std::uint64_t growths = GlyphAtlas::Growths();
+  EXPECT_EQ(message->LayoutCount(), 0);  // nothing was drawn yet
+  message->GetGameObject().SetActive(true);
+  app.Step();
+  EXPECT_EQ(message->LayoutCount(), 1);
+  EXPECT_EQ(message->MainTexture(), atlas);
+  EXPECT_EQ(atlas->Version(), version);  // nothing rasterised on the frame that shows it
+  EXPECT_EQ(GlyphAtlas::Growths(), growths);
+  EXPECT_GT(message->RenderedSize().x, 0);
+}
+
 TEST_F(TextTest, ATextOutlivesTheFontItWasLaidOutWithAndDrawsNothingOnceEmpty) {
   Text& text = MakeText("Own font", {400, 100});
   auto own = Font::Load(engine::Context::Current().AssetsDir() / "fonts" / "DejaVuSans.font.json");

@@ -12,6 +12,7 @@
 #include "engine/physics3d/collider.h"
 #include "engine/ui/text.h"
 #include "tests/games/physics/snake_test_support.h"
+#include "tests/support/allocation_counter.h"
 
 namespace snake_test {
 namespace {
@@ -153,6 +154,38 @@ TEST_F(ManagerTest, EatingPunchesTheHeadAndThrowsTheEffectFromWhereTheHeadIs) {
   app.StepSeconds(0.3f);
   EXPECT_EQ(Head().GetTransform().LocalScale(), (Vector3{1, 1, 1}));
   EXPECT_TRUE(Exists("EatEffect"));
+}
+
+// The burst, the punch, the destroyed strawberry, the counter and the log line
+// all had their room made when the level loaded.
+TEST(SnakeMeal, EatingAStrawberryAllocatesNothing) {
+  engine::AppOptions options = test_support::QuietOptions();
+  options.captureLog = false;  // a captured line is the test's own copy, not the game's
+  SnakeApp app(options);
+  app.LoadText(Fixture({{"Strawberry1"}, {"Strawberry2"}, {"Strawberry3"}}));
+  app.Step(3);
+  for (const char* name : {"Strawberry1", "Strawberry2"}) {
+    SCOPED_TRACE(name);
+    app.Scene().Find(name)->GetTransform().SetPosition(app.Scene().Find("Head")->GetTransform().Position());
+    EXPECT_EQ(test_support::AllocationsDuring([&] { app.Step(); }), 0);
+    EXPECT_EQ(app.Scene().Find(name), nullptr);  // eaten in that frame
+  }
+  EXPECT_EQ(app.Manager().EatenCount(), 2);
+}
+
+TEST_F(ManagerTest, AStrawberryBeyondTheCountStillThrowsABurst) {
+  // One tagged, so one burst is made ahead; the untagged one eaten in the same step needs one more.
+  Load({{"StrawberryA"}, {"StrawberryB", false}});
+  app.Step();
+  const engine::Vector3 head = Head().GetTransform().Position();
+  app.Scene().Find("StrawberryA")->GetTransform().SetPosition(head);
+  app.Scene().Find("StrawberryB")->GetTransform().SetPosition(head);
+  app.Step();
+  EXPECT_EQ(app.Manager().EatenCount(), 2);
+  std::vector<engine::ParticleEffect*> effects;
+  app.Scene().FindObjectsOfType(effects);
+  ASSERT_EQ(effects.size(), 2u);
+  for (const engine::ParticleEffect* e : effects) EXPECT_TRUE(e->IsPlaying());
 }
 
 TEST_F(ManagerTest, ASecondMealWithinTheFirstPunchSwingsAboutTheHeadsOwnSize) {
