@@ -65,6 +65,7 @@ TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputPlayingTheSameClipsAgainAllo
 }
 
 TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputAPreloadedClipIsNotUploadedAtItsFirstPlay) {
+  PROTOTYPES_SKIP_ON_THE_WEB("audio device under node");
   test_support::TestApp app;
   auto output = engine::OpenOpenAlOutput(8);
   ASSERT_NE(output, nullptr) << "headless runs open OpenAL's null device";
@@ -74,8 +75,11 @@ TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputAPreloadedClipIsNotUploadedA
   player.Play(warm.get(), 1, 0, 1, false, nullptr);
   app.Step(10);  // the player's own lists at their working size
   player.Preload(link.get());
-  // Delayed, so that what is measured is the upload alone and not the channel that later takes the clip on.
-  EXPECT_EQ(test_support::AllocationsDuring([&] { player.Play(link.get(), 1, 1, 1, false, nullptr); }), 0);
+  // Delayed, so that what is measured is the upload alone and not the channel that later takes the clip on;
+  // counted on this thread, as OpenAL's own threads allocate on their own schedule.
+  const long before = test_support::ThreadAllocations();
+  player.Play(link.get(), 1, 1, 1, false, nullptr);
+  EXPECT_EQ(test_support::ThreadAllocations() - before, 0);
 }
 
 }  // namespace
