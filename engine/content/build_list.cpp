@@ -29,7 +29,7 @@ EntryForm ReadEntry(const nlohmann::json& entry, ReadContext& ctx) {
     }
     if (form.file.empty()) ctx.Fail("an entry given as an object names its \"file\"");
   } else {
-    ctx.Fail("expected a scene name or {\"name\": ..., \"file\": ...}, got " + content_detail::DescribeJson(entry));
+    ctx.Fail("expected a scene name or {\"name\": ..., \"file\": ...}, got " + detail::DescribeJson(entry));
   }
   if (form.name.empty()) ctx.Fail("a scene needs a name");
   return form;

@@ -24,7 +24,7 @@
 #include "engine/core/math/vector2_int.h"
 #include "engine/input/finger.h"
 #include "framework/game_manager.h"
-#include "games/backpack/back_pack_manager.h"
+#include "games/backpack/backpack_manager.h"
 #include "games/backpack/backpack_object.h"
 #include "games/backpack/game_state.h"
 #include "games/backpack/ui_backpack_object.h"

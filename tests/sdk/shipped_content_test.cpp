@@ -2,6 +2,10 @@
 // real assets: who they count as a GDPR or CCPA target (checked against the
 // system's time-zone tables where they are installed), and that the
 // resource folders hold what the start-up expects.
+//
+// Sections (each opens with a "// ---- name ----" marker):
+//   (no marker)                                       the region checks, initializers and resource folders
+//   the GDPR list against the system's time-zone tables
 #include <gtest/gtest.h>
 
 #include <filesystem>
