@@ -9,7 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "sdk/privacy/consent_strings.h"
-#include "ui/multifunctional_button.h"
+#include "widgets/multifunctional_button.h"
 
 namespace app {
 

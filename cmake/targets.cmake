@@ -3,7 +3,7 @@
 #   engine_module(physics3d DEPS engine_core engine_content bullet)
 #       engine/physics3d/*.cpp as the static library engine_physics3d (an INTERFACE
 #       library while the folder has headers only), gathered into `engine`.
-#   prototypes_library(widgets ui DEPS framework engine)
+#   prototypes_library(sdk sdk DEPS framework engine)
 #       a static library of every .cpp below a top folder.
 #   prototypes_game(backpack TEST_LINKS allocation_counter)
 #       a prototype: the library of games/backpack (FOLDER, DEPS framework engine unless given), the links

@@ -30,7 +30,7 @@
 #include "games/connect/letter_sprites.h"
 #include "tests/games/connect/chain_fixture.h"
 #include "tests/support/recording_sound_player.h"
-#include "ui/multifunctional_button.h"
+#include "widgets/multifunctional_button.h"
 
 namespace {
 

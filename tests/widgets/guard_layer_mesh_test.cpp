@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "tests/ui/widget_fixture.h"
+#include "tests/widgets/widget_fixture.h"
 
 namespace widget_test {
 namespace {

@@ -1,6 +1,6 @@
-#include "ui/widgets_prototype.h"
+#include "widgets/widgets_prototype.h"
 
-#include "ui/widget_types.h"
+#include "widgets/widget_types.h"
 
 namespace widgets {
 
