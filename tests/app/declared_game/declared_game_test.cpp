@@ -4,15 +4,18 @@
 // prototypes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "app/build_list.h"
 #include "app/hub.h"
 #include "app/registration.h"
 #include "engine/content/content.h"
+#include "engine/content/content_error.h"
 #include "engine/content/type_description.h"
 #include "engine/ui/button.h"
 #include "tests/app/declared_game/sample/sample_prototype.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -23,6 +26,26 @@ TEST(DeclaredGame, ItsSceneFollowsTheShippedPrototypesInTheBuildList) {
   for (const engine::SceneEntry& entry : app::AppBuildList()) names.push_back(entry.name);
   EXPECT_EQ(names, (std::vector<std::string>{"Startup", "Hub", "ConnectBattle", "Backpack", "Snake", "Ball", "Ragdoll",
                                              "Ship", "CameraFit", "Tutorial", "Sample", "Demo"}));
+}
+
+TEST(DeclaredGame, ABuildJsonListingADeclaredSceneTooIsRefusedNamingIt) {
+  test_support::TemporaryFolder assets;
+  std::ofstream(assets.Path() / "build.json") << R"({"scenes": ["Hub", "ConnectBattle"]})";
+  std::filesystem::create_directories(assets.Path() / "scenes");
+  for (const char* scene : {"Hub", "ConnectBattle"})
+    std::ofstream(assets.Path() / "scenes" / (std::string(scene) + ".scene.json")) << R"({"objects": []})";
+  engine::AppOptions options = test_support::QuietOptions();
+  options.assetsDir = assets.Path();
+  test_support::TestApp app(options);
+  try {
+    app::AppBuildList();
+    ADD_FAILURE() << "listed";
+  } catch (const engine::ContentError& e) {
+    EXPECT_STREQ(
+        e.what(),
+        "build.json: (file): (file): scene 'ConnectBattle' of prototype 'connect' is listed twice (a prototype's "
+        "scenes come from its declaration)");
+  }
 }
 
 TEST(DeclaredGame, ItsTypesAreRegisteredAndListed) {
