@@ -21,7 +21,7 @@
 #include "engine/storage/preferences.h"
 #include "sdk/ads/mobile_ads_sdk_adapter.h"
 #include "sdk/analytics/analytics_sdk_adapter.h"
-#include "sdk/init/face_book_initializer.h"
+#include "sdk/init/facebook_initializer.h"
 #include "sdk/package_access.h"
 #include "sdk/privacy/privacy_settings.h"
 #include "sdk/privacy/privacy_target_check_tool.h"
