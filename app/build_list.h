@@ -1,5 +1,6 @@
 #pragma once
-// The app's scenes in build order.
+// The app's scenes in build order: those of assets/build.json, with the
+// scenes the prototypes declare right after the hub.
 #include <vector>
 
 #include "engine/core/scene_director.h"

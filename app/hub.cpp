@@ -2,24 +2,26 @@
 
 #include <fmt/format.h>
 
+#include "app/prototype_list.h"
 #include "engine/core/log.h"
 #include "engine/input/keyboard.h"
 #include "engine/runtime/app.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "sdk/privacy/consent_strings.h"
-#include "ui/multifunctional_button.h"
+#include "widgets/multifunctional_button.h"
 
 namespace app {
 
 using StringTables = Tavrin::SDKManagement::Runtime::ConsentStrings;
 
 const std::vector<Prototype>& Prototypes() {
-  static const std::vector<Prototype> list = {
-      {"ConnectBattle", "hub.ConnectBattle"}, {"Backpack", "hub.Backpack"}, {"Snake", "hub.Snake"},
-      {"Ball", "hub.Ball"},                   {"Ragdoll", "hub.Ragdoll"},   {"Ship", "hub.Ship"},
-      {"CameraFit", "hub.CameraFit"},         {"Tutorial", "hub.Tutorial"},
-  };
+  static const std::vector<Prototype> list = [] {
+    std::vector<Prototype> scenes;
+    for (const engine::PrototypeDeclaration& declared : DeclaredPrototypes())
+      for (const engine::PrototypeScene& scene : declared.scenes) scenes.push_back({scene.name, scene.titleKey});
+    return scenes;
+  }();
   return list;
 }
 

@@ -25,7 +25,7 @@ struct Prototype {
   std::string Caption(bool built) const;
 };
 
-// Every prototype of the app, in the order the hub lists them.
+// Every scene the prototypes declare, in the order the hub lists them.
 const std::vector<Prototype>& Prototypes();
 
 class HubMenu : public engine::Component {

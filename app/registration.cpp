@@ -1,6 +1,7 @@
 #include "app/registration.h"
 
 #include "app/hub.h"
+#include "app/prototype_list.h"
 #include "engine/animation/animation_types.h"
 #include "engine/audio/audio_types.h"
 #include "engine/camera_rig/camera_rig_types.h"
@@ -14,11 +15,7 @@
 #include "engine/rope/rope_types.h"
 #include "engine/ui/ui_types.h"
 #include "framework/framework_types.h"
-#include "games/backpack/backpack_types.h"
-#include "games/connect/connect_types.h"
-#include "games/physics/physics_prototypes_types.h"
 #include "sdk/register_sdk_types.h"
-#include "ui/widget_types.h"
 
 namespace app {
 
@@ -36,11 +33,8 @@ void RegisterAllTypes(engine::App& app) {
   engine::RegisterParticlesTypes(types);
   engine::RegisterRopeTypes(types);
   GameSystem::RegisterFrameworkTypes(types);
-  RegisterConnectTypes(types);
-  RegisterBackpackTypes(types);
-  RegisterPhysicsPrototypeTypes(types);
   Tavrin::SDKManagement::Runtime::RegisterSdkTypes(types);
-  widgets::RegisterWidgetTypes(types);
+  for (const engine::PrototypeDeclaration& declared : DeclaredPrototypes()) declared.registerTypes(types);
   RegisterHubTypes(types);
 }
 

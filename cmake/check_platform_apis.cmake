@@ -11,7 +11,7 @@ set(patterns
   # Linux-only kernel interfaces
   "#include <linux/" "#include <sys/inotify.h>" "#include <sys/epoll.h>" "inotify_" "epoll_"
 )
-set(folders engine framework sdk games ui widgets app)
+set(folders engine framework sdk games widgets app)
 set(faults 0)
 foreach(folder ${folders})
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)

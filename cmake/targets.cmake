@@ -3,8 +3,15 @@
 #   engine_module(physics3d DEPS engine_core engine_content bullet)
 #       engine/physics3d/*.cpp as the static library engine_physics3d (an INTERFACE
 #       library while the folder has headers only), gathered into `engine`.
-#   prototypes_library(widgets ui DEPS framework engine)
+#   prototypes_library(sdk sdk DEPS framework engine)
 #       a static library of every .cpp below a top folder.
+#   prototypes_game(backpack TEST_LINKS allocation_counter)
+#       a prototype: the library of games/backpack (FOLDER, DEPS framework engine unless given), the links
+#       of its test program (itself and TEST_LINKS) and its place in the app's list, in line order; the
+#       folder declares itself in <folder>/<name>_prototype.h as <name>::Declaration(). FIXTURE: a test's
+#       prototype, left out of the app.
+#   prototypes_game_list(app_prototypes GAMES connect backpack)
+#       writes the definition of app::DeclaredPrototypes() from those declarations into `target`.
 #   prototypes_tests(engine/physics3d LINKS engine_physics3d)
 #       what the test program of tests/engine/physics3d links besides test_support and GoogleTest.
 #
@@ -58,6 +65,55 @@ function(prototypes_tests folder)
   cmake_parse_arguments(M "" "" "LINKS" ${ARGN})
   set_property(GLOBAL PROPERTY PROTOTYPES_TEST_LINKS_${folder} ${M_LINKS})
   set_property(GLOBAL PROPERTY PROTOTYPES_TEST_DECLARED_${folder} TRUE)
+endfunction()
+
+function(prototypes_game name)
+  cmake_parse_arguments(M "FIXTURE" "FOLDER" "DEPS;TEST_LINKS" ${ARGN})
+  if(NOT M_FOLDER)
+    set(M_FOLDER games/${name})
+  endif()
+  if(NOT M_DEPS)
+    set(M_DEPS framework engine)
+  endif()
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${M_FOLDER}/${name}_prototype.h)
+    message(FATAL_ERROR "prototypes_game(${name}): ${M_FOLDER}/${name}_prototype.h is missing; it declares "
+                        "engine::PrototypeDeclaration ${name}::Declaration()")
+  endif()
+  prototypes_library(${name} ${M_FOLDER} DEPS ${M_DEPS})
+  set_property(GLOBAL PROPERTY PROTOTYPES_GAME_FOLDER_${name} ${M_FOLDER})
+  if(NOT M_FIXTURE)
+    prototypes_tests(${M_FOLDER} LINKS ${name} ${M_TEST_LINKS})
+    set_property(GLOBAL APPEND PROPERTY PROTOTYPES_GAMES ${name})
+  endif()
+endfunction()
+
+function(prototypes_game_list target)
+  cmake_parse_arguments(M "" "" "GAMES" ${ARGN})
+  set(includes "")
+  set(calls "")
+  foreach(game ${M_GAMES})
+    get_property(folder GLOBAL PROPERTY PROTOTYPES_GAME_FOLDER_${game})
+    string(APPEND includes "#include \"${folder}/${game}_prototype.h\"\n")
+    string(APPEND calls "      ${game}::Declaration(),\n")
+  endforeach()
+  set(file ${PROJECT_BINARY_DIR}/generated/${target}_prototypes.cpp)
+  file(CONFIGURE OUTPUT ${file} @ONLY CONTENT
+"// Written by CMake from the prototypes_game lines: the prototypes that ${target} holds, in line order.
+#include \"app/prototype_list.h\"
+${includes}
+namespace app {
+
+const std::vector<engine::PrototypeDeclaration>& DeclaredPrototypes() {
+  static const std::vector<engine::PrototypeDeclaration> list = {
+${calls}  };
+  return list;
+}
+
+}  // namespace app
+")
+  target_sources(${target} PRIVATE ${file})
+  target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${M_GAMES})
 endfunction()
 
 # Writes module_layers.txt: one line per folder, "folder: allowed folders", where a folder may

@@ -31,12 +31,12 @@ std::string SceneText() {
 
 struct Board {
   backpack_test::BackpackApp app;
-  GameManager* board = nullptr;
+  backpack::GameManager* board = nullptr;
 
   Board() {
     app.LoadText(SceneText(), "Backpack");
     app.Step();
-    board = app.Scene().FindObjectOfType<GameManager>();
+    board = app.Scene().FindObjectOfType<backpack::GameManager>();
   }
 };
 

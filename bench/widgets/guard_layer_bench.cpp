@@ -16,7 +16,7 @@
 #include "engine/ui/ui_image.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/test_app.h"
-#include "ui/guard_layer_image.h"
+#include "widgets/guard_layer_image.h"
 
 namespace {
 

@@ -29,10 +29,23 @@ EntryForm ReadEntry(const nlohmann::json& entry, ReadContext& ctx) {
     }
     if (form.file.empty()) ctx.Fail("an entry given as an object names its \"file\"");
   } else {
-    ctx.Fail("expected a scene name or {\"name\": ..., \"file\": ...}, got " + content_detail::DescribeJson(entry));
+    ctx.Fail("expected a scene name or {\"name\": ..., \"file\": ...}, got " + detail::DescribeJson(entry));
   }
   if (form.name.empty()) ctx.Fail("a scene needs a name");
   return form;
+}
+
+// Resolves `sceneFile` in place; says why the scene cannot be built from it, or nothing.
+std::string ResolveSceneFile(Content& content, const std::string& name, std::string& sceneFile) {
+  try {
+    sceneFile = content.Resolve(sceneFile);
+  } catch (const AssetPathError& e) {
+    return e.what();
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(content.Root() / sceneFile, ec))
+    return "scene '" + name + "' has no code builder and no file '" + sceneFile + "'";
+  return {};
 }
 
 }  // namespace
@@ -72,17 +85,17 @@ std::vector<SceneEntry> LoadBuildList(const CodeScenes& codeScenes, std::string_
     if (!form.file.empty() && code != codeScenes.end())
       ctx.Fail("scene '" + form.name + "' is both built in code and given a file");
     std::string sceneFile = form.file.empty() ? "scenes/" + form.name + ".scene.json" : form.file;
-    try {
-      sceneFile = content.Resolve(sceneFile);
-    } catch (const AssetPathError& e) {
-      ctx.Fail(e.what());
-    }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(content.Root() / sceneFile, ec))
-      ctx.Fail("scene '" + form.name + "' has no code builder and no file '" + sceneFile + "'");
+    if (std::string problem = ResolveSceneFile(content, form.name, sceneFile); !problem.empty()) ctx.Fail(problem);
     entries.push_back({form.name, [sceneFile](Scene& scene) { LoadSceneFile(scene, sceneFile); }});
   }
   return entries;
+}
+
+SceneEntry SceneFileEntry(const std::string& name) {
+  std::string sceneFile = "scenes/" + name + ".scene.json";
+  if (std::string problem = ResolveSceneFile(Content::Current(), name, sceneFile); !problem.empty())
+    throw ContentError(sceneFile, ContentError::kWholeFile, ContentError::kWholeFile, problem);
+  return {name, [sceneFile](Scene& scene) { LoadSceneFile(scene, sceneFile); }};
 }
 
 }  // namespace engine

@@ -24,4 +24,8 @@ using CodeScenes = std::map<std::string, std::function<void(Scene&)>, std::less<
 // Reads `file` (relative to the current app's assets root).
 std::vector<SceneEntry> LoadBuildList(const CodeScenes& codeScenes, std::string_view file = "build.json");
 
+// The entry that builds `name` from "scenes/<name>.scene.json" (relative to the current app's assets root); a
+// ContentError names the file when it is missing.
+SceneEntry SceneFileEntry(const std::string& name);
+
 }  // namespace engine

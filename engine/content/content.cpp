@@ -116,9 +116,9 @@ LoadedAsset Content::Load(std::string_view path) {
   if (loaded.asset) {
     loaded.asset->_name = StemOf(file, kind->extension);
     loaded.asset->_path = file;
-    loaded.typeName = content_detail::DisplayName(typeid(*loaded.asset), _types);
+    loaded.typeName = detail::DisplayName(typeid(*loaded.asset), _types);
   } else {
-    loaded.typeName = content_detail::DisplayName(kind->type, _types);
+    loaded.typeName = detail::DisplayName(kind->type, _types);
   }
   return _cache.emplace(file, std::move(loaded)).first->second;
 }

@@ -9,10 +9,10 @@ std::shared_ptr<Asset> LoadTypedAsset(ReadContext& file) {
   const TypeInfo* type = nullptr;
   {
     ReadContext::Scope scope(file, "type");
-    if (!value.is_object()) file.Fail("expected an object with a \"type\", got " + content_detail::DescribeJson(value));
+    if (!value.is_object()) file.Fail("expected an object with a \"type\", got " + detail::DescribeJson(value));
     auto it = value.find("type");
     if (it == value.end()) file.Fail("missing: a data asset names its type");
-    if (!it->is_string()) file.Fail("expected a type name, got " + content_detail::DescribeJson(*it));
+    if (!it->is_string()) file.Fail("expected a type name, got " + detail::DescribeJson(*it));
     const std::string& name = it->get_ref<const std::string&>();
     type = file.Types().Find(name);
     if (!type || type->Kind() != TypeKind::Asset) file.Fail("unknown asset type '" + name + "'");

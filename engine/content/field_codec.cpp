@@ -9,7 +9,7 @@
 #include "engine/content/prefab.h"
 #include "engine/content/type_registry.h"
 
-namespace engine::content_detail {
+namespace engine::detail {
 
 namespace {
 
@@ -289,4 +289,4 @@ std::string IntegerName(bool isSigned, std::size_t bytes) {
   return (isSigned ? "int" : "uint") + std::to_string(bytes * 8);
 }
 
-}  // namespace engine::content_detail
+}  // namespace engine::detail

@@ -61,7 +61,7 @@ class TypeRegistry;
 
 // ---- readers ----
 
-namespace content_detail {
+namespace detail {
 
 // "a string", "an array of 3", "a whole number", ... for "expected X, got Y".
 std::string DescribeJson(const nlohmann::json& value);
@@ -130,7 +130,7 @@ struct ValueCodec {
   static void Remap(F&, const CopyMap&) {}
 };
 
-}  // namespace content_detail
+}  // namespace detail
 
 // ---- plain values ----
 
@@ -141,22 +141,22 @@ struct FieldCodec {
                 "not a field type the content reader knows: see field_codec.h for the kinds");
   static constexpr bool kMayReference = true;
   static void Check(const TypeRegistry& types, const std::string& where) {
-    content_detail::CheckStruct(typeid(F), types, where);
+    detail::CheckStruct(typeid(F), types, where);
   }
   static void Read(const nlohmann::json& value, F& field, ReadContext& ctx) {
-    content_detail::ReadStruct(typeid(F), value, &field, ctx);
+    detail::ReadStruct(typeid(F), value, &field, ctx);
   }
-  static void Remap(F& field, const CopyMap& copies) { content_detail::RemapStruct(typeid(F), &field, copies); }
-  static std::string TypeName(const TypeRegistry& types) { return content_detail::StructName(typeid(F), types); }
+  static void Remap(F& field, const CopyMap& copies) { detail::RemapStruct(typeid(F), &field, copies); }
+  static std::string TypeName(const TypeRegistry& types) { return detail::StructName(typeid(F), types); }
   static nlohmann::json Write(const F& field, const TypeRegistry& types) {
-    return content_detail::WriteStruct(typeid(F), const_cast<F*>(&field), types);
+    return detail::WriteStruct(typeid(F), const_cast<F*>(&field), types);
   }
 };
 
 template <>
-struct FieldCodec<bool> : content_detail::ValueCodec {
+struct FieldCodec<bool> : detail::ValueCodec {
   static void Read(const nlohmann::json& value, bool& field, ReadContext& ctx) {
-    if (!value.is_boolean()) ctx.Fail("expected true or false, got " + content_detail::DescribeJson(value));
+    if (!value.is_boolean()) ctx.Fail("expected true or false, got " + detail::DescribeJson(value));
     field = value.get<bool>();
   }
   static std::string TypeName(const TypeRegistry&) { return "bool"; }
@@ -164,51 +164,47 @@ struct FieldCodec<bool> : content_detail::ValueCodec {
 };
 
 template <class F>
-struct FieldCodec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> : content_detail::ValueCodec {
+struct FieldCodec<F, std::enable_if_t<std::is_integral_v<F> && !std::is_same_v<F, bool>>> : detail::ValueCodec {
   static void Read(const nlohmann::json& value, F& field, ReadContext& ctx) {
     if constexpr (std::is_signed_v<F>)
-      field = static_cast<F>(
-          content_detail::ReadSigned(value, ctx, std::numeric_limits<F>::min(), std::numeric_limits<F>::max()));
-    else field = static_cast<F>(content_detail::ReadUnsigned(value, ctx, std::numeric_limits<F>::max()));
+      field =
+          static_cast<F>(detail::ReadSigned(value, ctx, std::numeric_limits<F>::min(), std::numeric_limits<F>::max()));
+    else field = static_cast<F>(detail::ReadUnsigned(value, ctx, std::numeric_limits<F>::max()));
   }
-  static std::string TypeName(const TypeRegistry&) {
-    return content_detail::IntegerName(std::is_signed_v<F>, sizeof(F));
-  }
+  static std::string TypeName(const TypeRegistry&) { return detail::IntegerName(std::is_signed_v<F>, sizeof(F)); }
   static nlohmann::json Write(F field, const TypeRegistry&) { return field; }
 };
 
 template <class F>
-struct FieldCodec<F, std::enable_if_t<std::is_enum_v<F>>> : content_detail::ValueCodec {
+struct FieldCodec<F, std::enable_if_t<std::is_enum_v<F>>> : detail::ValueCodec {
   using Number = std::underlying_type_t<F>;
-  static void Check(const TypeRegistry& types, const std::string& where) {
-    content_detail::CheckEnum(typeid(F), types, where);
-  }
+  static void Check(const TypeRegistry& types, const std::string& where) { detail::CheckEnum(typeid(F), types, where); }
   static void Read(const nlohmann::json& value, F& field, ReadContext& ctx) {
-    field = static_cast<F>(content_detail::ReadEnum(typeid(F), value, ctx, std::numeric_limits<Number>::min(),
-                                                    static_cast<std::int64_t>(std::numeric_limits<Number>::max())));
+    field = static_cast<F>(detail::ReadEnum(typeid(F), value, ctx, std::numeric_limits<Number>::min(),
+                                            static_cast<std::int64_t>(std::numeric_limits<Number>::max())));
   }
-  static std::string TypeName(const TypeRegistry& types) { return content_detail::EnumName(typeid(F), types); }
+  static std::string TypeName(const TypeRegistry& types) { return detail::EnumName(typeid(F), types); }
   static nlohmann::json Write(F field, const TypeRegistry& types) {
-    return content_detail::WriteEnum(typeid(F), static_cast<std::int64_t>(field), types);
+    return detail::WriteEnum(typeid(F), static_cast<std::int64_t>(field), types);
   }
 };
 
 template <class F>
-struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> : content_detail::ValueCodec {
+struct FieldCodec<F, std::enable_if_t<std::is_floating_point_v<F>>> : detail::ValueCodec {
   static void Read(const nlohmann::json& value, F& field, ReadContext& ctx) {
-    field = static_cast<F>(content_detail::ReadNumber(value, ctx, static_cast<double>(std::numeric_limits<F>::max())));
+    field = static_cast<F>(detail::ReadNumber(value, ctx, static_cast<double>(std::numeric_limits<F>::max())));
   }
   static std::string TypeName(const TypeRegistry&) { return sizeof(F) == sizeof(float) ? "float" : "double"; }
   static nlohmann::json Write(F field, const TypeRegistry&) {
-    if constexpr (std::is_same_v<F, float>) return content_detail::WriteFloat(field);
+    if constexpr (std::is_same_v<F, float>) return detail::WriteFloat(field);
     else return field;
   }
 };
 
 template <>
-struct FieldCodec<std::string> : content_detail::ValueCodec {
+struct FieldCodec<std::string> : detail::ValueCodec {
   static void Read(const nlohmann::json& value, std::string& field, ReadContext& ctx) {
-    if (!value.is_string()) ctx.Fail("expected a string, got " + content_detail::DescribeJson(value));
+    if (!value.is_string()) ctx.Fail("expected a string, got " + detail::DescribeJson(value));
     field = value.get<std::string>();
   }
   static std::string TypeName(const TypeRegistry&) { return "string"; }
@@ -216,36 +212,34 @@ struct FieldCodec<std::string> : content_detail::ValueCodec {
 };
 
 template <>
-struct FieldCodec<Vector2> : content_detail::ValueCodec {
+struct FieldCodec<Vector2> : detail::ValueCodec {
   static void Read(const nlohmann::json& value, Vector2& field, ReadContext& ctx) {
     float xy[2];
-    content_detail::ReadFloats(value, ctx, xy, 2, "a 2-vector [x, y]");
+    detail::ReadFloats(value, ctx, xy, 2, "a 2-vector [x, y]");
     field = {xy[0], xy[1]};
   }
   static std::string TypeName(const TypeRegistry&) { return "Vector2"; }
-  static nlohmann::json Write(Vector2 field, const TypeRegistry&) {
-    return content_detail::WriteFloats({field.x, field.y});
-  }
+  static nlohmann::json Write(Vector2 field, const TypeRegistry&) { return detail::WriteFloats({field.x, field.y}); }
 };
 
 template <>
-struct FieldCodec<Vector3> : content_detail::ValueCodec {
+struct FieldCodec<Vector3> : detail::ValueCodec {
   static void Read(const nlohmann::json& value, Vector3& field, ReadContext& ctx) {
     float xyz[3];
-    content_detail::ReadFloats(value, ctx, xyz, 3, "a 3-vector [x, y, z]");
+    detail::ReadFloats(value, ctx, xyz, 3, "a 3-vector [x, y, z]");
     field = {xyz[0], xyz[1], xyz[2]};
   }
   static std::string TypeName(const TypeRegistry&) { return "Vector3"; }
   static nlohmann::json Write(Vector3 field, const TypeRegistry&) {
-    return content_detail::WriteFloats({field.x, field.y, field.z});
+    return detail::WriteFloats({field.x, field.y, field.z});
   }
 };
 
 template <>
-struct FieldCodec<Vector2Int> : content_detail::ValueCodec {
+struct FieldCodec<Vector2Int> : detail::ValueCodec {
   static void Read(const nlohmann::json& value, Vector2Int& field, ReadContext& ctx) {
     int xy[2];
-    content_detail::ReadInts(value, ctx, xy, 2, "an integer 2-vector [x, y]");
+    detail::ReadInts(value, ctx, xy, 2, "an integer 2-vector [x, y]");
     field = {xy[0], xy[1]};
   }
   static std::string TypeName(const TypeRegistry&) { return "Vector2Int"; }
@@ -253,37 +247,37 @@ struct FieldCodec<Vector2Int> : content_detail::ValueCodec {
 };
 
 template <>
-struct FieldCodec<Quaternion> : content_detail::ValueCodec {
+struct FieldCodec<Quaternion> : detail::ValueCodec {
   static void Read(const nlohmann::json& value, Quaternion& field, ReadContext& ctx) {
-    field = content_detail::ReadQuaternion(value, ctx);
+    field = detail::ReadQuaternion(value, ctx);
   }
   static std::string TypeName(const TypeRegistry&) { return "Quaternion"; }
   static nlohmann::json Write(Quaternion field, const TypeRegistry&) {
-    return content_detail::WriteFloats({field.x, field.y, field.z, field.w});
+    return detail::WriteFloats({field.x, field.y, field.z, field.w});
   }
 };
 
 template <>
-struct FieldCodec<Rect> : content_detail::ValueCodec {
+struct FieldCodec<Rect> : detail::ValueCodec {
   static void Read(const nlohmann::json& value, Rect& field, ReadContext& ctx) {
     float r[4];
-    content_detail::ReadFloats(value, ctx, r, 4, "a rectangle [x, y, width, height]");
+    detail::ReadFloats(value, ctx, r, 4, "a rectangle [x, y, width, height]");
     field = {r[0], r[1], r[2], r[3]};
   }
   static std::string TypeName(const TypeRegistry&) { return "Rect"; }
   static nlohmann::json Write(Rect field, const TypeRegistry&) {
-    return content_detail::WriteFloats({field.x, field.y, field.width, field.height});
+    return detail::WriteFloats({field.x, field.y, field.width, field.height});
   }
 };
 
 template <>
-struct FieldCodec<Color> : content_detail::ValueCodec {
+struct FieldCodec<Color> : detail::ValueCodec {
   static void Read(const nlohmann::json& value, Color& field, ReadContext& ctx) {
-    field = content_detail::ReadColor(value, ctx);
+    field = detail::ReadColor(value, ctx);
   }
   static std::string TypeName(const TypeRegistry&) { return "Color"; }
   static nlohmann::json Write(Color field, const TypeRegistry&) {
-    return content_detail::WriteFloats({field.r, field.g, field.b, field.a});
+    return detail::WriteFloats({field.r, field.g, field.b, field.a});
   }
 };
 
@@ -294,7 +288,7 @@ struct FieldCodec<std::vector<E>> {
   static constexpr bool kMayReference = FieldCodec<E>::kMayReference;
   static void Check(const TypeRegistry& types, const std::string& where) { FieldCodec<E>::Check(types, where); }
   static void Read(const nlohmann::json& value, std::vector<E>& field, ReadContext& ctx) {
-    if (!value.is_array()) ctx.Fail("expected an array, got " + content_detail::DescribeJson(value));
+    if (!value.is_array()) ctx.Fail("expected an array, got " + detail::DescribeJson(value));
     // Sized once: deferred references keep the addresses of the entries.
     field.clear();
     field.resize(value.size());
@@ -327,7 +321,7 @@ struct FieldCodec<std::array<E, N>> {
   static void Check(const TypeRegistry& types, const std::string& where) { FieldCodec<E>::Check(types, where); }
   static void Read(const nlohmann::json& value, std::array<E, N>& field, ReadContext& ctx) {
     if (!value.is_array() || value.size() != N)
-      ctx.Fail("expected an array of " + std::to_string(N) + ", got " + content_detail::DescribeJson(value));
+      ctx.Fail("expected an array of " + std::to_string(N) + ", got " + detail::DescribeJson(value));
     for (std::size_t i = 0; i < N; ++i) {
       ReadContext::Scope scope(ctx, "[" + std::to_string(i) + "]");
       FieldCodec<E>::Read(value[i], field[i], ctx);
@@ -359,13 +353,13 @@ struct FieldCodec<Handle<T>> {
   static void Check(const TypeRegistry&, const std::string&) {}
 
   static void Read(const nlohmann::json& value, Handle<T>& field, ReadContext& ctx) {
-    using Kind = content_detail::ReferenceForm::Kind;
-    auto ref = content_detail::ReadReference(value, ctx, kInScene, kIsComponent);
+    using Kind = detail::ReferenceForm::Kind;
+    auto ref = detail::ReadReference(value, ctx, kInScene, kIsComponent);
     if (ref.kind == Kind::Null) {
       field = nullptr;
     } else if constexpr (kInScene) {
       if (ref.kind == Kind::Asset) {
-        Assign(field, content_detail::LoadPrefabRoot(ctx, ref.path), ref.path, ref.component, ctx);
+        Assign(field, detail::LoadPrefabRoot(ctx, ref.path), ref.path, ref.component, ctx);
       } else {
         ctx.DeferReference(ref.path, [&field, ref](GameObject& target, ReadContext& c) {
           Assign(field, target, ref.path, ref.component, c);
@@ -374,8 +368,7 @@ struct FieldCodec<Handle<T>> {
     } else {
       LoadedAsset loaded = ctx.LoadAsset(ref.path);
       std::shared_ptr<T> asset = loaded.As<T>();
-      if (!asset)
-        content_detail::FailAssetNotA(ctx, ref.path, loaded, content_detail::DisplayName(typeid(T), ctx.Types()));
+      if (!asset) detail::FailAssetNotA(ctx, ref.path, loaded, detail::DisplayName(typeid(T), ctx.Types()));
       field = asset.get();  // the app's cache owns it
     }
   }
@@ -385,9 +378,9 @@ struct FieldCodec<Handle<T>> {
       if (Object* copy = copies.Find(field.Get())) field = dynamic_cast<T*>(copy);
   }
   static std::string TypeName(const TypeRegistry& types) {
-    return "reference to " + content_detail::DisplayName(typeid(T), types);
+    return "reference to " + detail::DisplayName(typeid(T), types);
   }
-  static nlohmann::json Write(const Handle<T>& field, const TypeRegistry&) { return content_detail::WriteSet(field); }
+  static nlohmann::json Write(const Handle<T>& field, const TypeRegistry&) { return detail::WriteSet(field); }
 
  private:
   static void Assign(Handle<T>& field, GameObject& target, const std::string& targetPath, const std::string& component,
@@ -396,36 +389,33 @@ struct FieldCodec<Handle<T>> {
       field = &target;
     } else if (component.empty()) {
       T* found = target.GetComponent<T>();
-      if (!found) content_detail::FailNoComponent(ctx, targetPath, content_detail::DisplayName(typeid(T), ctx.Types()));
+      if (!found) detail::FailNoComponent(ctx, targetPath, detail::DisplayName(typeid(T), ctx.Types()));
       field = found;
     } else {
-      T* found = dynamic_cast<T*>(&content_detail::FindComponentNamed(target, targetPath, component, ctx));
-      if (!found) content_detail::FailNotA(ctx, component, content_detail::DisplayName(typeid(T), ctx.Types()));
+      T* found = dynamic_cast<T*>(&detail::FindComponentNamed(target, targetPath, component, ctx));
+      if (!found) detail::FailNotA(ctx, component, detail::DisplayName(typeid(T), ctx.Types()));
       field = found;
     }
   }
 };
 
 template <class T>
-struct FieldCodec<std::shared_ptr<T>> : content_detail::ValueCodec {
+struct FieldCodec<std::shared_ptr<T>> : detail::ValueCodec {
   static void Read(const nlohmann::json& value, std::shared_ptr<T>& field, ReadContext& ctx) {
-    auto ref = content_detail::ReadReference(value, ctx, false, false);
-    if (ref.kind == content_detail::ReferenceForm::Kind::Null) {
+    auto ref = detail::ReadReference(value, ctx, false, false);
+    if (ref.kind == detail::ReferenceForm::Kind::Null) {
       field = nullptr;
       return;
     }
     LoadedAsset loaded = ctx.LoadAsset(ref.path);
     field = loaded.As<T>();
     if (!field)
-      content_detail::FailAssetNotA(ctx, ref.path, loaded,
-                                    content_detail::DisplayName(typeid(std::remove_const_t<T>), ctx.Types()));
+      detail::FailAssetNotA(ctx, ref.path, loaded, detail::DisplayName(typeid(std::remove_const_t<T>), ctx.Types()));
   }
   static std::string TypeName(const TypeRegistry& types) {
-    return "asset " + content_detail::DisplayName(typeid(std::remove_const_t<T>), types);
+    return "asset " + detail::DisplayName(typeid(std::remove_const_t<T>), types);
   }
-  static nlohmann::json Write(const std::shared_ptr<T>& field, const TypeRegistry&) {
-    return content_detail::WriteSet(field);
-  }
+  static nlohmann::json Write(const std::shared_ptr<T>& field, const TypeRegistry&) { return detail::WriteSet(field); }
 };
 
 }  // namespace engine

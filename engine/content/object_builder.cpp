@@ -16,7 +16,7 @@ constexpr std::array<std::string_view, 8> kObjectKeys{"name", "tag",        "lay
                                                       "node", "components", "children", "prefab"};
 constexpr int kLayerCount = 32;
 
-using content_detail::DescribeJson;
+using detail::DescribeJson;
 
 }  // namespace
 
@@ -58,7 +58,7 @@ GameObject& ObjectBuilder::Build(const nlohmann::json& entry, Transform* parent,
   }
   if (auto it = entry.find("layer"); it != entry.end()) {
     ReadContext::Scope scope(_ctx, "layer");
-    object.SetLayer(static_cast<int>(content_detail::ReadSigned(*it, _ctx, 0, kLayerCount - 1)));
+    object.SetLayer(static_cast<int>(detail::ReadSigned(*it, _ctx, 0, kLayerCount - 1)));
   }
   if (auto it = entry.find("active"); it != entry.end()) {
     ReadContext::Scope scope(_ctx, "active");
@@ -79,7 +79,7 @@ GameObject& ObjectBuilder::Create(const nlohmann::json& entry, Transform* parent
     ReadContext::Scope scope(_ctx, "prefab");
     std::string path;
     FieldCodec<std::string>::Read(*it, path, _ctx);
-    GameObject& object = _scene.Instantiate(content_detail::LoadPrefabRoot(_ctx, path), parent);
+    GameObject& object = _scene.Instantiate(detail::LoadPrefabRoot(_ctx, path), parent);
     if (hasName) object.SetName(name);
     return object;
   }

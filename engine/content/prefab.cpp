@@ -12,7 +12,7 @@ std::shared_ptr<Prefab> Prefab::Load(ReadContext& file) {
   {
     ReadContext::Scope scope(file, "object");
     if (!value.is_object() || value.size() != 1 || !value.contains("object"))
-      file.Fail("a prefab file is {\"object\": {...}}, got " + content_detail::DescribeJson(value));
+      file.Fail("a prefab file is {\"object\": {...}}, got " + detail::DescribeJson(value));
   }
   std::shared_ptr<Prefab> prefab(new Prefab(file.File()));
   file.AllowObjectReferences();

@@ -71,7 +71,7 @@ class Resources {
 
   template <class T>
   static std::string Wanted(Content& content) {
-    return content_detail::DisplayName(typeid(std::remove_const_t<T>), content.Types());
+    return detail::DisplayName(typeid(std::remove_const_t<T>), content.Types());
   }
 };
 

@@ -12,7 +12,7 @@ namespace {
 void BuildScene(ReadContext& ctx, Scene& scene, const nlohmann::json& file) {
   {
     ReadContext::Scope scope(ctx, "objects");
-    if (!file.is_object()) ctx.Fail("a scene file is {\"objects\": [...]}, got " + content_detail::DescribeJson(file));
+    if (!file.is_object()) ctx.Fail("a scene file is {\"objects\": [...]}, got " + detail::DescribeJson(file));
     for (auto it = file.begin(); it != file.end(); ++it)
       if (it.key() != "objects") ctx.Fail("unknown key '" + it.key() + "' (a scene file holds \"objects\")");
   }
@@ -20,7 +20,7 @@ void BuildScene(ReadContext& ctx, Scene& scene, const nlohmann::json& file) {
   if (objects == file.end()) return;
   {
     ReadContext::Scope scope(ctx, "objects");
-    if (!objects->is_array()) ctx.Fail("expected an array of objects, got " + content_detail::DescribeJson(*objects));
+    if (!objects->is_array()) ctx.Fail("expected an array of objects, got " + detail::DescribeJson(*objects));
   }
   ctx.AllowObjectReferences();
   ObjectBuilder builder(ctx, scene);

@@ -111,7 +111,7 @@ void TypeInfo::AddField(FieldInfo field) {
 
 void TypeInfo::ReadFields(const nlohmann::json& value, void* object, ReadContext& ctx) const {
   if (!value.is_object())
-    ctx.Fail("expected an object of " + _name + " fields, got " + content_detail::DescribeJson(value));
+    ctx.Fail("expected an object of " + _name + " fields, got " + detail::DescribeJson(value));
   for (auto it = value.begin(); it != value.end(); ++it) {
     if (IsReserved(_kind, it.key()) || FindField(it.key())) continue;
     ReadContext::Scope scope(ctx, "." + it.key());

@@ -189,7 +189,7 @@ class TypeBuilder {
       field.remap = [member](void* object, const CopyMap& copies) {
         FieldCodec<F>::Remap(Self(object)->*member, copies);
       };
-    if constexpr (content_detail::IsReference<F>::value)
+    if constexpr (detail::IsReference<F>::value)
       field.isSet = [member](void* object) { return static_cast<bool>(Self(object)->*member); };
     MarkNumeric<F>(field);
     _info.AddField(std::move(field));

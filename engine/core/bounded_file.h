@@ -29,7 +29,7 @@ struct BoundedFileRead {
   std::string problem;  // what is wrong, when Refused: "is a FIFO, not a regular file"
 };
 
-namespace bounded_file_detail {
+namespace detail {
 
 inline const char* KindOf(mode_t mode) {
   if (S_ISDIR(mode)) return "a folder";
@@ -45,7 +45,7 @@ inline std::string Limit(std::size_t maxBytes) {
   return std::to_string(maxBytes) + " bytes";
 }
 
-}  // namespace bounded_file_detail
+}  // namespace detail
 
 // Reads `path` (links followed) when it is a regular file of at most `maxBytes`.
 inline BoundedFileRead ReadBoundedFile(const std::filesystem::path& path, std::size_t maxBytes) {
@@ -63,9 +63,9 @@ inline BoundedFileRead ReadBoundedFile(const std::filesystem::path& path, std::s
   if (::fstat(fd, &info) != 0) {
     out.problem = std::string("cannot be examined (") + std::strerror(errno) + ")";
   } else if (!S_ISREG(info.st_mode)) {
-    out.problem = std::string("is ") + bounded_file_detail::KindOf(info.st_mode) + ", not a regular file";
+    out.problem = std::string("is ") + detail::KindOf(info.st_mode) + ", not a regular file";
   } else if (static_cast<unsigned long long>(info.st_size) > maxBytes) {
-    out.problem = "is larger than the limit of " + bounded_file_detail::Limit(maxBytes);
+    out.problem = "is larger than the limit of " + detail::Limit(maxBytes);
   } else {
     out.text.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t used = 0;
@@ -89,7 +89,7 @@ inline BoundedFileRead ReadBoundedFile(const std::filesystem::path& path, std::s
       used += static_cast<std::size_t>(n);
     }
     if (out.result != BoundedFileRead::Result::Read && out.problem.empty())
-      out.problem = "is larger than the limit of " + bounded_file_detail::Limit(maxBytes);
+      out.problem = "is larger than the limit of " + detail::Limit(maxBytes);
   }
   ::close(fd);
   if (out.result != BoundedFileRead::Result::Read) out.text.clear();

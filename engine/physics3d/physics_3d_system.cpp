@@ -1,3 +1,14 @@
+// The 3D physics system: a Bullet world per scene and the components in it.
+//
+// Sections (each opens with a "// ---- name ----" marker):
+//   world of one scene               the step's dispatcher and solver, the world record, pose and scale helpers
+//   the system, worlds and settings  finding the system, a world per scene, unloading, gravity and layers
+//   bodies                           rigid bodies joining, leaving, changing kind, synced and written back
+//   colliders                        collider shapes built, rebuilt, synced and destroyed
+//   sync and step                    transforms in, the fixed step, the world ray test
+//   triggers                         trigger overlaps entering, staying and leaving
+//   joints                           joints built, taken down and released with their bodies
+
 #include "engine/physics3d/physics_3d_system.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -21,11 +32,10 @@
 
 namespace engine {
 
-using physics3d_detail::FromBt;
-using physics3d_detail::ToBt;
+using detail::FromBt;
+using detail::ToBt;
 
-// ---------------------------------------------------------------------------
-// [SECTION] World of one scene
+// ---- world of one scene ----
 
 namespace {
 
@@ -169,8 +179,7 @@ struct TouchCallback : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
-// ---------------------------------------------------------------------------
-// [SECTION] The system, worlds and settings
+// ---- the system, worlds and settings ----
 
 Physics3DSystem::Physics3DSystem(Physics3DSettings settings) : _settings(settings) { detail::UseBulletMemory(); }
 
@@ -292,8 +301,7 @@ Collider* Physics3DSystem::ColliderOf(const btCollisionObject& object, int child
   return static_cast<Collider*>(object.getUserPointer());
 }
 
-// ---------------------------------------------------------------------------
-// [SECTION] Bodies
+// ---- bodies ----
 
 void Physics3DSystem::Register(Rigidbody& rb) {
   World& w = WorldFor(rb.GetGameObject().GetScene());
@@ -399,8 +407,7 @@ void Physics3DSystem::WriteBack() {
   }
 }
 
-// ---------------------------------------------------------------------------
-// [SECTION] Colliders
+// ---- colliders ----
 
 void Physics3DSystem::Register(Collider& c) {
   c._registered = true;
@@ -547,8 +554,7 @@ void Physics3DSystem::SyncCollider(Collider& c) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// [SECTION] Sync and step
+// ---- sync and step ----
 
 void Physics3DSystem::Sync() {
   for (Rigidbody* rb : _rigidbodies) SyncBody(*rb);
@@ -591,8 +597,7 @@ bool Physics3DSystem::RaycastWorld(const Ray& ray, WorldRaycastHit& hit) {
   return true;
 }
 
-// ---------------------------------------------------------------------------
-// [SECTION] Triggers
+// ---- triggers ----
 
 void Physics3DSystem::UpdateTriggers() {
   // By index: a handler may add colliders, or take triggers away.
@@ -662,8 +667,7 @@ void Physics3DSystem::LeaveAll(Collider& c) {
   }
 }
 
-// ---------------------------------------------------------------------------
-// [SECTION] Joints
+// ---- joints ----
 
 void Physics3DSystem::Unregister(Joint& joint) {
   TakeDown(joint);

@@ -9,8 +9,8 @@
 
 namespace engine {
 
-using physics3d_detail::FromBt;
-using physics3d_detail::ToBt;
+using detail::FromBt;
+using detail::ToBt;
 
 namespace {
 

@@ -31,7 +31,7 @@ nlohmann::json ReadFile(const std::filesystem::path& file) {
 
 std::string ReadText(const std::filesystem::path& file) { return TextOf(file, ReadBoundedFile(file, kMaxFileBytes)); }
 
-std::string Shown(const nlohmann::json& v) { return content_detail::DescribeJson(v); }
+std::string Shown(const nlohmann::json& v) { return detail::DescribeJson(v); }
 
 float FloatOf(const nlohmann::json& v, const std::string& field) {
   const double d = v.get<double>();

@@ -1,6 +1,11 @@
-// [SECTION] index: helpers · construction · ropes joining and leaving ·
-// the step (how many substeps, contacts with colliders, particle pairs,
-// the near origin, overlaps undone, substeps, the contacts reported).
+// The rope solver: ropes joining it, and each step of their particles.
+//
+// Sections (each opens with a "// ---- name ----" marker):
+//   (no marker)              helpers and construction
+//   ropes joining and leaving
+//   the step                 how many substeps, contacts with colliders, particle pairs, the near origin,
+//                            overlaps undone, substeps, the contacts reported
+
 #include "engine/rope/rope_solver.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
@@ -65,9 +70,9 @@ Vector3 FrictionCorrection(Vector3 motion, Vector3 n, float depth, float frictio
 }
 
 template <class F>
-struct SinkOf final : rope_detail::SurfaceSink {
+struct SinkOf final : detail::SurfaceSink {
   explicit SinkOf(F f) : f(std::move(f)) {}
-  void Add(const rope_detail::SurfacePoint& p) override { f(p); }
+  void Add(const detail::SurfacePoint& p) override { f(p); }
   F f;
 };
 
@@ -91,8 +96,7 @@ RopeSolver::~RopeSolver() {
 
 void RopeSolver::FixedUpdate() { Step(Time::FixedDeltaTime()); }
 
-// ----------------------------------------------------------------------------
-// [SECTION] Ropes joining and leaving
+// ---- ropes joining and leaving ----
 
 void RopeSolver::Join(RopeActor& actor) {
   const std::string who = "RopeActor on '" + actor.GetGameObject().Name() + "': ";
@@ -216,8 +220,7 @@ void RopeSolver::Rebuild() {
   _cellStart.reserve(4 * n + 2);
 }
 
-// ----------------------------------------------------------------------------
-// [SECTION] The step
+// ---- the step ----
 
 btCollisionWorld* RopeSolver::SceneWorld() {
   Physics3DSystem* physics = Physics3DSystem::Find();
@@ -295,7 +298,7 @@ void RopeSolver::FindColliderContacts(float stepTime) {
     if (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) continue;
     if (const btBroadphaseProxy* proxy = object->getBroadphaseHandle())
       if ((proxy->m_collisionFilterGroup & CollisionMask) == 0) continue;
-    const rope_detail::ColliderMotion motion = _poses.Advance(*object, stepTime);
+    const detail::ColliderMotion motion = _poses.Advance(*object, stepTime);
     if (_simplices.empty()) continue;
     const btCollisionShape& shape = *object->getCollisionShape();
     btVector3 mn, mx;
@@ -318,7 +321,7 @@ void RopeSolver::FindColliderContacts(float stepTime) {
 
   const Candidate* current = nullptr;
   int currentSlot = 0;
-  SinkOf sink([&](const rope_detail::SurfacePoint& p) {
+  SinkOf sink([&](const detail::SurfacePoint& p) {
     const Vector3 point = FromBullet(p.point);
     const Vector3 velocity = current->linear + Vector3::Cross(current->angular, point - current->center);
     const float friction = std::sqrt(std::max(0.0f, _frictions[currentSlot] * current->object->getFriction()));
@@ -334,7 +337,7 @@ void RopeSolver::FindColliderContacts(float stepTime) {
         continue;
       current = &c;
       currentSlot = slot;
-      rope_detail::ClosestSurfaces(*c.object->getCollisionShape(), c.pose, ToBullet(p), r, sink);
+      detail::ClosestSurfaces(*c.object->getCollisionShape(), c.pose, ToBullet(p), r, sink);
     }
   }
 }

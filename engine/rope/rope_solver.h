@@ -195,7 +195,7 @@ class RopeSolver : public Component {
 
   btCollisionWorld* _world = nullptr;
   bool _worldGiven = false;
-  rope_detail::ColliderPoses _poses;
+  detail::ColliderPoses _poses;
   std::vector<RopeActor*> _actors;
 
   // By slot.

@@ -1,3 +1,10 @@
+// Canvases: what a screen point hits on them, their placing on the screen
+// and their update.
+//
+// Sections (each opens with a "// ---- name ----" marker):
+//   (no marker)               the render mode, the overlay pass, the forced update of every canvas
+//   what a screen point hits  the raycast targets and their groups, then placing and updating a canvas
+
 #include "engine/ui/canvas.h"
 
 #include <cmath>

@@ -1,3 +1,11 @@
+// The event system's frame: the pointers it follows, what each one hits,
+// and the events it sends.
+//
+// Sections (each opens with a "// ---- name ----" marker):
+//   (no marker)        the pointers and their records
+//   what a point hits  the UI raycast first, then the world raycasters
+//   events             the pointer events sent to the handlers hit
+
 #include "engine/ui/event_system.h"
 
 #include <algorithm>

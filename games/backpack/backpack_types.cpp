@@ -14,5 +14,5 @@ void RegisterBackpackTypes(engine::TypeRegistry& types) {
   BackpackObjectPool::Register(types);
   UIBackpackObject::Register(types);
   UIPlaceCheck::Register(types);
-  GameManager::Register(types);
+  backpack::GameManager::Register(types);
 }

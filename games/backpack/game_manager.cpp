@@ -12,6 +12,8 @@
 #include "engine/ui/ui_image.h"
 #include "games/backpack/backpack_constants.h"
 
+namespace backpack {
+
 namespace {
 
 constexpr engine::Color kFreeCell{0.5f, 0.5f, 0.5f, 1.0f};
@@ -169,3 +171,5 @@ void GameManager::Register(engine::TypeRegistry& types) {
       .Field("_itemLayer", &GameManager::_itemLayer)
       .Field("_handLayer", &GameManager::_handLayer);
 }
+
+}  // namespace backpack

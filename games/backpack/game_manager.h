@@ -1,6 +1,6 @@
 #pragma once
-// GameManager: the scene driver of the backpack board (outside GameSystem,
-// derived from its GameManager<GameState>). Start places the scene's
+// backpack::GameManager: the scene driver of the backpack board (outside
+// GameSystem, derived from its GameManager<GameState>). Start places the scene's
 // starting bags and items into the placement model and gives every accepted
 // one a piece under _canvas. A press on a piece while nothing is held picks
 // it up into the hand layer; every finger update then moves it with the
@@ -24,7 +24,7 @@
 #include "engine/core/math/vector2_int.h"
 #include "engine/input/finger.h"
 #include "framework/game_manager.h"
-#include "games/backpack/back_pack_manager.h"
+#include "games/backpack/backpack_manager.h"
 #include "games/backpack/backpack_object.h"
 #include "games/backpack/game_state.h"
 #include "games/backpack/ui_backpack_object.h"
@@ -35,6 +35,8 @@ class RectTransform;
 class TypeRegistry;
 class UIImage;
 }  // namespace engine
+
+namespace backpack {
 
 class GameManager : public GameSystem::GameManager<GameState> {
  public:
@@ -85,3 +87,5 @@ class GameManager : public GameSystem::GameManager<GameState> {
   std::vector<engine::Rect> _cellBounds;  // of _backpackImagePoint, this update
   std::vector<char> _covered;             // per entry of _backpackImagePoint: under a body cell
 };
+
+}  // namespace backpack

@@ -3,10 +3,14 @@
 // show (named for later; nothing assigns them yet).
 #include "framework/enum_values.h"
 
+namespace backpack {
+
 enum class GameState : int { Title = 0, Game = 1, Result = 2 };
 
-template <>
-struct GameSystem::EnumValues<GameState>
-    : GameSystem::EnumValueList<GameState::Title, GameState::Game, GameState::Result> {};
-
 enum class PlaceState : int { Empty = 0, Allocable = 1, BlockedBag = 2, BlockedItem = 3 };
+
+}  // namespace backpack
+
+template <>
+struct GameSystem::EnumValues<backpack::GameState>
+    : GameSystem::EnumValueList<backpack::GameState::Title, backpack::GameState::Game, backpack::GameState::Result> {};

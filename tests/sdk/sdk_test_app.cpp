@@ -12,7 +12,7 @@
 #include "sdk/register_sdk_types.h"
 #include "tests/sdk/sdk_test_types.h"
 #include "tests/support/engine_types.h"
-#include "ui/widget_types.h"
+#include "widgets/widget_types.h"
 
 namespace sdk_test {
 

@@ -2,6 +2,10 @@
 // real assets: who they count as a GDPR or CCPA target (checked against the
 // system's time-zone tables where they are installed), and that the
 // resource folders hold what the start-up expects.
+//
+// Sections (each opens with a "// ---- name ----" marker):
+//   (no marker)                                       the region checks, initializers and resource folders
+//   the GDPR list against the system's time-zone tables
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +21,7 @@
 #include "engine/storage/preferences.h"
 #include "sdk/ads/mobile_ads_sdk_adapter.h"
 #include "sdk/analytics/analytics_sdk_adapter.h"
-#include "sdk/init/face_book_initializer.h"
+#include "sdk/init/facebook_initializer.h"
 #include "sdk/package_access.h"
 #include "sdk/privacy/privacy_settings.h"
 #include "sdk/privacy/privacy_target_check_tool.h"

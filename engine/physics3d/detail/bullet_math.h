@@ -8,7 +8,7 @@
 #include "engine/core/math/quaternion.h"
 #include "engine/core/math/vector3.h"
 
-namespace engine::physics3d_detail {
+namespace engine::detail {
 
 inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
 inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
@@ -16,4 +16,4 @@ inline btTransform ToBt(Vector3 position, Quaternion rotation) { return btTransf
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
-}  // namespace engine::physics3d_detail
+}  // namespace engine::detail

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-namespace engine::rope_detail {
+namespace engine::detail {
 
 namespace {
 
@@ -58,4 +58,4 @@ void ColliderPoses::EndStep() {
   _next.clear();
 }
 
-}  // namespace engine::rope_detail
+}  // namespace engine::detail

@@ -17,7 +17,7 @@
 
 class btCollisionObject;
 
-namespace engine::rope_detail {
+namespace engine::detail {
 
 struct ColliderMotion {
   btTransform from;    // the pose at the last step; the current one for an object met first
@@ -46,4 +46,4 @@ class ColliderPoses {
   std::vector<Entry> _next;
 };
 
-}  // namespace engine::rope_detail
+}  // namespace engine::detail

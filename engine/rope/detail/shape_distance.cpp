@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace engine::rope_detail {
+namespace engine::detail {
 
 namespace {
 
@@ -198,4 +198,4 @@ void ClosestSurfaces(const btCollisionShape& shape, const btTransform& pose, con
   }
 }
 
-}  // namespace engine::rope_detail
+}  // namespace engine::detail

@@ -13,7 +13,7 @@
 
 class btCollisionShape;
 
-namespace engine::rope_detail {
+namespace engine::detail {
 
 struct SurfacePoint {
   btVector3 point;    // on the shape's surface, world space
@@ -32,4 +32,4 @@ class SurfaceSink {
 void ClosestSurfaces(const btCollisionShape& shape, const btTransform& pose, const btVector3& point, btScalar reach,
                      SurfaceSink& sink);
 
-}  // namespace engine::rope_detail
+}  // namespace engine::detail

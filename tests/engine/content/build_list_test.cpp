@@ -1,5 +1,6 @@
 // The build list: names resolve to code builders or scene files in build
-// order; a list with a scene that cannot be built is refused up front.
+// order; a list with a scene that cannot be built is refused up front, and
+// so is an entry made by name for a scene without a file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -64,6 +65,22 @@ TEST(BuildList, AListThatCannotBeBuiltIsAContentError) {
     }
   }
   std::filesystem::remove_all(root);
+}
+
+TEST(BuildList, AnEntryByNameBuildsItsSceneFileOrNamesTheMissingFile) {
+  content_test::ContentApp app;
+  const engine::SceneEntry menu = engine::SceneFileEntry("Menu");
+  EXPECT_EQ(menu.name, "Menu");
+  app.Load({menu}, 0);
+  EXPECT_EQ(app.Scene().RootObjects().at(0)->GetComponent<fixtures::Label>()->Text, "menu");
+  try {
+    engine::SceneFileEntry("Ball");
+    ADD_FAILURE() << "made an entry";
+  } catch (const engine::ContentError& e) {
+    EXPECT_STREQ(e.what(),
+                 "scenes/Ball.scene.json: (file): (file): scene 'Ball' has no code builder and no file "
+                 "'scenes/Ball.scene.json'");
+  }
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 
 namespace {
 
-using engine::rope_detail::SurfacePoint;
+using engine::detail::SurfacePoint;
 
-struct Collect final : engine::rope_detail::SurfaceSink {
+struct Collect final : engine::detail::SurfaceSink {
   void Add(const SurfacePoint& p) override { points.push_back(p); }
   std::vector<SurfacePoint> points;
 };
@@ -59,7 +59,7 @@ TEST(ShapeDistance, GivesTheClosestSurfaceWithItsNormalAndSignedDistance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Collect out;
-    engine::rope_detail::ClosestSurfaces(*c.shape, c.pose, c.point, 5, out);
+    engine::detail::ClosestSurfaces(*c.shape, c.pose, c.point, 5, out);
     ASSERT_EQ(out.points.size(), 1u);
     const SurfacePoint& p = out.points[0];
     EXPECT_NEAR(p.distance, c.distance, 2e-3f);
@@ -72,9 +72,9 @@ TEST(ShapeDistance, GivesTheClosestSurfaceWithItsNormalAndSignedDistance) {
 TEST(ShapeDistance, ReportsNothingBeyondTheReach) {
   btBoxShape box(btVector3(1, 1, 1));
   Collect out;
-  engine::rope_detail::ClosestSurfaces(box, At({0, 0, 0}), {0, 3, 0}, 1.5f, out);
+  engine::detail::ClosestSurfaces(box, At({0, 0, 0}), {0, 3, 0}, 1.5f, out);
   EXPECT_TRUE(out.points.empty());
-  engine::rope_detail::ClosestSurfaces(box, At({0, 0, 0}), {0, 3, 0}, 2.5f, out);
+  engine::detail::ClosestSurfaces(box, At({0, 0, 0}), {0, 3, 0}, 2.5f, out);
   EXPECT_EQ(out.points.size(), 1u);
 }
 
@@ -85,7 +85,7 @@ TEST(ShapeDistance, MeshesReportEveryTriangleWithinReach) {
   mesh.addTriangle({-1, 0, -1}, {1, 0, 1}, {-1, 0, 1});
   btBvhTriangleMeshShape shape(&mesh, true);
   Collect out;
-  engine::rope_detail::ClosestSurfaces(shape, At({0, 2, 0}), {0.2f, 2.3f, 0.2f}, 0.5f, out);
+  engine::detail::ClosestSurfaces(shape, At({0, 2, 0}), {0.2f, 2.3f, 0.2f}, 0.5f, out);
   ASSERT_EQ(out.points.size(), 2u);
   for (const SurfacePoint& p : out.points) {
     EXPECT_NEAR(p.distance, 0.3f, 1e-5f);
@@ -93,7 +93,7 @@ TEST(ShapeDistance, MeshesReportEveryTriangleWithinReach) {
   }
   // Under the mesh the normal points down: a triangle has two sides.
   out.points.clear();
-  engine::rope_detail::ClosestSurfaces(shape, At({0, 2, 0}), {-0.5f, 1.9f, 0.2f}, 0.5f, out);
+  engine::detail::ClosestSurfaces(shape, At({0, 2, 0}), {-0.5f, 1.9f, 0.2f}, 0.5f, out);
   ASSERT_EQ(out.points.size(), 1u);
   EXPECT_NEAR(out.points[0].normal.y(), -1, 1e-5f);
 }

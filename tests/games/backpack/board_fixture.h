@@ -64,7 +64,7 @@ class BoardTest : public ::testing::Test {
   void LoadBoard(const std::vector<Start>& starts, const std::string& canvasExtra = "") {
     app.LoadText(BoardText(starts, canvasExtra));
     app.Step();  // Start has run and the canvas has laid the grid out
-    board = app.Scene().FindObjectOfType<GameManager>();
+    board = app.Scene().FindObjectOfType<backpack::GameManager>();
     ASSERT_NE(board, nullptr);
     ASSERT_EQ(board->GridImages().size(), 6u);
   }
@@ -120,7 +120,7 @@ class BoardTest : public ::testing::Test {
   }
 
   BackpackApp app;
-  GameManager* board = nullptr;
+  backpack::GameManager* board = nullptr;
 };
 
 }  // namespace backpack_test

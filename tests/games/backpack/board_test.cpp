@@ -16,7 +16,7 @@ using engine::Vector2;
 
 TEST_F(BoardTest, StartPlacesTheListAndPilesThePiecesAtTheOriginOfTheCanvasRectangle) {
   LoadBoard({{0, 0, "Bag/Satchel"}, {0, 0, "Item/Bow"}, {2, 1, "Item/Potion"}});
-  EXPECT_EQ(board->GetStateMachine().GetCurrentState(), GameState::Game);
+  EXPECT_EQ(board->GetStateMachine().GetCurrentState(), backpack::GameState::Game);
   EXPECT_EQ(board->Backpack().PressedBags.size(), 1u);
   EXPECT_EQ(board->Backpack().PressedItems.size(), 2u);
   ASSERT_EQ(Pieces().size(), 3u);
@@ -59,7 +59,7 @@ TEST_F(BoardTest, ABoardWithoutAHandLayerRefusesTheGrabWithOneErrorAndNothingEls
   text.replace(at, text.find('}', at) + 1 - at, "\"_handLayer\": null");
   app.LoadText(text);
   app.Step();
-  board = app.Scene().FindObjectOfType<GameManager>();
+  board = app.Scene().FindObjectOfType<backpack::GameManager>();
   ASSERT_NE(board, nullptr);
   UIBackpackObject& satchel = Piece("Satchel");
   const engine::Vector3 before = satchel.GetTransform().Position();

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "games/backpack/back_pack_manager.h"
+#include "games/backpack/backpack_manager.h"
 #include "tests/games/backpack/backpack_test_support.h"
 
 namespace {

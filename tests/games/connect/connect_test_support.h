@@ -12,7 +12,7 @@
 #include "sdk/privacy/localized_text.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
-#include "ui/widget_types.h"
+#include "widgets/widget_types.h"
 
 namespace connect_test {
 
@@ -22,7 +22,7 @@ inline void RegisterTypes(engine::App& app) {
   test_support::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
   RegisterConnectTypes(types);
-  widgets::RegisterWidgetTypes(types);  // the scene's buttons
+  widgets::RegisterWidgetTypes(types);                             // the scene's buttons
   Tavrin::SDKManagement::Runtime::LocalizedText::Register(types);  // the scene's keyed texts
 }
 

@@ -3,6 +3,10 @@
 // score, the buttons start a fresh field or go back to the title, and the
 // best score outlives the app. The time counter and the best-score rules are
 // checked on the small fixture, where scores are easy to make.
+//
+// Sections (each opens with a "// ---- name ----" marker):
+//   (no marker)     the whole game on the shipped scene
+//   on the fixture  the time counter and the best-score rules
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,7 +30,7 @@
 #include "games/connect/letter_sprites.h"
 #include "tests/games/connect/chain_fixture.h"
 #include "tests/support/recording_sound_player.h"
-#include "ui/multifunctional_button.h"
+#include "widgets/multifunctional_button.h"
 
 namespace {
 

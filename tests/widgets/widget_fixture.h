@@ -18,7 +18,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "tests/support/ui_fixture.h"
-#include "ui/guard_layer_image.h"
+#include "widgets/guard_layer_image.h"
 
 namespace widget_test {
 

@@ -1,7 +1,7 @@
-#include "ui/multifunctional_check_box.h"
+#include "widgets/multifunctional_check_box.h"
 
 #include "engine/content/type_registry.h"
-#include "ui/widget_sound.h"
+#include "widgets/widget_sound.h"
 
 void MultifunctionalCheckBox::OnPointerClick(engine::PointerEventData& eventData) {
   if (EnableSound) widgets::PlayClickSound(ClickedAudio);

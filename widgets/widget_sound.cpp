@@ -1,4 +1,4 @@
-#include "ui/widget_sound.h"
+#include "widgets/widget_sound.h"
 
 #include "engine/audio/sound_effect_player.h"
 

@@ -6,7 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/ui/button.h"
-#include "ui/guard_layer_image.h"
+#include "widgets/guard_layer_image.h"
 
 namespace engine {
 class TypeRegistry;

@@ -1,4 +1,4 @@
-#include "ui/multifunctional_button.h"
+#include "widgets/multifunctional_button.h"
 
 #include <cmath>
 
@@ -8,7 +8,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "ui/widget_sound.h"
+#include "widgets/widget_sound.h"
 
 using engine::Ease;
 using engine::Tweens;

@@ -9,7 +9,7 @@
 #include "engine/render/material.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
-#include "tests/ui/widget_fixture.h"
+#include "tests/widgets/widget_fixture.h"
 
 namespace widget_test {
 namespace {

@@ -1,4 +1,4 @@
-#include "games/backpack/back_pack_manager.h"
+#include "games/backpack/backpack_manager.h"
 
 #include <algorithm>
 

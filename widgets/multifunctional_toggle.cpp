@@ -1,7 +1,7 @@
-#include "ui/multifunctional_toggle.h"
+#include "widgets/multifunctional_toggle.h"
 
 #include "engine/content/type_registry.h"
-#include "ui/widget_sound.h"
+#include "widgets/widget_sound.h"
 
 void MultifunctionalToggle::OnPointerClick(engine::PointerEventData& eventData) {
   if (EnableSound) {

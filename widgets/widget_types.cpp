@@ -1,11 +1,11 @@
-#include "ui/widget_types.h"
+#include "widgets/widget_types.h"
 
 #include "engine/content/type_registry.h"
-#include "ui/guard_layer_image.h"
-#include "ui/multifunctional_button.h"
-#include "ui/multifunctional_check_box.h"
-#include "ui/multifunctional_toggle.h"
-#include "ui/tutorial_sample_canvas.h"
+#include "widgets/guard_layer_image.h"
+#include "widgets/multifunctional_button.h"
+#include "widgets/multifunctional_check_box.h"
+#include "widgets/multifunctional_toggle.h"
+#include "widgets/tutorial_sample_canvas.h"
 
 namespace widgets {
 

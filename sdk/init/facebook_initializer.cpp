@@ -1,4 +1,4 @@
-#include "sdk/init/face_book_initializer.h"
+#include "sdk/init/facebook_initializer.h"
 
 #include <exception>
 #include <memory>

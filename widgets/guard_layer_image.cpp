@@ -1,4 +1,4 @@
-#include "ui/guard_layer_image.h"
+#include "widgets/guard_layer_image.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/storage/preferences.h"
-#include "sdk/init/face_book_initializer.h"
+#include "sdk/init/facebook_initializer.h"
 #include "sdk/package_access.h"
 #include "sdk/privacy/privacy_manager.h"
 #include "tests/sdk/sdk_test_app.h"

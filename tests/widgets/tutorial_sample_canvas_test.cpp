@@ -10,8 +10,8 @@
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "tests/support/allocation_counter.h"
-#include "tests/ui/widget_fixture.h"
-#include "ui/tutorial_sample_canvas.h"
+#include "tests/widgets/widget_fixture.h"
+#include "widgets/tutorial_sample_canvas.h"
 
 namespace widget_test {
 namespace {

@@ -1,10 +1,14 @@
 // The guard layer's meshes: the frame around the hole, and the fill inside
 // it laid out as the target image lays out its sprite (simple, nine-slice,
 // tiled), each checked vertex by vertex against tables.
+//
+// Sections (each opens with a "// ---- name ----" marker):
+//   (no marker)  the frame around the hole, the simple and nine-slice fills
+//   tiled fills  the tiled fill and its tile cap
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "tests/ui/widget_fixture.h"
+#include "tests/widgets/widget_fixture.h"
 
 namespace widget_test {
 namespace {
@@ -165,7 +169,7 @@ TEST_F(GuardLayerMesh, AHolePastTheLayersEdgeLeavesAStripOfNegativeWidth) {
   ExpectFrame(-50, 150, 250, 350);
 }
 
-// ---- tiled fills -------------------------------------------------------------
+// ---- tiled fills ----
 
 TEST_F(GuardLayerMesh, ATiledTargetLaysOutCornersEdgesAndCentreTileByTile) {
   BuildTarget(BorderedSprite(), ImageType::Tiled);

@@ -9,10 +9,10 @@
 #include "engine/tween/tween_manager.h"
 #include "engine/ui/text.h"
 #include "tests/support/recording_sound_player.h"
-#include "tests/ui/widget_fixture.h"
-#include "ui/multifunctional_button.h"
-#include "ui/multifunctional_check_box.h"
-#include "ui/multifunctional_toggle.h"
+#include "tests/widgets/widget_fixture.h"
+#include "widgets/multifunctional_button.h"
+#include "widgets/multifunctional_check_box.h"
+#include "widgets/multifunctional_toggle.h"
 
 namespace widget_test {
 namespace {

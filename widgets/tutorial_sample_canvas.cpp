@@ -1,4 +1,4 @@
-#include "ui/tutorial_sample_canvas.h"
+#include "widgets/tutorial_sample_canvas.h"
 
 #include "engine/content/type_registry.h"
 #include "engine/core/game_object.h"
