@@ -2,11 +2,16 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "app/prototype_list.h"
+#include "engine/content/content_error.h"
 #include "engine/core/log.h"
 #include "engine/input/keyboard.h"
 #include "engine/runtime/app.h"
 #include "engine/ui/button.h"
+#include "engine/ui/grid_layout_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "sdk/privacy/consent_strings.h"
 #include "widgets/multifunctional_button.h"
@@ -25,7 +30,20 @@ const std::vector<Prototype>& Prototypes() {
   return list;
 }
 
-std::string Prototype::Title() const { return StringTables::Text(StringTables::CurrentLanguage(), titleKey); }
+std::string Prototype::Title() const {
+  const std::string language = StringTables::CurrentLanguage();
+  for (const std::string& table : {language, std::string(StringTables::kFallback)}) {
+    try {
+      return StringTables::Text(table, titleKey);
+    } catch (const engine::ContentError&) {
+      // Not in this table: the next one, then the scene's own name.
+    }
+  }
+  // A new prototype whose title is not in the tables yet still gets its entry.
+  engine::Log::Warning("hub: no title '{}' in the string tables; the entry shows the scene's name '{}'", titleKey,
+                       scene);
+  return scene;
+}
 
 std::string Prototype::Caption(bool built) const {
   if (built) return Title();
@@ -59,6 +77,23 @@ void HubMenu::Awake() {
     button->SetInteractable(built);
     if (built) button->OnClick().AddListener([scene = p.scene] { engine::SceneManager::LoadScene(scene); });
   }
+  FitEntries(static_cast<int>(Prototypes().size()));
+}
+
+void HubMenu::FitEntries(int count) {
+  auto* grid = _list->GetComponent<engine::GridLayoutGroup>();
+  auto* list = _list->GetNode<engine::RectTransform>();
+  if (!grid || !list || count < 1) return;
+  // Entries keep the designed height while they fit in one column; more get shorter, down to the
+  // smallest a caption still reads at, and past that the list takes a second column.
+  constexpr float kShortestEntry = 96;
+  const engine::Vector2 designed = grid->CellSize(), spacing = grid->Spacing(), room = list->SizeDelta();
+  const int columns = (room.y + spacing.y) / static_cast<float>(count) - spacing.y >= kShortestEntry ? 1 : 2;
+  const int rows = (count + columns - 1) / columns;
+  const float height = std::min(designed.y, (room.y + spacing.y) / static_cast<float>(rows) - spacing.y);
+  const float width = columns == 1 ? designed.x : (room.x - spacing.x) / 2;
+  grid->SetConstraintCount(columns);
+  grid->SetCellSize({width, height});
 }
 
 void HubMenu::Start() {

@@ -40,6 +40,9 @@ class HubMenu : public engine::Component {
   void Start() override;
 
  private:
+  // However many prototypes are declared, their entries share the list's height.
+  void FitEntries(int count);
+
   engine::Handle<engine::GameObject> _buttonTemplate;  // a Button with a Text child, inactive
   engine::Handle<engine::GameObject> _list;            // where the copies go
 };

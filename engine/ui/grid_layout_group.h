@@ -41,6 +41,11 @@ class GridLayoutGroup : public LayoutGroup {
     _startAxis = axis;
     Relay();
   }
+  Vector2 CellSize() const { return _cellSize; }
+  void SetCellSize(Vector2 size) {
+    _cellSize = size;
+    Relay();
+  }
   Vector2 Spacing() const { return _spacing; }
   void SetSpacing(Vector2 spacing) {
     _spacing = spacing;

@@ -13,7 +13,10 @@
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
 #include "engine/content/type_description.h"
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "tests/app/declared_game/sample/sample_prototype.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_app.h"
@@ -67,8 +70,26 @@ TEST(DeclaredGame, TheHubOffersItAndItsEntryBuildsItsScene) {
   engine::GameObject& button = list.GetChild(8).GetGameObject();
   EXPECT_EQ(button.Name(), "Sample");
   ASSERT_TRUE(button.GetComponent<engine::Button>()->Interactable());
-  // Its entry builds the scene its declaration names.
-  app.App().GetScenes().LoadSceneNow(app.App().GetScenes().IndexOf("Sample"));
+  // Its title is in no string table yet: the entry shows the scene's name, with one warning.
+  EXPECT_EQ(button.GetComponentInChildren<engine::Text>()->GetText(), "Sample");
+  EXPECT_EQ(app.Log().ErrorCount(), 0);
+  EXPECT_EQ(app.Log().WarningCount(), 1);
+  app.StepSeconds(1.5f);  // every entry has popped up
+  // The entries share the list's height, so a ninth still lies wholly on the screen
+  // (an overlay canvas: world units are screen pixels).
+  const auto corners = button.GetNode<engine::RectTransform>()->GetWorldCorners();
+  for (const auto& corner : corners) {
+    EXPECT_GE(corner.y, 0) << "below the screen";
+    EXPECT_LE(corner.y, static_cast<float>(engine::Screen::Height())) << "above the screen";
+  }
+  const auto& above = *list.GetChild(7).GetGameObject().GetNode<engine::RectTransform>();
+  EXPECT_GE(above.GetWorldCorners()[0].y, corners[1].y) << "entries overlap";
+  // A tap on its entry builds the scene its declaration names.
+  const engine::Vector2 centre{(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
+  app.Down(0, centre);
+  app.Step();
+  app.Up(0, centre);
+  app.Step(2);
   ASSERT_EQ(app.Scene().Name(), "Sample");
   ASSERT_NE(app.Scene().Find("Marker"), nullptr);
   EXPECT_NE(app.Scene().Find("Marker")->GetComponent<sample::SampleMarker>(), nullptr);
