@@ -6,7 +6,7 @@
 #include "app/registration.h"
 #include "bench/support/steady_frames.h"
 #include "engine/render/render_system.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {

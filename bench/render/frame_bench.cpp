@@ -16,7 +16,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -58,7 +58,7 @@ class PortraitFrame {
 
 void BM_DrawPortraitFrame(benchmark::State& state) {
   PortraitFrame frame;
-  long before = test_support::Allocations();
+  long before = engine::Allocations();
   long frames = 0;
   for (auto _ : state) {
     frame.App().Step();
@@ -66,7 +66,7 @@ void BM_DrawPortraitFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::Allocations() - before) / static_cast<double>(frames);
   state.counters["batches"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().Batches().size());
 }
 BENCHMARK(BM_DrawPortraitFrame)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -80,14 +80,14 @@ void BM_UiCanvas1000_Steady(benchmark::State& state) {
   test_support::TestApp app;
   BuildCanvas(app);
   engine::RenderSystem& render = engine::RenderSystem::Get();
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   long frames = 0;
   for (auto _ : state) {
     render.Render();
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::Allocations() - before) / static_cast<double>(frames);
   state.counters["draw_items"] = static_cast<double>(render.LastFrame().ItemCount());
 }
 BENCHMARK(BM_UiCanvas1000_Steady)->Unit(benchmark::kMicrosecond);

@@ -16,7 +16,7 @@
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
@@ -76,12 +76,12 @@ TEST_F(CameraRigTest, TheBrainTakesOnTheVirtualCameraOfHighestPriority) {
   ExpectFollows(main, high);
   EXPECT_TRUE(high.IsLive());
   // Following, frame after frame, allocates nothing.
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   for (int i = 0; i < 20; ++i) {
     high.GetTransform().SetPosition({-4, 5, -6.0f + i * 0.1f});
     app.Step();
   }
-  EXPECT_EQ(test_support::Allocations() - before, 0);
+  EXPECT_EQ(engine::Allocations() - before, 0);
   ExpectFollows(main, high);
 }
 

@@ -14,7 +14,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/glyph_atlas.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -26,7 +26,7 @@ double FrameClock() { return g_now; }
 class DebugOverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SetHeapAllocationCounter(&test_support::Allocations);
+    engine::SetHeapAllocationCounter(&engine::Allocations);
     engine::RenderSystem::Get();
     app.Load(
         [](engine::Scene& s) {
@@ -120,7 +120,7 @@ TEST_F(DebugOverlayTest, AShownOverlayAllocatesNothingPerFrameItsTextRefreshesIn
   // Until its graph is full the frame's draw list grows with it; then its buffers and glyph run keep their size.
   Frames(engine::DebugOverlay::kGraphFrames + engine::DebugOverlay::kRefreshFrames * 2);
   const long allocations =
-      test_support::AllocationsDuring([&] { Frames(engine::DebugOverlay::kRefreshFrames * 4 + 7); });
+      engine::AllocationsDuring([&] { Frames(engine::DebugOverlay::kRefreshFrames * 4 + 7); });
   EXPECT_EQ(allocations, 0);
 }
 

@@ -18,7 +18,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shader.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
@@ -201,7 +201,7 @@ TEST_F(LiveReloadTest, TheFilesAreLookedAtOnlyEveryHalfSecondAndPollsThatFindNot
   EXPECT_TRUE(reload.Poll());
   EXPECT_TRUE(Has("Soon"));
   for (int i = 0; i < 3; ++i) Frame(reload);
-  const long allocations = test_support::AllocationsDuring([&] {
+  const long allocations = engine::AllocationsDuring([&] {
     for (int i = 0; i < 20; ++i) {
       g_now += engine::LiveReload::kPollSeconds;
       reload.Poll();

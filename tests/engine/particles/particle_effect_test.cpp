@@ -13,7 +13,7 @@
 #include "engine/particles/particles_types.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
@@ -223,9 +223,9 @@ TEST_F(ParticleEffectTest, SceneFilesSetTheBurstAndSteadyFramesAllocateNothing) 
   EXPECT_EQ(effect->GetBurst().StartColor, Color(1, 0, 0, 1));
   EXPECT_EQ(effect->SortingOrder(), 2);
   EXPECT_EQ(effect->AliveCount(), 200);
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   app.Step(60);
-  EXPECT_EQ(test_support::Allocations() - before, 0);
+  EXPECT_EQ(engine::Allocations() - before, 0);
   EXPECT_EQ(effect->AliveCount(), 200);
 }
 
