@@ -17,7 +17,7 @@ void BM_HubFrame(benchmark::State& state) {
   app.App().GetScenes().SetBuildList(app::AppBuildList());
   app.App().GetScenes().LoadSceneNow(app.App().GetScenes().IndexOf("Hub"));
   bench_support::StepSteadyFrames(state, app);
-  state.counters["draw_items"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().ItemCount());
+  state.counters["draw_items"] = static_cast<double>(engine::RenderSystem::Current().LastFrame().ItemCount());
 }
 BENCHMARK(BM_HubFrame);
 

@@ -85,7 +85,7 @@ void BM_SceneSteadyFrame(benchmark::State& state, const char* scene) {
     app.Move(0, {700, 1000});
   }
   bench_support::StepSteadyFrames(state, app, 60);
-  const auto& backend = static_cast<const engine::NullBackend&>(engine::RenderSystem::Get().Backend());
+  const auto& backend = static_cast<const engine::NullBackend&>(engine::RenderSystem::Current().Backend());
   state.counters["draw_calls"] = static_cast<double>(backend.LastDrawCallCount());
   state.counters["mesh_copies"] = static_cast<double>(backend.LastInstanceCount());
 }

@@ -45,7 +45,7 @@ void BM_TweenFrame(benchmark::State& state) {
   Stage stage;
   for (engine::Transform* node : stage.nodes)
     engine::Tweens::Scale(*node, kTo, kDuration).SetLoops(-1, engine::LoopType::Yoyo);
-  engine::TweenManager& manager = engine::TweenManager::Instance();
+  engine::TweenManager& manager = engine::TweenManager::Current();
   for (int i = 0; i < 10; ++i) manager.AfterUpdate();
 
   const long before = engine::Allocations();
@@ -84,7 +84,7 @@ BENCHMARK(BM_HandWrittenFrame);
 // then killing them and letting the tween phase return their records.
 void BM_NewTweenAfterWarmUp(benchmark::State& state) {
   Stage stage;
-  engine::TweenManager& manager = engine::TweenManager::Instance();
+  engine::TweenManager& manager = engine::TweenManager::Current();
   long completed = 0;
   std::vector<engine::Tween> tweens(kTweens);
   auto makeAll = [&] {
@@ -114,7 +114,7 @@ BENCHMARK(BM_NewTweenAfterWarmUp)->Unit(benchmark::kMicrosecond);
 // node after warm-up, played to its end: three records each.
 void BM_NewSequenceAfterWarmUp(benchmark::State& state) {
   Stage stage;
-  engine::TweenManager& manager = engine::TweenManager::Instance();
+  engine::TweenManager& manager = engine::TweenManager::Current();
   long completed = 0;
   auto playAll = [&] {
     for (int i = 0; i < kTweens; ++i) {

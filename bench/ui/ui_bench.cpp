@@ -67,7 +67,7 @@ std::vector<engine::UIImage*> BuildCanvas(test_support::TestApp& app) {
 void BM_UiCanvas1000_AllDirty(benchmark::State& state) {
   test_support::TestApp app;
   std::vector<engine::UIImage*> images = BuildCanvas(app);
-  engine::RenderSystem& render = engine::RenderSystem::Get();
+  engine::RenderSystem& render = engine::RenderSystem::Current();
   for (auto _ : state) {
     for (engine::UIImage* image : images) image->SetVerticesDirty();
     render.Render();
@@ -79,7 +79,7 @@ BENCHMARK(BM_UiCanvas1000_AllDirty)->Unit(benchmark::kMicrosecond);
 void BM_UiCanvas1000_Steady(benchmark::State& state) {
   test_support::TestApp app;
   BuildCanvas(app);
-  engine::RenderSystem& render = engine::RenderSystem::Get();
+  engine::RenderSystem& render = engine::RenderSystem::Current();
   const long before = engine::Allocations();
   long frames = 0;
   for (auto _ : state) {

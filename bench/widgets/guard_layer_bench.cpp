@@ -77,7 +77,7 @@ void BM_TutorialSteadyFrame(benchmark::State& state) {
   const long frames = bench_support::StepSteadyFrames(state, app, 0);
   state.counters["layer_rebuilds_per_frame"] =
       static_cast<double>(layer.MeshRebuildCount() - rebuildsBefore) / static_cast<double>(frames);
-  state.counters["draw_items"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().ItemCount());
+  state.counters["draw_items"] = static_cast<double>(engine::RenderSystem::Current().LastFrame().ItemCount());
 }
 BENCHMARK(BM_TutorialSteadyFrame);
 

@@ -24,6 +24,8 @@
 
 namespace engine {
 
+class Context;
+
 // Names one Play, to stop it (the way to end a loop) or to ask whether it still sounds.
 struct SoundHandle {
   VoiceId id = 0;
@@ -44,7 +46,8 @@ class SoundEffectPlayer final : public Subsystem {
   // OpenAL output (or silently, when no audio device can be opened). Opening
   // the device takes milliseconds, so the app makes that first call as it
   // starts, and scenes that play sounds as they load, never in a frame of play.
-  static SoundEffectPlayer& Instance();
+  static SoundEffectPlayer& Current();
+  static std::unique_ptr<SoundEffectPlayer> Create(Context& app);
   // Gives the current app's player `output` (null: silent), adding the player
   // when the app has none yet. Sounds already playing keep their time but lose their channels.
   static SoundEffectPlayer& Install(std::unique_ptr<SoundOutput> output);

@@ -12,7 +12,7 @@ class VirtualCamera;
 class CameraRigSystem : public Subsystem {
  public:
   // The current app's rig, added to it on first use.
-  static CameraRigSystem& Get();
+  static CameraRigSystem& Current();
 
   // Virtual cameras register while enabled; enabling again moves one to the end.
   void Add(VirtualCamera& camera);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -63,26 +64,47 @@ class Context {
     if (_frameObserver) _frameObserver->PhaseBegins(phase);
   }
 
-  // Engine modules that join the frame. Get<T>() throws std::out_of_range when T was never added.
-  template <class T>
-  T& Add(std::unique_ptr<T> subsystem) {
-    T& ref = *subsystem;
-    _subsystems.push_back({&typeid(T), std::move(subsystem)});
-    return ref;
-  }
+  // How every module reaches a subsystem or a service, one rule for all:
+  //   Find<T>() the one there is, or null;
+  //   Get<T>()  the one there is, never null: a subsystem (T derives from Subsystem) that is not there yet is
+  //             added, made by T::Create(Context&) when T declares one and by T's default constructor otherwise;
+  //             a service that the app must provide (any other T) and did not is a wiring fault, which
+  //             throws std::logic_error naming T.
+  // Each type's own static accessor, Current(), is Context::Current().Get<T>().
   template <class T>
   T* Find() {
-    // Type identities are compared by address: the whole program is one
-    // executable, and this lookup runs many times a frame, where comparing
-    // type names would cost a string compare per subsystem.
-    for (auto& s : _subsystems)
-      if (s.type == &typeid(T)) return static_cast<T*>(s.subsystem.get());
+    if constexpr (std::is_base_of_v<Subsystem, T>) {
+      // Type identities are compared by address: the whole program is one
+      // executable, and this lookup runs many times a frame, where comparing
+      // type names would cost a string compare per subsystem.
+      for (auto& s : _subsystems)
+        if (s.type == &typeid(T)) return static_cast<T*>(s.subsystem.get());
+    } else {
+      for (const auto& s : _services)
+        if (s.type == &typeid(T)) return static_cast<T*>(s.service);
+    }
     return nullptr;
   }
   template <class T>
   T& Get() {
     if (T* t = Find<T>()) return *t;
-    throw std::out_of_range(std::string("no subsystem ") + typeid(T).name());
+    if constexpr (std::is_base_of_v<Subsystem, T>) {
+      if constexpr (requires(Context& c) { T::Create(c); })
+        return Add(T::Create(*this));
+      else
+        return Add(std::make_unique<T>());
+    } else {
+      throw std::logic_error(std::string("no service ") + typeid(T).name() + " in this app");
+    }
+  }
+  // Adds a subsystem made with what only the caller has (a test's sound output, say). Find and Get keep
+  // answering with the first T added.
+  template <class T>
+  T& Add(std::unique_ptr<T> subsystem) {
+    static_assert(std::is_base_of_v<Subsystem, T>, "Add takes a subsystem; the app provides services with Provide");
+    T& ref = *subsystem;
+    _subsystems.push_back({&typeid(T), std::move(subsystem)});
+    return ref;
   }
   // Calls `f` with every subsystem that is also an I (a world raycaster, say), in the order they were added.
   // Each subsystem remembers its last cast: touches ask for the raycasters on every finger move.
@@ -98,17 +120,11 @@ class Context {
     }
   }
 
-  // A service owned by the module above core that assembles the app. Service<T>() throws
-  // std::logic_error when none was provided: that is a wiring fault, not a game condition.
+  // A service owned by the module above core that assembles the app, found with Find<T>() and Get<T>().
   template <class T>
   void Provide(T& service) {
+    static_assert(!std::is_base_of_v<Subsystem, T>, "a subsystem joins with Add, not Provide");
     _services.push_back({&typeid(T), &service});
-  }
-  template <class T>
-  T& Service() {
-    for (const auto& s : _services)
-      if (s.type == &typeid(T)) return *static_cast<T*>(s.service);
-    throw std::logic_error(std::string("no service ") + typeid(T).name() + " in this app");
   }
 
  protected:

@@ -23,9 +23,9 @@ class PlatformServices : public Subsystem {
  public:
   explicit PlatformServices(Context& context) : _context(context) {}
 
-  // The app's services, added to it on first use.
-  static PlatformServices& Of(Context& context);
+  // The current app's services, added to it on first use (Context::Get).
   static PlatformServices& Current();
+  static std::unique_ptr<PlatformServices> Create(Context& context);
 
   // Each is the built platform's form until something else was set.
   NetworkMonitor& Network();

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class Context;
+
 class TweenManager final : public Subsystem {
  public:
   explicit TweenManager(const FrameClock& clock);
@@ -26,8 +28,9 @@ class TweenManager final : public Subsystem {
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
-  // The current app's manager, added to the app on first use.
-  static TweenManager& Instance();
+  // The current app's manager, added to the app on first use (Context::Get).
+  static TweenManager& Current();
+  static std::unique_ptr<TweenManager> Create(Context& app);
   // The current app's manager; null when there is no app or it never made a tween.
   static TweenManager* Find();
 

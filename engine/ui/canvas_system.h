@@ -20,7 +20,7 @@ class CanvasSystem : public Subsystem {
   CanvasSystem& operator=(const CanvasSystem&) = delete;
 
   // The current app's canvas update, added (and hooked to the render system) on first use.
-  static CanvasSystem& Get();
+  static CanvasSystem& Current();
 
   void Add(Canvas& canvas);
   void Remove(Canvas& canvas);

@@ -130,7 +130,7 @@ class Font {
 // The current app's default font, read once.
 class FontLibrary : public Subsystem {
  public:
-  static FontLibrary& Get();
+  static FontLibrary& Current();
   std::shared_ptr<Font> Default();
 
  private:

@@ -60,7 +60,7 @@ void ConnectBattleGameManager::ReadyForPlay() {
   // What play would otherwise make in its first frames, each a frame's worth of
   // work or more: the letters of the pieces, the sound device and the pieces of the drop.
   if (_alphabetTemplate && _alphabetTemplate->GetLetter()) LetterSprites::Current().MakeAlphabet();
-  engine::SoundEffectPlayer::Instance();
+  engine::SoundEffectPlayer::Current();
   _hits.reserve(8);  // a line of sight crosses its two ends and what lies between
   _readyPieces.reserve(static_cast<std::size_t>(_startAlphabetnum));
   MakeReadyPieces(_startAlphabetnum);
@@ -95,7 +95,7 @@ void ConnectBattleGameManager::SubscribeChain() {
   _alphabetObjects.OnAdd().Subscribe(
       [this](const engine::ListItemEvent<Handle<ConnectObject>>& added) { _selectObject.SetValue(added.Value); });
   _alphabetObjects.OnAdd().Subscribe([this](const engine::ListItemEvent<Handle<ConnectObject>>&) {
-    engine::SoundEffectPlayer::Instance().Play(_connectClip, 1.0f, 0.0f, _pitch, false, nullptr);
+    engine::SoundEffectPlayer::Current().Play(_connectClip, 1.0f, 0.0f, _pitch, false, nullptr);
   });
   _alphabetObjects.OnAdd().Subscribe(
       [this](const engine::ListItemEvent<Handle<ConnectObject>>&) { _pitch += kPitchStep; });

@@ -143,7 +143,7 @@ TEST_F(CameraRigTest, WithoutAnEnabledVirtualCameraTheCameraKeepsItsOwnPlaceAndL
 }
 
 TEST_F(CameraRigTest, SceneFilesGivePriorityAndLensByFieldName) {
-  engine::TypeRegistry& types = engine::Content::Of(app.App()).Types();
+  engine::TypeRegistry& types = app.App().Get<engine::Content>().Types();
   test_support::RegisterEngineTypes(types);
   engine::RegisterCameraRigTypes(types);
   engine::RegisterCameraRigTypes(types);  // again: nothing happens
@@ -164,7 +164,7 @@ TEST_F(CameraRigTest, SceneFilesGivePriorityAndLensByFieldName) {
   EXPECT_EQ(camera->GetTransform().Position(), Vector3(0, 1, -10));
   // A virtual camera from a file with no fields has the defaults.
   const VirtualCamera* close = nullptr;
-  for (const VirtualCamera* v : engine::CameraRigSystem::Get().Cameras())
+  for (const VirtualCamera* v : engine::CameraRigSystem::Current().Cameras())
     if (v->GetGameObject().Name() == "Close") close = v;
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->Priority(), 10);

@@ -59,7 +59,7 @@ class FrameTrace : public ::testing::Test {
 
 TEST_F(FrameTrace, EveryPhaseOfAFrameIsTimedInOrderAndAllocationsLandInThePhaseThatMadeThem) {
   test_support::TestApp app;
-  engine::RenderSystem::Get();  // the null backend; it marks the draw
+  engine::RenderSystem::Current();  // the null backend; it marks the draw
   app.Load([](engine::Scene& s) { s.CreateObject("A").AddComponent<Allocating>(); });
   engine::FrameProfiler profiler(app.App(), &TickingClock);
   Counted sink;

@@ -187,7 +187,7 @@ TEST_F(ParticleEffectTest, EachParticleIsAQuadFacingTheCameraAtItsSizeAndColour)
   ParticleEffect& effect = Effect("Burst", b);
   effect.Play();
   app.Step(10);
-  const engine::DrawList& list = engine::RenderSystem::Get().LastFrame();
+  const engine::DrawList& list = engine::RenderSystem::Current().LastFrame();
   ASSERT_EQ(list.ItemCount(), 1u);
   ASSERT_EQ(list.Vertices().size(), 40u);
   const Vector3 forward = camera.GetTransform().Forward();
@@ -204,7 +204,7 @@ TEST_F(ParticleEffectTest, EachParticleIsAQuadFacingTheCameraAtItsSizeAndColour)
 }
 
 TEST_F(ParticleEffectTest, SceneFilesSetTheBurstAndSteadyFramesAllocateNothing) {
-  engine::TypeRegistry& types = engine::Content::Of(app.App()).Types();
+  engine::TypeRegistry& types = app.App().Get<engine::Content>().Types();
   test_support::RegisterEngineTypes(types);
   engine::RegisterParticlesTypes(types);
   engine::RegisterParticlesTypes(types);  // again: nothing happens

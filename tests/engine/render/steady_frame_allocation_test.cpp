@@ -94,12 +94,12 @@ class SteadyFrame : public render_test::HeadlessGl {
 TEST_F(SteadyFrame, OnTheGlBackendNothingIsAllocated) {
   Populate();
   EXPECT_EQ(AllocationsOver(20, engine::NewAllocations), 0);
-  EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), 56u);
-  EXPECT_GT(engine::RenderSystem::Get().LastFrame().LitVertexCount(), 0u);
+  EXPECT_EQ(engine::RenderSystem::Current().LastFrame().ItemCount(), 56u);
+  EXPECT_GT(engine::RenderSystem::Current().LastFrame().LitVertexCount(), 0u);
 }
 
 TEST_F(SteadyFrame, OnTheNullBackendNothingIsAllocated) {
-  engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
+  engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>());
   Populate();
   EXPECT_EQ(AllocationsOver(20), 0);
 }

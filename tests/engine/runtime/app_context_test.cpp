@@ -34,7 +34,7 @@ TEST(Context, AServiceNobodyProvidedIsAWiringErrorNamingIt) {
   struct Unprovided {};
   test_support::TestApp app;
   try {
-    Context::Current().Service<Unprovided>();
+    Context::Current().Get<Unprovided>();
     ADD_FAILURE() << "an unprovided service was found";
   } catch (const std::logic_error& e) {
     EXPECT_NE(std::string(e.what()).find("no service"), std::string::npos) << e.what();

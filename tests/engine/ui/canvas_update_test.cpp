@@ -55,7 +55,7 @@ class CanvasUpdate : public UiFixture {
     return g_rebuilds;
   }
   // The overlay pass of the last frame.
-  const DrawList& Drawn() { return RenderSystem::Get().LastFrame(); }
+  const DrawList& Drawn() { return RenderSystem::Current().LastFrame(); }
 };
 
 TEST_F(CanvasUpdate, EveryDirtyMeshIsRebuiltBeforeAnyDirtyMaterialAndSteadyFramesRebuildNothing) {
