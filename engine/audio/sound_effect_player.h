@@ -35,6 +35,8 @@ struct SoundHandle {
 
 class SoundEffectPlayer final : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Sound;
+
   static constexpr int kDefaultChannels = 32;
   using Callback = std::function<void()>;
 

@@ -11,6 +11,8 @@ class VirtualCamera;
 
 class CameraRigSystem : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::CameraRig;
+
   // The current app's rig, added to it on first use.
   static CameraRigSystem& Current();
 

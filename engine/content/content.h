@@ -26,6 +26,8 @@ class Context;
 
 class Content : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Content;
+
   explicit Content(std::filesystem::path assetsRoot);
 
   // The current app's content service, added to it on first use (Context::Get).

@@ -104,6 +104,7 @@ class Context {
     static_assert(std::is_base_of_v<Subsystem, T>, "Add takes a subsystem; the app provides services with Provide");
     T& ref = *subsystem;
     _subsystems.push_back({&typeid(T), std::move(subsystem)});
+    JoinFrame({&ref, T::kFrameOrder});
     return ref;
   }
   // Calls `f` with every subsystem that is also an I (a world raycaster, say), in the order they were added.
@@ -131,16 +132,20 @@ class Context {
   explicit Context(const AppOptions& options);
   ~Context();
 
-  // By index: a phase may add a subsystem (a tween callback making the first
-  // rigid body adds 2D physics); the new one joins from the next phase on.
+  // In the declared frame order. A phase may add a subsystem (a tween callback
+  // making the first rigid body adds 2D physics); the new one waits and joins
+  // the order, in its place, when the phase ends.
   template <class F>
   void ForEachSubsystem(F&& f) {
-    for (std::size_t i = 0; i < _subsystems.size(); ++i) f(*_subsystems[i].subsystem);
+    PhaseRun run(*this);
+    for (const OrderedSubsystem& s : _frameOrder) f(*s.subsystem);
   }
   // Unloads every scene, then drops the subsystems and the director, while the
   // services of the derived app still exist for the OnDestroy hooks.
   void UnloadScenes() { _scenes->UnloadAll(); }
   void DropSubsystemsAndScenes() {
+    _frameOrder.clear();
+    _joining.clear();
     _subsystems.clear();
     _scenes.reset();
   }
@@ -154,6 +159,27 @@ class Context {
     const std::type_info* castType = nullptr;  // the interface of the last ForEachSubsystemOf
     void* cast = nullptr;                      // the subsystem as that interface, or null
   };
+  struct OrderedSubsystem {
+    Subsystem* subsystem;
+    FrameOrder order;
+  };
+  // Counts the phases running through the subsystems and, as the last one ends (even by an exception), lets
+  // the subsystems added meanwhile join.
+  class PhaseRun {
+   public:
+    explicit PhaseRun(Context& context) : _context(context) { ++_context._phasesRunning; }
+    ~PhaseRun() {
+      if (--_context._phasesRunning == 0 && !_context._joining.empty()) _context.JoinWaitingSubsystems();
+    }
+    PhaseRun(const PhaseRun&) = delete;
+    PhaseRun& operator=(const PhaseRun&) = delete;
+
+   private:
+    Context& _context;
+  };
+  void JoinFrame(OrderedSubsystem subsystem);
+  void JoinWaitingSubsystems();
+
   struct ProvidedService {
     const std::type_info* type;
     void* service;
@@ -168,7 +194,10 @@ class Context {
   RunSettings _runSettings;
   FrameObserver* _frameObserver = nullptr;
   std::vector<ProvidedService> _services;
-  std::vector<OwnedSubsystem> _subsystems;
+  std::vector<OwnedSubsystem> _subsystems;   // in the order they were added, which owns them
+  std::vector<OrderedSubsystem> _frameOrder;  // the same, in the order the frame runs them
+  std::vector<OrderedSubsystem> _joining;     // added while a phase ran; they join as it ends
+  int _phasesRunning = 0;
   std::unique_ptr<SceneDirector> _scenes;
 };
 

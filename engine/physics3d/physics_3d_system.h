@@ -44,6 +44,8 @@ class Joint;
 
 class Physics3DSystem : public Subsystem, public WorldRaycaster {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Physics3D;
+
   explicit Physics3DSystem(Physics3DSettings settings = {});
   ~Physics3DSystem() override;
 

@@ -21,6 +21,8 @@ namespace engine {
 
 class PlatformServices : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Platform;
+
   explicit PlatformServices(Context& context) : _context(context) {}
 
   // The current app's services, added to it on first use (Context::Get).

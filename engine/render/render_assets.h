@@ -22,6 +22,8 @@ class Context;
 
 class RenderAssets : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::RenderAssets;
+
   // The current app's service, added to it on first use.
   static RenderAssets& Current();
   static std::unique_ptr<RenderAssets> Create(Context& app);

@@ -31,6 +31,8 @@ class SpriteRenderer;
 
 class RenderSystem : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Rendering;
+
   explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
 
   // The current app's render system, added with a null backend of 1080x1920 when there is none.

@@ -23,6 +23,8 @@ class Context;
 
 class TweenManager final : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Tweens;
+
   explicit TweenManager(const FrameClock& clock);
   ~TweenManager() override;
   TweenManager(const TweenManager&) = delete;

@@ -14,6 +14,8 @@ class Canvas;
 
 class CanvasSystem : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Canvases;
+
   CanvasSystem();
   ~CanvasSystem() override;
   CanvasSystem(const CanvasSystem&) = delete;

@@ -130,6 +130,8 @@ class Font {
 // The current app's default font, read once.
 class FontLibrary : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Fonts;
+
   static FontLibrary& Current();
   std::shared_ptr<Font> Default();
 
