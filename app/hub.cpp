@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/log.h"
 #include "engine/input/keyboard.h"
 #include "engine/runtime/app.h"
@@ -84,6 +85,7 @@ void BackToHub::Update() {
 }
 
 void RegisterHubTypes(engine::TypeRegistry& types) {
+  if (!types.FirstRegistration(&RegisterHubTypes)) return;
   HubMenu::Register(types);
   types.Component<HubLink>("HubLink");
 }
