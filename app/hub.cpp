@@ -6,6 +6,7 @@
 
 #include "app/prototype_list.h"
 #include "engine/content/content_error.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/log.h"
 #include "engine/input/keyboard.h"
 #include "engine/runtime/app.h"
@@ -121,6 +122,7 @@ void BackToHub::Update() {
 }
 
 void RegisterHubTypes(engine::TypeRegistry& types) {
+  if (!types.FirstRegistration(&RegisterHubTypes)) return;
   HubMenu::Register(types);
   types.Component<HubLink>("HubLink");
 }

@@ -5,11 +5,11 @@
 #include "app/runner.h"
 #include "app/type_listing.h"
 #include "engine/diagnostics/heap_counter.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 
 int main(int argc, char** argv) {
   // The program counts its heap allocations, so the overlay and traces can show them per frame and phase.
-  engine::SetHeapAllocationCounter(&test_support::Allocations);
+  engine::SetHeapAllocationCounter(&engine::Allocations);
   auto parsed = app::ParseCommandLine(argc, argv);
   if (auto* exit = std::get_if<app::CommandLineExit>(&parsed)) {
     std::fputs((exit->message + "\n").c_str(), exit->status == 0 ? stdout : stderr);

@@ -20,7 +20,7 @@
 namespace app {
 
 void RegisterAllTypes(engine::App& app) {
-  engine::TypeRegistry& types = engine::Content::Of(app).Types();
+  engine::TypeRegistry& types = app.Get<engine::Content>().Types();
   // Each engine module registers its own types; the plain node first, as every other node kind derives from it.
   engine::RegisterContentTypes(types);
   engine::RegisterRenderTypes(types);

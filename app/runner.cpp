@@ -112,7 +112,7 @@ class RunLoop : public engine::FrameHooks, public engine::InputListener {
         _script(std::move(script)),
         _shots(options.screenshot, options.screenshotAt, options.screenshotEvery),
         _loop(app, LoopOptions(options, headless, _script)) {
-    engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(_loop.GetWindow()));
+    engine::RenderSystem::Current().SetBackend(std::make_unique<engine::GlBackend>(_loop.GetWindow()));
     _loop.SetHooks(this);
     _loop.SetInputListener(this);
   }
@@ -123,7 +123,7 @@ class RunLoop : public engine::FrameHooks, public engine::InputListener {
     _overlay.reset();
     if (_profiler && _trace) _profiler->RemoveSink(*_trace);
     // The GL backend must go before the window and its context.
-    engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
+    engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>());
   }
 
   long Frames() const { return _loop.Frames(); }
@@ -175,7 +175,7 @@ class RunLoop : public engine::FrameHooks, public engine::InputListener {
   void BeforeStep(long frame, bool last) override {
     if (_script) _script->Feed(frame, _app);
     _shoot = _shots.Due(frame, last);
-    if (_headless) engine::RenderSystem::Get().SetDrawing(_shoot);
+    if (_headless) engine::RenderSystem::Current().SetDrawing(_shoot);
   }
   float FrameTime(long frame, float frameTime, bool fixed) override {
     // A recorded frame replays with the time it took in the window.
@@ -198,7 +198,7 @@ class RunLoop : public engine::FrameHooks, public engine::InputListener {
     auto file = _shots.FileFor(Frames());
     try {
       if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-      engine::RenderSystem::Get().ReadPixels().WritePng(file);
+      engine::RenderSystem::Current().ReadPixels().WritePng(file);
     } catch (const std::exception& e) {
       // The folder may have gone or filled up since the run started.
       throw ScreenshotError("--screenshot: cannot write frame " + std::to_string(Frames()) + ": " + e.what());
@@ -208,8 +208,8 @@ class RunLoop : public engine::FrameHooks, public engine::InputListener {
 
   // Draws the frame that ran last once more, for a shot taken after it was presented.
   void ShootAgain() {
-    engine::RenderSystem::Get().SetDrawing(true);
-    engine::RenderSystem::Get().Render();
+    engine::RenderSystem::Current().SetDrawing(true);
+    engine::RenderSystem::Current().Render();
     Shoot();
   }
 
@@ -302,7 +302,7 @@ std::optional<int> Session::Begin(const RunOptions& asked) {
   if (!first) return Fail(2, "--scene: no scene '" + options.scene + "' in the build list (see --list-scenes)");
 
   // Opening the sound device takes milliseconds: it opens with the app, not in the frame of the first sound.
-  engine::SoundEffectPlayer::Instance();
+  engine::SoundEffectPlayer::Current();
   _app->GetScenes().OnFirstSceneLoaded(&GameSystem::GameSettings::Load);
 
   if (auto problem = CheckOutputPaths(options, _app->AssetsDir(), appOptions.dataDir)) {

@@ -14,7 +14,7 @@ int ListTypes(const std::string& typeName) {
   options.consoleLog = false;  // the listing alone on stdout
   engine::App app(options);
   RegisterAllTypes(app);
-  const engine::TypeRegistry& types = engine::Content::Of(app).Types();
+  const engine::TypeRegistry& types = app.Get<engine::Content>().Types();
   if (typeName.empty()) {
     std::fputs(engine::DescribeTypes(types).c_str(), stdout);
     return 0;

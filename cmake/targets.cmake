@@ -5,7 +5,9 @@
 #       library while the folder has headers only), gathered into `engine`.
 #   prototypes_library(sdk sdk DEPS framework engine)
 #       a static library of every .cpp below a top folder.
-#   prototypes_game(backpack TEST_LINKS allocation_counter)
+#   engine_part(allocation_counter platform/allocation_counter)
+#       a folder inside a module as an OBJECT library of its own (engine_allocation_counter), linked by name.
+#   prototypes_game(backpack TEST_LINKS engine_allocation_counter)
 #       a prototype: the library of games/backpack (FOLDER, DEPS framework engine unless given), the links
 #       of its test program (itself and TEST_LINKS) and its place in the app's list, in line order; the
 #       folder declares itself in <folder>/<name>_prototype.h as <name>::Declaration(). FIXTURE: a test's
@@ -50,6 +52,25 @@ function(engine_module name)
   endif()
   target_link_libraries(engine INTERFACE ${target})
   prototypes_record_folder(${target} engine/${name})
+endfunction()
+
+# A folder inside a module that is a library of its own, e.g. engine_part(allocation_counter platform/allocation_counter):
+# engine/platform/allocation_counter/*.cpp (its own platform's form of desktop/ and web/) as the OBJECT library
+# engine_allocation_counter, left out of the module's library and out of `engine`: only the programs that link it
+# by name get it, and they get all of its objects, whether or not anything calls them.
+function(engine_part name folder)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  set(target engine_${name})
+  string(REGEX MATCH "^[^/]+" module ${folder})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/${folder}/*.cpp)
+  get_target_property(module_sources engine_${module} SOURCES)
+  list(REMOVE_ITEM module_sources ${sources})
+  set_target_properties(engine_${module} PROPERTIES SOURCES "${module_sources}")
+  list(FILTER sources EXCLUDE REGEX "/engine/${folder}/${PROTOTYPES_OTHER_PLATFORM}/")
+  add_library(${target} OBJECT ${sources})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${M_DEPS})
+  prototypes_record_folder(${target} engine/${folder})
 endfunction()
 
 function(prototypes_library name folder)

@@ -25,7 +25,7 @@ engine::App& FuzzApp() {
     options.assetsDir = PROTOTYPES_FUZZ_ASSETS_DIR;
     options.dataDir = PROTOTYPES_FUZZ_DATA_DIR;
     auto* created = new engine::App(options);
-    fixtures::RegisterFixtureTypes(engine::Content::Of(*created).Types());
+    fixtures::RegisterFixtureTypes(created->Get<engine::Content>().Types());
     return created;
   }();
   return *app;

@@ -22,9 +22,7 @@ class AppLocalHolder : public engine::Subsystem {
 // The current app's T, made (value-initialised) on first use.
 template <class T>
 T& AppLocal() {
-  engine::App& app = engine::App::Current();
-  if (auto* holder = app.Find<detail::AppLocalHolder<T>>()) return holder->value;
-  return app.Add(std::make_unique<detail::AppLocalHolder<T>>()).value;
+  return engine::App::Current().Get<detail::AppLocalHolder<T>>().value;
 }
 
 }  // namespace Tavrin::SDKManagement::Runtime

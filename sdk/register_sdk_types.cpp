@@ -1,5 +1,6 @@
 #include "sdk/register_sdk_types.h"
 
+#include "engine/content/type_registry.h"
 #include "sdk/ads/ad_units.h"
 #include "sdk/ads/mobile_ads_sdk_adapter.h"
 #include "sdk/analytics/analytics_sdk_adapter.h"
@@ -19,6 +20,7 @@
 namespace Tavrin::SDKManagement::Runtime {
 
 void RegisterSdkTypes(engine::TypeRegistry& types) {
+  if (!types.FirstRegistration(&RegisterSdkTypes)) return;
   // Bases before the types that name them.
   CountryData::Register(types);
   PrivacyTargetCheckTool::Register(types);

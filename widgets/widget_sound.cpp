@@ -6,7 +6,7 @@ namespace widgets {
 
 void PlayClickSound(const engine::Handle<engine::AudioClip>& clip) {
   if (IsMissing(clip)) return;
-  engine::SoundEffectPlayer::Instance().Play(clip, 1.0f, 0.0f, 1.0f, false, nullptr);
+  engine::SoundEffectPlayer::Current().Play(clip, 1.0f, 0.0f, 1.0f, false, nullptr);
 }
 
 }  // namespace widgets

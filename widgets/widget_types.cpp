@@ -10,7 +10,7 @@
 namespace widgets {
 
 void RegisterWidgetTypes(engine::TypeRegistry& types) {
-  if (types.Find<MultifunctionalButton>()) return;
+  if (!types.FirstRegistration(&RegisterWidgetTypes)) return;
   MultifunctionalButton::Register(types);
   MultifunctionalCheckBox::Register(types);
   MultifunctionalToggle::Register(types);

@@ -6,7 +6,7 @@
 #include "app/registration.h"
 #include "bench/support/steady_frames.h"
 #include "engine/render/render_system.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -17,7 +17,7 @@ void BM_HubFrame(benchmark::State& state) {
   app.App().GetScenes().SetBuildList(app::AppBuildList());
   app.App().GetScenes().LoadSceneNow(app.App().GetScenes().IndexOf("Hub"));
   bench_support::StepSteadyFrames(state, app);
-  state.counters["draw_items"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().ItemCount());
+  state.counters["draw_items"] = static_cast<double>(engine::RenderSystem::Current().LastFrame().ItemCount());
 }
 BENCHMARK(BM_HubFrame);
 

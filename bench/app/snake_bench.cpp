@@ -26,7 +26,7 @@
 #include "engine/rope/rope_actor.h"
 #include "engine/rope/rope_solver.h"
 #include "games/physics/snake_game_manager.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -68,10 +68,10 @@ void BM_SnakeLevelRopeStep(benchmark::State& state) {
     positions[rope.SolverIndices()[i]] = {x, rope.Radius, row * (2 * rope.Radius + 0.03f) - 5, 0};
   }
   for (int i = 0; i < 100; ++i) solver.Step(kStep);  // settled; every list at its working size
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   constexpr int kCounted = 50;
   for (int i = 0; i < kCounted; ++i) solver.Step(kStep);
-  const long allocations = test_support::Allocations() - before;
+  const long allocations = engine::Allocations() - before;
   long steps = 0;
   for (auto _ : state) {
     solver.Step(kStep);
@@ -133,10 +133,10 @@ void BM_SnakeFrame(benchmark::State& state) {
   };
   begin();
   // Counted over frames of their own, away from the reloads below.
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   constexpr int kCounted = 120;
   app.Step(kCounted);
-  state.counters["allocs_per_frame"] = static_cast<double>(test_support::Allocations() - before) / kCounted;
+  state.counters["allocs_per_frame"] = static_cast<double>(engine::Allocations() - before) / kCounted;
   long frames = 0;
   for (auto _ : state) {
     app.Step();

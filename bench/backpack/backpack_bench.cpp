@@ -13,7 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "games/backpack/game_manager.h"
 #include "tests/games/backpack/backpack_test_support.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ void BM_BackpackDragFrame(benchmark::State& state) {
     move();
     b.app.Step();
   }
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   long frames = 0;
   for (auto _ : state) {
     move();
@@ -81,7 +81,7 @@ void BM_BackpackDragFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::Allocations() - before) / static_cast<double>(frames);
   if (!b.board->HeldPiece()) state.SkipWithError("the piece was dropped");
 }
 BENCHMARK(BM_BackpackDragFrame);

@@ -50,7 +50,7 @@
 #include "engine/render/vertex.h"
 #include "games/connect/connect_battle_game_manager.h"
 #include "tests/games/connect/connect_test_support.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ void ChainHeld(benchmark::State& state, float playTime, bool keepAwake, Tools to
   std::optional<engine::FrameProfiler> profiler;
   std::optional<engine::DebugOverlay> overlay;
   if (tools == Tools::Overlay) {
-    engine::SetHeapAllocationCounter(&test_support::Allocations);
+    engine::SetHeapAllocationCounter(&engine::Allocations);
     profiler.emplace(play.app.App());
     overlay.emplace(*profiler);
     overlay->Show(true);

@@ -4,7 +4,7 @@
 
 #include "bench/support/steady_frames.h"
 #include "engine/core/scene.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {

@@ -25,7 +25,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/button.h"
 #include "tests/games/physics/physics_test_support.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 
 namespace {
 
@@ -63,14 +63,14 @@ void BM_RagdollCollapsedSceneFrame(benchmark::State& state) {
   physics_test::PhysicsApp app;
   Collapse(app);
   if (!LiesOnTheFloor(app)) state.SkipWithError("the ragdoll did not collapse onto the floor");
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   long frames = 0;
   for (auto _ : state) {
     app.Step(1, kStep);  // exactly one fixed step
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_RagdollCollapsedSceneFrame)->Unit(benchmark::kMicrosecond);
 
@@ -85,7 +85,7 @@ void BM_SceneSteadyFrame(benchmark::State& state, const char* scene) {
     app.Move(0, {700, 1000});
   }
   bench_support::StepSteadyFrames(state, app, 60);
-  const auto& backend = static_cast<const engine::NullBackend&>(engine::RenderSystem::Get().Backend());
+  const auto& backend = static_cast<const engine::NullBackend&>(engine::RenderSystem::Current().Backend());
   state.counters["draw_calls"] = static_cast<double>(backend.LastDrawCallCount());
   state.counters["mesh_copies"] = static_cast<double>(backend.LastInstanceCount());
 }
@@ -109,14 +109,14 @@ void Play(physics_test::PhysicsApp& app, const char* scene) {
 void BM_SceneOneStepFrame(benchmark::State& state, const char* scene) {
   physics_test::PhysicsApp app;
   Play(app, scene);
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   long frames = 0;
   for (auto _ : state) {
     app.Step(1, kStep);
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::Allocations() - before) / static_cast<double>(frames);
 }
 BENCHMARK_CAPTURE(BM_SceneOneStepFrame, Ball, "Ball")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SceneOneStepFrame, Ragdoll, "Ragdoll")->Unit(benchmark::kMicrosecond);

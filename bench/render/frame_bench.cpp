@@ -16,7 +16,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -25,13 +25,13 @@ namespace {
 class PortraitFrame {
  public:
   PortraitFrame() : _window({.size = {1080, 1920}, .headless = true}) {
-    engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(_window));
+    engine::RenderSystem::Current().SetBackend(std::make_unique<engine::GlBackend>(_window));
     _app.Load([](engine::Scene& s) {
       auto& cam = s.CreateObject("Camera");
       cam.GetTransform().SetPosition({0, 0, -10});
       auto& camera = cam.AddComponent<engine::Camera>();
       camera.SetOrthographic(true);
-      auto& assets = engine::RenderAssets::Get();
+      auto& assets = engine::RenderAssets::Current();
       const char* names[] = {"ball", "piece_disc", "fruit", "button", "panel"};
       for (int i = 0; i < 500; ++i) {
         auto& go = s.CreateObject("Sprite");
@@ -48,7 +48,7 @@ class PortraitFrame {
     _app.Step(5);
   }
   // The GL backend goes while its window's context still exists.
-  ~PortraitFrame() { engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>()); }
+  ~PortraitFrame() { engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>()); }
   test_support::TestApp& App() { return _app; }
 
  private:
@@ -58,7 +58,7 @@ class PortraitFrame {
 
 void BM_DrawPortraitFrame(benchmark::State& state) {
   PortraitFrame frame;
-  long before = test_support::Allocations();
+  long before = engine::Allocations();
   long frames = 0;
   for (auto _ : state) {
     frame.App().Step();
@@ -66,8 +66,8 @@ void BM_DrawPortraitFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
-  state.counters["batches"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().Batches().size());
+      static_cast<double>(engine::Allocations() - before) / static_cast<double>(frames);
+  state.counters["batches"] = static_cast<double>(engine::RenderSystem::Current().LastFrame().Batches().size());
 }
 BENCHMARK(BM_DrawPortraitFrame)->Unit(benchmark::kMillisecond);
 
@@ -75,7 +75,7 @@ void BM_ReadBackPortraitFrame(benchmark::State& state) {
   PortraitFrame frame;
   engine::Image image;
   for (auto _ : state) {
-    engine::RenderSystem::Get().ReadPixels(image);
+    engine::RenderSystem::Current().ReadPixels(image);
     benchmark::DoNotOptimize(image.Bytes().data());
   }
 }
@@ -83,7 +83,7 @@ BENCHMARK(BM_ReadBackPortraitFrame)->Unit(benchmark::kMillisecond);
 
 void BM_WritePortraitPng(benchmark::State& state) {
   PortraitFrame frame;
-  engine::Image image = engine::RenderSystem::Get().ReadPixels();
+  engine::Image image = engine::RenderSystem::Current().ReadPixels();
   const auto file = std::filesystem::temp_directory_path() / "prototypes-frame-bench.png";
   for (auto _ : state) image.WritePng(file);
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(file));

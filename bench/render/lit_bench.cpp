@@ -19,7 +19,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -54,10 +54,10 @@ void BuildCubes(engine::Scene& s) {
 void BM_Draw500LitCubesOnSoftwareGl(benchmark::State& state) {
   test_support::TestApp app;
   engine::Window window({.size = {1080, 1920}, .headless = true});
-  engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(window));
+  engine::RenderSystem::Current().SetBackend(std::make_unique<engine::GlBackend>(window));
   app.Load(BuildCubes);
   app.Step(10);  // warm up: programs built, buffers at their size
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   long frames = 0;
   for (auto _ : state) {
     app.Step();
@@ -65,11 +65,11 @@ void BM_Draw500LitCubesOnSoftwareGl(benchmark::State& state) {
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
-  state.counters["batches"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().Batches().size());
-  state.counters["draw_calls"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().MeshCalls().size());
-  state.counters["lit_vertices"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().LitVertexCount());
-  engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
+      static_cast<double>(engine::Allocations() - before) / static_cast<double>(frames);
+  state.counters["batches"] = static_cast<double>(engine::RenderSystem::Current().LastFrame().Batches().size());
+  state.counters["draw_calls"] = static_cast<double>(engine::RenderSystem::Current().LastFrame().MeshCalls().size());
+  state.counters["lit_vertices"] = static_cast<double>(engine::RenderSystem::Current().LastFrame().LitVertexCount());
+  engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>());
 }
 BENCHMARK(BM_Draw500LitCubesOnSoftwareGl)->Unit(benchmark::kMillisecond);
 

@@ -5,7 +5,7 @@
 // the first frame), the frame that was worst, and the allocations per frame
 // (also without the first frame) and in the frame that allocated most. Reserved up front, so measuring allocates nothing.
 // BENCH_SLOW_FRAMES=1 lists the frames slower than three medians.
-// Needs the allocation_counter library in the same program.
+// Needs the engine_allocation_counter library in the same program.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 
 namespace bench_support {
 
@@ -26,11 +26,11 @@ class FrameStats {
   }
   template <class Body>
   void Measure(Body&& body) {
-    const long allocationsBefore = test_support::Allocations();
+    const long allocationsBefore = engine::Allocations();
     const auto start = std::chrono::steady_clock::now();
     body();
     const auto end = std::chrono::steady_clock::now();
-    _allocations.push_back(test_support::Allocations() - allocationsBefore);
+    _allocations.push_back(engine::Allocations() - allocationsBefore);
     _micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
   }
   void Report(benchmark::State& state) {

@@ -8,7 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/task/routine.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -51,7 +51,7 @@ void BM_RoutineStartToEnd(benchmark::State& state) {
   Host& host = LoadHost(app);
   long steps = 0;
   app.Step();
-  long before = test_support::Allocations();
+  long before = engine::Allocations();
   long routines = 0;
   for (auto _ : state) {
     engine::StartRoutine(host, Once(steps));
@@ -59,7 +59,7 @@ void BM_RoutineStartToEnd(benchmark::State& state) {
     ++routines;
   }
   state.counters["allocs_per_routine"] =
-      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(routines);
+      static_cast<double>(engine::Allocations() - before) / static_cast<double>(routines);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "engine/core/scene.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -45,12 +45,12 @@ void BM_TweenFrame(benchmark::State& state) {
   Stage stage;
   for (engine::Transform* node : stage.nodes)
     engine::Tweens::Scale(*node, kTo, kDuration).SetLoops(-1, engine::LoopType::Yoyo);
-  engine::TweenManager& manager = engine::TweenManager::Instance();
+  engine::TweenManager& manager = engine::TweenManager::Current();
   for (int i = 0; i < 10; ++i) manager.AfterUpdate();
 
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   for (auto _ : state) manager.AfterUpdate();
-  SetPerTweenCounters(state, test_support::Allocations() - before, kTweens);
+  SetPerTweenCounters(state, engine::Allocations() - before, kTweens);
 }
 BENCHMARK(BM_TweenFrame);
 
@@ -61,7 +61,7 @@ void BM_HandWrittenFrame(benchmark::State& state) {
   std::vector<char> backwards(kTweens, 0);
   std::vector<engine::Vector3> from(kTweens, kFrom), to(kTweens, kTo);
 
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   for (auto _ : state) {
     for (int i = 0; i < kTweens; ++i) {
       position[i] += kFrame;
@@ -76,7 +76,7 @@ void BM_HandWrittenFrame(benchmark::State& state) {
     }
     benchmark::ClobberMemory();
   }
-  SetPerTweenCounters(state, test_support::Allocations() - before, kTweens);
+  SetPerTweenCounters(state, engine::Allocations() - before, kTweens);
 }
 BENCHMARK(BM_HandWrittenFrame);
 
@@ -84,7 +84,7 @@ BENCHMARK(BM_HandWrittenFrame);
 // then killing them and letting the tween phase return their records.
 void BM_NewTweenAfterWarmUp(benchmark::State& state) {
   Stage stage;
-  engine::TweenManager& manager = engine::TweenManager::Instance();
+  engine::TweenManager& manager = engine::TweenManager::Current();
   long completed = 0;
   std::vector<engine::Tween> tweens(kTweens);
   auto makeAll = [&] {
@@ -100,12 +100,12 @@ void BM_NewTweenAfterWarmUp(benchmark::State& state) {
   makeAll();
   killAll();
 
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   for (auto _ : state) {
     makeAll();
     killAll();
   }
-  SetPerTweenCounters(state, test_support::Allocations() - before, kTweens);
+  SetPerTweenCounters(state, engine::Allocations() - before, kTweens);
   benchmark::DoNotOptimize(completed);
 }
 BENCHMARK(BM_NewTweenAfterWarmUp)->Unit(benchmark::kMicrosecond);
@@ -114,7 +114,7 @@ BENCHMARK(BM_NewTweenAfterWarmUp)->Unit(benchmark::kMicrosecond);
 // node after warm-up, played to its end: three records each.
 void BM_NewSequenceAfterWarmUp(benchmark::State& state) {
   Stage stage;
-  engine::TweenManager& manager = engine::TweenManager::Instance();
+  engine::TweenManager& manager = engine::TweenManager::Current();
   long completed = 0;
   auto playAll = [&] {
     for (int i = 0; i < kTweens; ++i) {
@@ -128,9 +128,9 @@ void BM_NewSequenceAfterWarmUp(benchmark::State& state) {
   };
   playAll();
 
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   for (auto _ : state) playAll();
-  SetPerTweenCounters(state, test_support::Allocations() - before, kTweens);
+  SetPerTweenCounters(state, engine::Allocations() - before, kTweens);
   benchmark::DoNotOptimize(completed);
 }
 BENCHMARK(BM_NewSequenceAfterWarmUp)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,7 @@
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -67,7 +67,7 @@ std::vector<engine::UIImage*> BuildCanvas(test_support::TestApp& app) {
 void BM_UiCanvas1000_AllDirty(benchmark::State& state) {
   test_support::TestApp app;
   std::vector<engine::UIImage*> images = BuildCanvas(app);
-  engine::RenderSystem& render = engine::RenderSystem::Get();
+  engine::RenderSystem& render = engine::RenderSystem::Current();
   for (auto _ : state) {
     for (engine::UIImage* image : images) image->SetVerticesDirty();
     render.Render();
@@ -79,15 +79,15 @@ BENCHMARK(BM_UiCanvas1000_AllDirty)->Unit(benchmark::kMicrosecond);
 void BM_UiCanvas1000_Steady(benchmark::State& state) {
   test_support::TestApp app;
   BuildCanvas(app);
-  engine::RenderSystem& render = engine::RenderSystem::Get();
-  const long before = test_support::Allocations();
+  engine::RenderSystem& render = engine::RenderSystem::Current();
+  const long before = engine::Allocations();
   long frames = 0;
   for (auto _ : state) {
     render.Render();
     ++frames;
   }
   state.counters["allocs_per_frame"] =
-      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(frames);
+      static_cast<double>(engine::Allocations() - before) / static_cast<double>(frames);
   state.counters["draw_items"] = static_cast<double>(render.LastFrame().ItemCount());
 }
 BENCHMARK(BM_UiCanvas1000_Steady)->Unit(benchmark::kMicrosecond);

@@ -14,7 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 #include "widgets/guard_layer_image.h"
 
@@ -53,7 +53,7 @@ void BM_GuardLayerRebuildAroundTiledTargetAtCap(benchmark::State& state) {
   auto& layer = *app.Scene().Find("Layer")->GetComponent<PellowUtil::GuardLayerImage>();
   layer.SetTargetObject(app.Scene().Find("Target"));
   app.Step(3);
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   long rebuilds = 0;
   for (auto _ : state) {
     layer.SetVerticesDirty();
@@ -62,7 +62,7 @@ void BM_GuardLayerRebuildAroundTiledTargetAtCap(benchmark::State& state) {
   }
   state.counters["vertices"] = layer.GetCanvasRenderer().GetMesh().VertexCount();
   state.counters["allocs_per_rebuild"] =
-      static_cast<double>(test_support::Allocations() - before) / static_cast<double>(rebuilds);
+      static_cast<double>(engine::Allocations() - before) / static_cast<double>(rebuilds);
 }
 BENCHMARK(BM_GuardLayerRebuildAroundTiledTargetAtCap);
 
@@ -77,7 +77,7 @@ void BM_TutorialSteadyFrame(benchmark::State& state) {
   const long frames = bench_support::StepSteadyFrames(state, app, 0);
   state.counters["layer_rebuilds_per_frame"] =
       static_cast<double>(layer.MeshRebuildCount() - rebuildsBefore) / static_cast<double>(frames);
-  state.counters["draw_items"] = static_cast<double>(engine::RenderSystem::Get().LastFrame().ItemCount());
+  state.counters["draw_items"] = static_cast<double>(engine::RenderSystem::Current().LastFrame().ItemCount());
 }
 BENCHMARK(BM_TutorialSteadyFrame);
 

@@ -28,7 +28,7 @@ void AnimationClip::Validate() const {
 }
 
 void AnimationClip::Register(TypeRegistry& types) {
-  if (types.Find<AnimationClip>()) return;
+  if (!types.FirstRegistration(&AnimationClip::Register)) return;
   types.Struct<Vector3Key>("Vector3Key").Field("time", &Vector3Key::time).Field("value", &Vector3Key::value);
   types.Struct<AnimationTrack>("AnimationTrack")
       .Field("path", &AnimationTrack::path)

@@ -125,7 +125,7 @@ void Animator::Sample() {
 }
 
 void Animator::Register(TypeRegistry& types) {
-  if (types.Find<Animator>()) return;
+  if (!types.FirstRegistration(&Animator::Register)) return;
   AnimationClip::Register(types);
   types.Component<Animator>("Animator").Field("clip", &Animator::Clip).Field("speed", &Animator::Speed);
 }

@@ -39,11 +39,11 @@ SoundEffectPlayer::SoundEffectPlayer(FrameClock& clock, std::unique_ptr<SoundOut
 
 SoundEffectPlayer::~SoundEffectPlayer() = default;
 
-SoundEffectPlayer& SoundEffectPlayer::Instance() {
-  Context& app = Context::Current();
-  if (auto* player = app.Find<SoundEffectPlayer>()) return *player;
-  return app.Add(std::make_unique<SoundEffectPlayer>(app.GetClock(), OpenOpenAlOutput(kDefaultChannels)));
+std::unique_ptr<SoundEffectPlayer> SoundEffectPlayer::Create(Context& app) {
+  return std::make_unique<SoundEffectPlayer>(app.GetClock(), OpenOpenAlOutput(kDefaultChannels));
 }
+
+SoundEffectPlayer& SoundEffectPlayer::Current() { return Context::Current().Get<SoundEffectPlayer>(); }
 
 SoundEffectPlayer& SoundEffectPlayer::Install(std::unique_ptr<SoundOutput> output) {
   Context& app = Context::Current();

@@ -1,6 +1,6 @@
 #pragma once
 // SoundEffectPlayer: the app's one player of sound effects. Game code reaches
-// it through Instance() and calls Play(clip, volumeRate, delay, pitch, isLoop,
+// it through Current() and calls Play(clip, volumeRate, delay, pitch, isLoop,
 // callback). Timing is kept in game time, not by the device: a sound starts
 // `delay` seconds after Play and ends Duration() / pitch seconds later, when
 // its callback runs on the main loop (after the frame's Updates). That keeps
@@ -24,6 +24,8 @@
 
 namespace engine {
 
+class Context;
+
 // Names one Play, to stop it (the way to end a loop) or to ask whether it still sounds.
 struct SoundHandle {
   VoiceId id = 0;
@@ -33,6 +35,8 @@ struct SoundHandle {
 
 class SoundEffectPlayer final : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Sound;
+
   static constexpr int kDefaultChannels = 32;
   using Callback = std::function<void()>;
 
@@ -44,7 +48,8 @@ class SoundEffectPlayer final : public Subsystem {
   // OpenAL output (or silently, when no audio device can be opened). Opening
   // the device takes milliseconds, so the app makes that first call as it
   // starts, and scenes that play sounds as they load, never in a frame of play.
-  static SoundEffectPlayer& Instance();
+  static SoundEffectPlayer& Current();
+  static std::unique_ptr<SoundEffectPlayer> Create(Context& app);
   // Gives the current app's player `output` (null: silent), adding the player
   // when the app has none yet. Sounds already playing keep their time but lose their channels.
   static SoundEffectPlayer& Install(std::unique_ptr<SoundOutput> output);

@@ -13,7 +13,7 @@ VirtualCamera* CameraBrain::ActiveVirtualCamera() const { return _active.Get(); 
 void CameraBrain::LateUpdate() { ManualUpdate(); }
 
 void CameraBrain::ManualUpdate() {
-  VirtualCamera* live = CameraRigSystem::Get().Live();
+  VirtualCamera* live = CameraRigSystem::Current().Live();
   if (_active.Get() != live) _active = live;
   if (!live) return;
   const Transform& from = live->GetTransform();

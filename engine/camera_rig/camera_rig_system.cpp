@@ -8,11 +8,7 @@
 
 namespace engine {
 
-CameraRigSystem& CameraRigSystem::Get() {
-  Context& app = Context::Current();
-  if (auto* rig = app.Find<CameraRigSystem>()) return *rig;
-  return app.Add(std::make_unique<CameraRigSystem>());
-}
+CameraRigSystem& CameraRigSystem::Current() { return Context::Current().Get<CameraRigSystem>(); }
 
 void CameraRigSystem::Add(VirtualCamera& camera) {
   std::erase(_cameras, &camera);

@@ -11,8 +11,10 @@ class VirtualCamera;
 
 class CameraRigSystem : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::CameraRig;
+
   // The current app's rig, added to it on first use.
-  static CameraRigSystem& Get();
+  static CameraRigSystem& Current();
 
   // Virtual cameras register while enabled; enabling again moves one to the end.
   void Add(VirtualCamera& camera);

@@ -20,7 +20,7 @@ void VirtualCamera::Register(TypeRegistry& types) {
 void CameraBrain::Register(TypeRegistry& types) { types.Component<CameraBrain>("CameraBrain"); }
 
 void RegisterCameraRigTypes(TypeRegistry& types) {
-  if (types.Find("VirtualCamera")) return;
+  if (!types.FirstRegistration(&RegisterCameraRigTypes)) return;
   VirtualCamera::Register(types);
   CameraBrain::Register(types);
 }

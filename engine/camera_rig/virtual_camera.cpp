@@ -4,9 +4,9 @@
 
 namespace engine {
 
-void VirtualCamera::OnEnable() { CameraRigSystem::Get().Add(*this); }
-void VirtualCamera::OnDisable() { CameraRigSystem::Get().Remove(*this); }
+void VirtualCamera::OnEnable() { CameraRigSystem::Current().Add(*this); }
+void VirtualCamera::OnDisable() { CameraRigSystem::Current().Remove(*this); }
 
-bool VirtualCamera::IsLive() const { return CameraRigSystem::Get().Live() == this; }
+bool VirtualCamera::IsLive() const { return CameraRigSystem::Current().Live() == this; }
 
 }  // namespace engine

@@ -44,12 +44,9 @@ Content::Content(std::filesystem::path assetsRoot)
   Scene::SetCopyFixup(&RemapCopiedReferences);
 }
 
-Content& Content::Of(Context& app) {
-  if (Content* content = app.Find<Content>()) return *content;
-  return app.Add(std::make_unique<Content>(app.AssetsDir()));
-}
+std::unique_ptr<Content> Content::Create(Context& app) { return std::make_unique<Content>(app.AssetsDir()); }
 
-Content& Content::Current() { return Of(Context::Current()); }
+Content& Content::Current() { return Context::Current().Get<Content>(); }
 
 std::string Content::Normalize(std::string_view path) {
   std::string quoted = "'" + std::string(path) + "'";

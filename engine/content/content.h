@@ -3,13 +3,14 @@
 // may name), the cache of loaded assets (each file is read once per app and
 // then shared), and the rule that every path stays below the assets root.
 // One per App, added on first use; game code reaches it through Resources and
-// the scene loader, the app's registration code through Content::Of(app).Types().
+// the scene loader, the app's registration code through app.Get<Content>().Types().
 //
 // Built in: ".asset.json" data assets (data_asset.h) and ".prefab.json" prefabs
 // (prefab.h). Other kinds plug in through TypeRegistry::AssetKind.
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -25,11 +26,13 @@ class Context;
 
 class Content : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Content;
+
   explicit Content(std::filesystem::path assetsRoot);
 
-  // The app's content service, added to it on first use.
-  static Content& Of(Context& app);
+  // The current app's content service, added to it on first use (Context::Get).
   static Content& Current();
+  static std::unique_ptr<Content> Create(Context& app);
 
   TypeRegistry& Types() { return _types; }
   const std::filesystem::path& Root() const { return _root; }

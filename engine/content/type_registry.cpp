@@ -220,6 +220,12 @@ TypeInfo& TypeRegistry::Add(std::string name, std::type_index type, TypeKind kin
   return info;
 }
 
+bool TypeRegistry::FirstRegistration(Registration registration) {
+  if (std::find(_registrations.begin(), _registrations.end(), registration) != _registrations.end()) return false;
+  _registrations.push_back(registration);
+  return true;
+}
+
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
   auto it = _byName.find(name);
   return it == _byName.end() ? nullptr : it->second;

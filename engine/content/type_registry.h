@@ -401,6 +401,13 @@ class TypeRegistry {
     AddAssetKind(std::move(kind));
   }
 
+  // Every register function (RegisterUiTypes, Animator::Register) begins
+  //   if (!types.FirstRegistration(&RegisterUiTypes)) return;
+  // so a second call, or one from another module's register function that needs its types first, changes
+  // nothing, while registering one type or name twice by two different functions stays an error.
+  using Registration = void (*)(TypeRegistry&);
+  bool FirstRegistration(Registration registration);
+
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
   template <class T>
@@ -427,6 +434,7 @@ class TypeRegistry {
   std::unordered_map<std::type_index, TypeInfo*> _byType;
   std::vector<std::unique_ptr<EnumInfo>> _enums;
   std::vector<AssetKindInfo> _assetKinds;
+  std::vector<Registration> _registrations;
 };
 
 // ---- builder bodies ----

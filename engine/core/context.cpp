@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -35,7 +37,26 @@ Context::Context(const AppOptions& options)
   _scenes = std::make_unique<SceneDirector>();
 }
 
+void Context::JoinFrame(OrderedSubsystem subsystem) {
+  if (_phasesRunning > 0) {
+    _joining.push_back(subsystem);
+    return;
+  }
+  // After the last of its place, so subsystems of one place keep the order they were added in.
+  auto at = std::upper_bound(_frameOrder.begin(), _frameOrder.end(), subsystem.order,
+                             [](FrameOrder order, const OrderedSubsystem& s) { return order < s.order; });
+  _frameOrder.insert(at, subsystem);
+}
+
+void Context::JoinWaitingSubsystems() {
+  std::vector<OrderedSubsystem> joining;
+  joining.swap(_joining);
+  for (const OrderedSubsystem& s : joining) JoinFrame(s);
+}
+
 Context::~Context() {
+  _frameOrder.clear();
+  _joining.clear();
   _subsystems.clear();
   _scenes.reset();
   if (_ownsDataDir) {

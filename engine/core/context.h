@@ -12,6 +12,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -63,26 +64,48 @@ class Context {
     if (_frameObserver) _frameObserver->PhaseBegins(phase);
   }
 
-  // Engine modules that join the frame. Get<T>() throws std::out_of_range when T was never added.
-  template <class T>
-  T& Add(std::unique_ptr<T> subsystem) {
-    T& ref = *subsystem;
-    _subsystems.push_back({&typeid(T), std::move(subsystem)});
-    return ref;
-  }
+  // How every module reaches a subsystem or a service, one rule for all:
+  //   Find<T>() the one there is, or null;
+  //   Get<T>()  the one there is, never null: a subsystem (T derives from Subsystem) that is not there yet is
+  //             added, made by T::Create(Context&) when T declares one and by T's default constructor otherwise;
+  //             a service that the app must provide (any other T) and did not is a wiring fault, which
+  //             throws std::logic_error naming T.
+  // Each type's own static accessor, Current(), is Context::Current().Get<T>().
   template <class T>
   T* Find() {
-    // Type identities are compared by address: the whole program is one
-    // executable, and this lookup runs many times a frame, where comparing
-    // type names would cost a string compare per subsystem.
-    for (auto& s : _subsystems)
-      if (s.type == &typeid(T)) return static_cast<T*>(s.subsystem.get());
+    if constexpr (std::is_base_of_v<Subsystem, T>) {
+      // Type identities are compared by address: the whole program is one
+      // executable, and this lookup runs many times a frame, where comparing
+      // type names would cost a string compare per subsystem.
+      for (auto& s : _subsystems)
+        if (s.type == &typeid(T)) return static_cast<T*>(s.subsystem.get());
+    } else {
+      for (const auto& s : _services)
+        if (s.type == &typeid(T)) return static_cast<T*>(s.service);
+    }
     return nullptr;
   }
   template <class T>
   T& Get() {
     if (T* t = Find<T>()) return *t;
-    throw std::out_of_range(std::string("no subsystem ") + typeid(T).name());
+    if constexpr (std::is_base_of_v<Subsystem, T>) {
+      if constexpr (requires(Context& c) { T::Create(c); })
+        return Add(T::Create(*this));
+      else
+        return Add(std::make_unique<T>());
+    } else {
+      throw std::logic_error(std::string("no service ") + typeid(T).name() + " in this app");
+    }
+  }
+  // Adds a subsystem made with what only the caller has (a test's sound output, say). Find and Get keep
+  // answering with the first T added.
+  template <class T>
+  T& Add(std::unique_ptr<T> subsystem) {
+    static_assert(std::is_base_of_v<Subsystem, T>, "Add takes a subsystem; the app provides services with Provide");
+    T& ref = *subsystem;
+    _subsystems.push_back({&typeid(T), std::move(subsystem)});
+    JoinFrame({&ref, T::kFrameOrder});
+    return ref;
   }
   // Calls `f` with every subsystem that is also an I (a world raycaster, say), in the order they were added.
   // Each subsystem remembers its last cast: touches ask for the raycasters on every finger move.
@@ -98,33 +121,31 @@ class Context {
     }
   }
 
-  // A service owned by the module above core that assembles the app. Service<T>() throws
-  // std::logic_error when none was provided: that is a wiring fault, not a game condition.
+  // A service owned by the module above core that assembles the app, found with Find<T>() and Get<T>().
   template <class T>
   void Provide(T& service) {
+    static_assert(!std::is_base_of_v<Subsystem, T>, "a subsystem joins with Add, not Provide");
     _services.push_back({&typeid(T), &service});
-  }
-  template <class T>
-  T& Service() {
-    for (const auto& s : _services)
-      if (s.type == &typeid(T)) return *static_cast<T*>(s.service);
-    throw std::logic_error(std::string("no service ") + typeid(T).name() + " in this app");
   }
 
  protected:
   explicit Context(const AppOptions& options);
   ~Context();
 
-  // By index: a phase may add a subsystem (a tween callback making the first
-  // rigid body adds 2D physics); the new one joins from the next phase on.
+  // In the declared frame order. A phase may add a subsystem (a tween callback
+  // making the first rigid body adds 2D physics); the new one waits and joins
+  // the order, in its place, when the phase ends.
   template <class F>
   void ForEachSubsystem(F&& f) {
-    for (std::size_t i = 0; i < _subsystems.size(); ++i) f(*_subsystems[i].subsystem);
+    PhaseRun run(*this);
+    for (const OrderedSubsystem& s : _frameOrder) f(*s.subsystem);
   }
   // Unloads every scene, then drops the subsystems and the director, while the
   // services of the derived app still exist for the OnDestroy hooks.
   void UnloadScenes() { _scenes->UnloadAll(); }
   void DropSubsystemsAndScenes() {
+    _frameOrder.clear();
+    _joining.clear();
     _subsystems.clear();
     _scenes.reset();
   }
@@ -138,6 +159,27 @@ class Context {
     const std::type_info* castType = nullptr;  // the interface of the last ForEachSubsystemOf
     void* cast = nullptr;                      // the subsystem as that interface, or null
   };
+  struct OrderedSubsystem {
+    Subsystem* subsystem;
+    FrameOrder order;
+  };
+  // Counts the phases running through the subsystems and, as the last one ends (even by an exception), lets
+  // the subsystems added meanwhile join.
+  class PhaseRun {
+   public:
+    explicit PhaseRun(Context& context) : _context(context) { ++_context._phasesRunning; }
+    ~PhaseRun() {
+      if (--_context._phasesRunning == 0 && !_context._joining.empty()) _context.JoinWaitingSubsystems();
+    }
+    PhaseRun(const PhaseRun&) = delete;
+    PhaseRun& operator=(const PhaseRun&) = delete;
+
+   private:
+    Context& _context;
+  };
+  void JoinFrame(OrderedSubsystem subsystem);
+  void JoinWaitingSubsystems();
+
   struct ProvidedService {
     const std::type_info* type;
     void* service;
@@ -152,7 +194,10 @@ class Context {
   RunSettings _runSettings;
   FrameObserver* _frameObserver = nullptr;
   std::vector<ProvidedService> _services;
-  std::vector<OwnedSubsystem> _subsystems;
+  std::vector<OwnedSubsystem> _subsystems;   // in the order they were added, which owns them
+  std::vector<OrderedSubsystem> _frameOrder;  // the same, in the order the frame runs them
+  std::vector<OrderedSubsystem> _joining;     // added while a phase ran; they join as it ends
+  int _phasesRunning = 0;
   std::unique_ptr<SceneDirector> _scenes;
 };
 

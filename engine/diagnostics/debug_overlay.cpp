@@ -41,14 +41,14 @@ void DebugOverlay::Show(bool shown) {
   if (shown == _shown) return;
   _shown = shown;
   if (shown) {
-    RenderSystem::Get().AddSource(*this, DrawSpace::Overlay);
+    RenderSystem::Current().AddSource(*this, DrawSpace::Overlay);
     _profiler.AddSink(*this);
     // Drawn before the first frame is measured too, so the panel has its text and its size from the first frame on;
     // that frame's measure writes it again at once.
     if (_text[0] == '\0') WriteText();
     _textDirty = true;
   } else {
-    if (Context::HasCurrent()) RenderSystem::Get().RemoveSource(*this);
+    if (Context::HasCurrent()) RenderSystem::Current().RemoveSource(*this);
     _profiler.RemoveSink(*this);
   }
 }
@@ -82,7 +82,7 @@ void DebugOverlay::WriteText() {
   Context& context = Context::Current();
   SceneDirector& scenes = context.GetScenes();
   const bool hasScene = scenes.HasActiveScene();
-  const long drawCalls = static_cast<long>(RenderSystem::Get().LastFrame().Batches().size());
+  const long drawCalls = static_cast<long>(RenderSystem::Current().LastFrame().Batches().size());
   char allocations[24];
   if (_profiler.HasAllocationCounts())
     *fmt::format_to_n(allocations, sizeof allocations - 1, "{}", _lastAllocations).out = '\0';
@@ -103,7 +103,7 @@ void DebugOverlay::WriteText() {
       hasScene ? std::string_view(scenes.ActiveScene().Name()) : std::string_view("(no scene)"),
       hasScene ? scenes.ActiveScene().BuildIndex() : -1);
   *written.out = '\0';
-  _pixelSize = std::max(12, RenderSystem::Get().ScreenSize().y / 64);
+  _pixelSize = std::max(12, RenderSystem::Current().ScreenSize().y / 64);
   LayOutText();
 }
 
@@ -125,11 +125,11 @@ void DebugOverlay::Quad(float x, float y, float width, float height, Color32 col
 }
 
 void DebugOverlay::Collect(DrawContext& context) {
-  const Material* material = RenderAssets::Get().DefaultMaterial("UI/Default");
+  const Material* material = RenderAssets::Current().DefaultMaterial("UI/Default");
   if (!material) return;
   // Another text that brought new glyphs in may have grown the atlas, which moves every glyph in it.
   if (_run.atlas && _run.atlasGeneration != _run.atlas->Generation()) LayOutText();
-  const Vector2Int screen = RenderSystem::Get().ScreenSize();
+  const Vector2Int screen = RenderSystem::Current().ScreenSize();
   const float unit = static_cast<float>(std::max(12, screen.y / 64));  // the text's pixel size
   const float margin = unit * 0.5f;
   const float textWidth = static_cast<float>(_run.width);

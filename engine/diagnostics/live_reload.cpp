@@ -29,11 +29,11 @@ LiveReload::LiveReload(Context& context, Clock clock)
 }
 
 LiveReload::~LiveReload() {
-  if (_drawing && Context::HasCurrent()) RenderSystem::Get().RemoveSource(*this);
+  if (_drawing && Context::HasCurrent()) RenderSystem::Current().RemoveSource(*this);
 }
 
 void LiveReload::Watch() {
-  Content& content = Content::Of(_context);
+  Content& content = _context.Get<Content>();
   const std::vector<std::string>& read = content.FilesRead();
   // Content only appends to its list (until a reload clears it), so the files
   // past those seen are the new ones: every scene the director loaded since.
@@ -78,12 +78,12 @@ void LiveReload::Reload() {
   SceneDirector& scenes = _context.GetScenes();
   if (!scenes.HasActiveScene()) return;
   const int index = scenes.ActiveScene().BuildIndex();
-  Content& content = Content::Of(_context);
+  Content& content = _context.Get<Content>();
   content.ForgetLoaded();
   content.ClearFilesRead();
   _filesSeen = 0;
   // Shaders first: they are kept by name beyond any scene, and a broken one must not reach a loaded scene.
-  if (std::string error = RenderAssets::Get().ReloadShaders(); !error.empty()) {
+  if (std::string error = RenderAssets::Current().ReloadShaders(); !error.empty()) {
     Log::Error("live reload: {}", error);
     ShowError(std::move(error));
     Watch();
@@ -108,8 +108,8 @@ void LiveReload::ShowError(std::string error) {
   if (show && !_font) _font = Font::Default();
   if (show && _font) {
     TextLayout layout;
-    layout.pixelSize = std::max(12, RenderSystem::Get().ScreenSize().y / 64);
-    layout.wrapWidth = RenderSystem::Get().ScreenSize().x - 2 * layout.pixelSize;
+    layout.pixelSize = std::max(12, RenderSystem::Current().ScreenSize().y / 64);
+    layout.wrapWidth = RenderSystem::Current().ScreenSize().x - 2 * layout.pixelSize;
     Image picture;
     _font->RasterizeInto(_error, layout, picture);
     if (!_errorTexture) _errorTexture = std::make_shared<Texture>(std::move(picture), "reload error");
@@ -117,15 +117,15 @@ void LiveReload::ShowError(std::string error) {
   }
   if (show != _drawing) {
     _drawing = show;
-    if (show) RenderSystem::Get().AddSource(*this, DrawSpace::Overlay);
-    else RenderSystem::Get().RemoveSource(*this);
+    if (show) RenderSystem::Current().AddSource(*this, DrawSpace::Overlay);
+    else RenderSystem::Current().RemoveSource(*this);
   }
 }
 
 void LiveReload::Collect(DrawContext& context) {
-  const Material* material = RenderAssets::Get().DefaultMaterial("UI/Default");
+  const Material* material = RenderAssets::Current().DefaultMaterial("UI/Default");
   if (!material || !_errorTexture) return;
-  const Vector2Int screen = RenderSystem::Get().ScreenSize();
+  const Vector2Int screen = RenderSystem::Current().ScreenSize();
   const float unit = static_cast<float>(std::max(12, screen.y / 64));
   const float w = static_cast<float>(_errorTexture->Width()), h = static_cast<float>(_errorTexture->Height());
   const float x = unit, y = unit;

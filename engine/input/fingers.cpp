@@ -56,6 +56,6 @@ Stream<Finger>& Touch::OnFingerDown() { return Fingers::Current().FingerDown; }
 Stream<Finger>& Touch::OnFingerUpdate() { return Fingers::Current().FingerUpdate; }
 Stream<Finger>& Touch::OnFingerUp() { return Fingers::Current().FingerUp; }
 
-Fingers& Fingers::Current() { return Context::Current().Service<Fingers>(); }
+Fingers& Fingers::Current() { return Context::Current().Get<Fingers>(); }
 
 }  // namespace engine

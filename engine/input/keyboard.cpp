@@ -49,6 +49,6 @@ bool Input::GetKey(std::string_view key) { return Keyboard::Current().IsHeld(key
 bool Input::GetKeyDown(std::string_view key) { return Keyboard::Current().WentDown(key); }
 bool Input::GetKeyUp(std::string_view key) { return Keyboard::Current().WentUp(key); }
 
-Keyboard& Keyboard::Current() { return Context::Current().Service<Keyboard>(); }
+Keyboard& Keyboard::Current() { return Context::Current().Get<Keyboard>(); }
 
 }  // namespace engine

@@ -28,7 +28,7 @@ void ParticleEffect::Register(TypeRegistry& types) {
 }
 
 void RegisterParticlesTypes(TypeRegistry& types) {
-  if (types.Find("ParticleEffect")) return;
+  if (!types.FirstRegistration(&RegisterParticlesTypes)) return;
   RegisterRenderTypes(types);  // the base Renderer and the texture asset kind
   ParticleEffect::Register(types);
 }

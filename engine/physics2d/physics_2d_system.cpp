@@ -40,11 +40,7 @@ Vector2 AbsScale(const Transform& t) {
 
 }  // namespace
 
-Physics2DSystem& Physics2DSystem::Current() {
-  Context& app = Context::Current();
-  if (auto* s = app.Find<Physics2DSystem>()) return *s;
-  return app.Add(std::make_unique<Physics2DSystem>());
-}
+Physics2DSystem& Physics2DSystem::Current() { return Context::Current().Get<Physics2DSystem>(); }
 
 void Physics2DSystem::Teleport(b2Body& body, const Transform& t) {
   Vector3 p = t.Position();

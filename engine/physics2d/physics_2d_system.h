@@ -24,6 +24,8 @@ class Collider2D;
 
 class Physics2DSystem : public Subsystem, public WorldRaycaster {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Physics2D;
+
   // The current app's system, added on first use.
   static Physics2DSystem& Current();
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 void RegisterPhysics2DTypes(TypeRegistry& types) {
-  if (types.Find<Rigidbody2D>()) return;
+  if (!types.FirstRegistration(&RegisterPhysics2DTypes)) return;
   types.Enum<RigidbodyType2D>("RigidbodyType2D", {{"Dynamic", RigidbodyType2D::Dynamic},
                                                   {"Kinematic", RigidbodyType2D::Kinematic},
                                                   {"Static", RigidbodyType2D::Static}});

@@ -200,16 +200,16 @@ Physics3DSystem::~Physics3DSystem() {
   }
 }
 
-Physics3DSystem& Physics3DSystem::Current() {
-  Context& app = Context::Current();
-  if (auto* s = app.Find<Physics3DSystem>()) return *s;
+Physics3DSystem& Physics3DSystem::Current() { return Context::Current().Get<Physics3DSystem>(); }
+
+std::unique_ptr<Physics3DSystem> Physics3DSystem::Create(Context& app) {
   Physics3DSettings settings;
   try {
     settings = Physics3DSettings::Read(app.AssetsDir());
   } catch (const std::exception& e) {
     Log::Error("{}", e.what());
   }
-  return app.Add(std::make_unique<Physics3DSystem>(settings));
+  return std::make_unique<Physics3DSystem>(settings);
 }
 
 Physics3DSystem* Physics3DSystem::Find() {

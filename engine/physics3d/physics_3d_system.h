@@ -35,6 +35,8 @@ class btSequentialImpulseConstraintSolver;
 
 namespace engine {
 
+class Context;
+
 class Scene;
 class Collider;
 class Rigidbody;
@@ -42,12 +44,15 @@ class Joint;
 
 class Physics3DSystem : public Subsystem, public WorldRaycaster {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Physics3D;
+
   explicit Physics3DSystem(Physics3DSettings settings = {});
   ~Physics3DSystem() override;
 
   // The current app's system, added on first use with the project settings
   // (an unreadable settings file is logged once and the defaults hold).
   static Physics3DSystem& Current();
+  static std::unique_ptr<Physics3DSystem> Create(Context& app);
   static Physics3DSystem* Find();
 
   void FixedStep(float fixedDeltaTime) override;

@@ -12,7 +12,7 @@
 namespace engine {
 
 void RegisterPhysics3DTypes(TypeRegistry& types) {
-  if (types.Find<Rigidbody>()) return;
+  if (!types.FirstRegistration(&RegisterPhysics3DTypes)) return;
   types.Component<Rigidbody>("Rigidbody")
       .Setter("mass", &Rigidbody::SetMass, &Rigidbody::Mass)
       .Setter("drag", &Rigidbody::SetDrag, &Rigidbody::Drag)

@@ -14,12 +14,11 @@ void Replace(std::unique_ptr<T>& slot, std::unique_ptr<T> service, const char* w
 
 }  // namespace
 
-PlatformServices& PlatformServices::Of(Context& context) {
-  if (auto* services = context.Find<PlatformServices>()) return *services;
-  return context.Add(std::make_unique<PlatformServices>(context));
+std::unique_ptr<PlatformServices> PlatformServices::Create(Context& context) {
+  return std::make_unique<PlatformServices>(context);
 }
 
-PlatformServices& PlatformServices::Current() { return Of(Context::Current()); }
+PlatformServices& PlatformServices::Current() { return Context::Current().Get<PlatformServices>(); }
 
 NetworkMonitor& PlatformServices::Network() {
   if (!_network) _network = MakeNetworkMonitor(_context.GetClock(), {});
@@ -47,7 +46,7 @@ void PlatformServices::SetLocale(std::unique_ptr<DeviceLocale> locale) {
 }
 
 void UsePlatform(Context& context, const PlatformOptions& options) {
-  PlatformServices& services = PlatformServices::Of(context);
+  PlatformServices& services = context.Get<PlatformServices>();
   services.SetNetwork(MakeNetworkMonitor(context.GetClock(), options));
   services.SetBrowser(MakeWebBrowser());
   services.SetLocale(MakeDeviceLocale(options));

@@ -21,11 +21,13 @@ namespace engine {
 
 class PlatformServices : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Platform;
+
   explicit PlatformServices(Context& context) : _context(context) {}
 
-  // The app's services, added to it on first use.
-  static PlatformServices& Of(Context& context);
+  // The current app's services, added to it on first use (Context::Get).
   static PlatformServices& Current();
+  static std::unique_ptr<PlatformServices> Create(Context& context);
 
   // Each is the built platform's form until something else was set.
   NetworkMonitor& Network();

@@ -10,7 +10,7 @@ namespace engine {
 
 namespace {
 
-Vector2Int CurrentScreen() { return RenderSystem::Get().ScreenSize(); }
+Vector2Int CurrentScreen() { return RenderSystem::Current().ScreenSize(); }
 
 // The camera's rectangle in pixels, unrounded, for exact conversions.
 Rect ScreenRect(Rect normal, Vector2Int screen) {
@@ -20,13 +20,13 @@ Rect ScreenRect(Rect normal, Vector2Int screen) {
 }  // namespace
 
 Camera* Camera::Main() {
-  for (Camera* c : RenderSystem::Get().Cameras())
+  for (Camera* c : RenderSystem::Current().Cameras())
     if (c->GetGameObject().CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
-void Camera::OnEnable() { RenderSystem::Get().AddCamera(*this); }
-void Camera::OnDisable() { RenderSystem::Get().RemoveCamera(*this); }
+void Camera::OnEnable() { RenderSystem::Current().AddCamera(*this); }
+void Camera::OnDisable() { RenderSystem::Current().RemoveCamera(*this); }
 
 PixelRect Camera::PixelRectOn(Vector2Int screen) const {
   Rect r = ScreenRect(_rect, screen);

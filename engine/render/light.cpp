@@ -4,7 +4,7 @@
 
 namespace engine {
 
-void Light::OnEnable() { RenderSystem::Get().AddLight(*this); }
-void Light::OnDisable() { RenderSystem::Get().RemoveLight(*this); }
+void Light::OnEnable() { RenderSystem::Current().AddLight(*this); }
+void Light::OnDisable() { RenderSystem::Current().RemoveLight(*this); }
 
 }  // namespace engine

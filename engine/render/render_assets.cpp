@@ -22,12 +22,12 @@ std::shared_ptr<T> LoadAs(const std::string& path, const char* kind) {
 
 }  // namespace
 
-RenderAssets& RenderAssets::Get() {
-  Context& app = Context::Current();
-  if (auto* assets = app.Find<RenderAssets>()) return *assets;
-  RegisterRenderTypes(Content::Of(app).Types());
-  return app.Add(std::make_unique<RenderAssets>());
+std::unique_ptr<RenderAssets> RenderAssets::Create(Context& app) {
+  RegisterRenderTypes(app.Get<Content>().Types());
+  return std::make_unique<RenderAssets>();
 }
+
+RenderAssets& RenderAssets::Current() { return Context::Current().Get<RenderAssets>(); }
 
 std::shared_ptr<Shader> RenderAssets::FindShader(std::string_view name) {
   for (auto& [known, shader] : _shaders)

@@ -18,10 +18,15 @@
 
 namespace engine {
 
+class Context;
+
 class RenderAssets : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::RenderAssets;
+
   // The current app's service, added to it on first use.
-  static RenderAssets& Get();
+  static RenderAssets& Current();
+  static std::unique_ptr<RenderAssets> Create(Context& app);
 
   // Null when there is no such shader. A shader file that cannot be used is
   // logged as an error naming the file, once, and gives null.

@@ -32,11 +32,11 @@ Matrix4x4 PixelProjection(Vector2Int size) {
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) { SetBackend(std::move(backend)); }
 
-RenderSystem& RenderSystem::Get() {
-  Context& app = Context::Current();
-  if (auto* system = app.Find<RenderSystem>()) return *system;
-  return app.Add(std::make_unique<RenderSystem>(std::make_unique<NullBackend>()));
+std::unique_ptr<RenderSystem> RenderSystem::Create(Context&) {
+  return std::make_unique<RenderSystem>(std::make_unique<NullBackend>());
 }
+
+RenderSystem& RenderSystem::Current() { return Context::Current().Get<RenderSystem>(); }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
   if (!backend) throw std::invalid_argument("RenderSystem needs a backend");

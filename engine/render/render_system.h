@@ -21,6 +21,8 @@
 
 namespace engine {
 
+class Context;
+
 class Camera;
 class Light;
 class Renderer;
@@ -29,10 +31,13 @@ class SpriteRenderer;
 
 class RenderSystem : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Rendering;
+
   explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
 
   // The current app's render system, added with a null backend of 1080x1920 when there is none.
-  static RenderSystem& Get();
+  static RenderSystem& Current();
+  static std::unique_ptr<RenderSystem> Create(Context& app);
 
   void SetBackend(std::unique_ptr<RenderBackend> backend);
   RenderBackend& Backend() { return *_backend; }

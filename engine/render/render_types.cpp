@@ -147,7 +147,7 @@ void Light::Register(TypeRegistry& types) {
 }
 
 void RegisterRenderTypes(TypeRegistry& types) {
-  if (types.FindAssetKind("x.sprite.json")) return;
+  if (!types.FirstRegistration(&RegisterRenderTypes)) return;
   types.AssetKind(".png", [](ReadContext& file) { return Texture::LoadPng(file.FilePath()); });
   types.AssetKind(".sprite.json", &LoadSprite);
   types.AssetKind(".shader.json", &LoadShader);

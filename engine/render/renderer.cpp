@@ -36,13 +36,13 @@ Material& Renderer::GetMaterial() {
 
 int Renderer::DrawLayer() const { return GetGameObject().Layer(); }
 
-void Renderer::OnEnable() { RenderSystem::Get().AddSource(*this, DrawSpace::World); }
-void Renderer::OnDisable() { RenderSystem::Get().RemoveSource(*this); }
+void Renderer::OnEnable() { RenderSystem::Current().AddSource(*this, DrawSpace::World); }
+void Renderer::OnDisable() { RenderSystem::Current().RemoveSource(*this); }
 
 const Material* Renderer::FindDefaultMaterial(std::string_view shader) const {
   // Looked up again only when the shader a renderer defaults to changes (a mesh gaining normals turns lit).
   if (!_defaultMaterial || shader != _defaultMaterialShader)
-    _defaultMaterial = RenderAssets::Get().DefaultMaterial(shader);
+    _defaultMaterial = RenderAssets::Current().DefaultMaterial(shader);
   _defaultMaterialShader = shader;
   return _defaultMaterial;
 }

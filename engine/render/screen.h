@@ -7,8 +7,8 @@ namespace engine {
 
 class Screen {
  public:
-  static int Width() { return RenderSystem::Get().ScreenSize().x; }
-  static int Height() { return RenderSystem::Get().ScreenSize().y; }
+  static int Width() { return RenderSystem::Current().ScreenSize().x; }
+  static int Height() { return RenderSystem::Current().ScreenSize().y; }
 };
 
 }  // namespace engine

@@ -127,6 +127,6 @@ std::shared_ptr<Shader> Shader::Load(const std::filesystem::path& file, std::str
   }
 }
 
-std::shared_ptr<Shader> Shader::Find(std::string_view name) { return RenderAssets::Get().FindShader(name); }
+std::shared_ptr<Shader> Shader::Find(std::string_view name) { return RenderAssets::Current().FindShader(name); }
 
 }  // namespace engine

@@ -46,20 +46,20 @@ void SpriteRenderer::BuildQuad(SpriteQuad& quad) const {
   quad.hi = hi;
 }
 
-void SpriteRenderer::OnEnable() { _slot.index = RenderSystem::Get().AddSprite(*this); }
+void SpriteRenderer::OnEnable() { _slot.index = RenderSystem::Current().AddSprite(*this); }
 
 void SpriteRenderer::OnDisable() {
-  RenderSystem::Get().RemoveSource(*this);
+  RenderSystem::Current().RemoveSource(*this);
   _slot.index = SpritePool::kNoSlot;
 }
 
 void SpriteRenderer::SettingsChanged() {
-  if (_slot.index != SpritePool::kNoSlot) RenderSystem::Get().Sprites().MarkStale(_slot.index, *this);
+  if (_slot.index != SpritePool::kNoSlot) RenderSystem::Current().Sprites().MarkStale(_slot.index, *this);
 }
 
 void SpriteRenderer::Collect(DrawContext& context) {
   if (_slot.index == SpritePool::kNoSlot) return;
-  SpritePool& pool = RenderSystem::Get().Sprites();
+  SpritePool& pool = RenderSystem::Current().Sprites();
   pool.FollowSceneTrees();
   pool.Collect(_slot.index, context);
 }

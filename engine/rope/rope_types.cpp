@@ -10,7 +10,7 @@
 namespace engine {
 
 void RegisterRopeTypes(TypeRegistry& types) {
-  if (types.Find<RopeSolver>()) return;
+  if (!types.FirstRegistration(&RegisterRopeTypes)) return;
   RegisterRenderTypes(types);  // the base Renderer of the tube
   types.Component<RopeSolver>("RopeSolver")
       .Field("gravity", &RopeSolver::Gravity)

@@ -7,10 +7,10 @@
 // comes in through FrameHooks.
 //
 //   engine::MainLoop loop(app, {.window = {.size = {1080, 1920}}, .frameLimit = 600});
-//   RenderSystem::Get().SetBackend(std::make_unique<GlBackend>(loop.GetWindow()));
+//   RenderSystem::Current().SetBackend(std::make_unique<GlBackend>(loop.GetWindow()));
 //   while (loop.Frame()) {}
 //   loop.End();
-//   RenderSystem::Get().SetBackend(std::make_unique<NullBackend>());  // before the loop and its window go
+//   RenderSystem::Current().SetBackend(std::make_unique<NullBackend>());  // before the loop and its window go
 #include <optional>
 
 #include "engine/platform/event_pump.h"

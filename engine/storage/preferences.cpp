@@ -6,7 +6,7 @@
 namespace engine {
 
 namespace {
-JsonFileStore& CurrentPreferences() { return Context::Current().Service<Stores>().preferences; }
+JsonFileStore& CurrentPreferences() { return Context::Current().Get<Stores>().preferences; }
 }  // namespace
 
 int Preferences::GetInt(const std::string& key, int defaultValue) {

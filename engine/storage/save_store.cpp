@@ -5,6 +5,6 @@
 
 namespace engine {
 
-JsonFileStore& CurrentSaveFile() { return Context::Current().Service<Stores>().saves; }
+JsonFileStore& CurrentSaveFile() { return Context::Current().Get<Stores>().saves; }
 
 }  // namespace engine

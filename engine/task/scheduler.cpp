@@ -75,6 +75,6 @@ void Scheduler::Run() {
   if (anyDone) std::erase_if(_entries, [](const Entry& e) { return !e.action; });
 }
 
-Scheduler& Scheduler::Current() { return Context::Current().Service<Scheduler>(); }
+Scheduler& Scheduler::Current() { return Context::Current().Get<Scheduler>(); }
 
 }  // namespace engine

@@ -41,17 +41,17 @@ void TweenHandle::Play() {
 
 void TweenHandle::Restart() {
   if (TweenRecord* r = ResolveTopLevel("Restart")) {
-    TweenManager::Instance().Rewind(*r, true);
+    TweenManager::Current().Rewind(*r, true);
     r->paused = false;
   }
 }
 
 void TweenHandle::Rewind(bool includeDelay) {
-  if (TweenRecord* r = ResolveTopLevel("Rewind")) TweenManager::Instance().Rewind(*r, includeDelay);
+  if (TweenRecord* r = ResolveTopLevel("Rewind")) TweenManager::Current().Rewind(*r, includeDelay);
 }
 
 void TweenHandle::Kill(bool complete) {
-  if (TweenRecord* r = ResolveTopLevel("Kill")) TweenManager::Instance().Kill(*r, complete);
+  if (TweenRecord* r = ResolveTopLevel("Kill")) TweenManager::Current().Kill(*r, complete);
 }
 
 void TweenHandle::SetLoopsOf(int loops, LoopType type) {
@@ -103,28 +103,28 @@ TweenRecord& Sequence::Child(const Tween& tween, const char* operation) const {
 
 Sequence& Sequence::Append(const Tween& tween) {
   TweenRecord& s = Building("Append");
-  TweenManager::Instance().Insert(s, Child(tween, "Append"), s.duration);
+  TweenManager::Current().Insert(s, Child(tween, "Append"), s.duration);
   return *this;
 }
 
 Sequence& Sequence::Join(const Tween& tween) {
   TweenRecord& s = Building("Join");
-  TweenManager::Instance().Insert(s, Child(tween, "Join"), s.lastInsert);
+  TweenManager::Current().Insert(s, Child(tween, "Join"), s.lastInsert);
   return *this;
 }
 
 Sequence& Sequence::Insert(float at, const Tween& tween) {
-  TweenManager::Instance().Insert(Building("Insert"), Child(tween, "Insert"), at);
+  TweenManager::Current().Insert(Building("Insert"), Child(tween, "Insert"), at);
   return *this;
 }
 
 Sequence& Sequence::AppendInterval(float seconds) {
-  TweenManager::Instance().AppendInterval(Building("AppendInterval"), seconds);
+  TweenManager::Current().AppendInterval(Building("AppendInterval"), seconds);
   return *this;
 }
 
 Sequence& Sequence::PrependInterval(float seconds) {
-  TweenManager::Instance().PrependInterval(Building("PrependInterval"), seconds);
+  TweenManager::Current().PrependInterval(Building("PrependInterval"), seconds);
   return *this;
 }
 

@@ -39,11 +39,9 @@ TweenManager::~TweenManager() {
       if (chunk[i].life) chunk[i].life->Release();
 }
 
-TweenManager& TweenManager::Instance() {
-  Context& app = Context::Current();
-  if (TweenManager* m = app.Find<TweenManager>()) return *m;
-  return app.Add(std::make_unique<TweenManager>(app.GetClock()));
-}
+std::unique_ptr<TweenManager> TweenManager::Create(Context& app) { return std::make_unique<TweenManager>(app.GetClock()); }
+
+TweenManager& TweenManager::Current() { return Context::Current().Get<TweenManager>(); }
 
 TweenManager* TweenManager::Find() { return Context::HasCurrent() ? Context::Current().Find<TweenManager>() : nullptr; }
 

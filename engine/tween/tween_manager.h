@@ -19,17 +19,22 @@
 
 namespace engine {
 
+class Context;
+
 class TweenManager final : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Tweens;
+
   explicit TweenManager(const FrameClock& clock);
   ~TweenManager() override;
   TweenManager(const TweenManager&) = delete;
   TweenManager& operator=(const TweenManager&) = delete;
 
-  // The current app's manager, added to the app on first use. A scene that
-  // tweens during play asks for it when it loads, so that the manager and
-  // its first records are made then rather than on the frame of the first tween.
-  static TweenManager& Instance();
+  // The current app's manager, added to the app on first use (Context::Get). A
+  // scene that tweens during play asks for it when it loads, so that the manager
+  // and its first records are made then rather than on the frame of the first tween.
+  static TweenManager& Current();
+  static std::unique_ptr<TweenManager> Create(Context& app);
   // The current app's manager; null when there is no app or it never made a tween.
   static TweenManager* Find();
 

@@ -51,7 +51,7 @@ Tweens::Property Tweens::NodeProperty(Transform& node, TweenReadFn read, TweenWr
 
 Tween Tweens::Make(const Property& p, TweenValue to, float duration, TweenBlend blend) {
   RequireDuration(duration);
-  TweenRecord& r = TweenManager::Instance().Acquire();
+  TweenRecord& r = TweenManager::Current().Acquire();
   r.target = p.target;
   r.identity = p.identity;
   r.life = p.life;
@@ -104,7 +104,7 @@ Tween Tweens::PunchScale(Transform& node, Vector3 punch, float duration, int vib
 }
 
 Sequence Tweens::NewSequence() {
-  TweenRecord& r = TweenManager::Instance().Acquire();
+  TweenRecord& r = TweenManager::Current().Acquire();
   r.isSequence = true;
   return Sequence(r);
 }

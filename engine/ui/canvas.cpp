@@ -54,7 +54,7 @@ Camera* Canvas::EventCamera() const {
   return WorldCamera();
 }
 
-void Canvas::ForceUpdateCanvases() { CanvasSystem::Get().UpdateCanvases(); }
+void Canvas::ForceUpdateCanvases() { CanvasSystem::Current().UpdateCanvases(); }
 
 // ---- what a screen point hits ----
 
@@ -154,20 +154,20 @@ Graphic* Canvas::RaycastTopmost(Vector2 screenPoint, const Camera* camera) {
 void Canvas::OnEnable() {
   // A canvas is what people touch: make sure fingers reach it.
   EventSystem::Current();
-  CanvasSystem::Get().Add(*this);
+  CanvasSystem::Current().Add(*this);
   if (IsRootCanvas()) SyncSource();
 }
 
 void Canvas::OnDisable() {
-  CanvasSystem::Get().Remove(*this);
-  if (_isSource) RenderSystem::Get().RemoveSource(*this);
+  CanvasSystem::Current().Remove(*this);
+  if (_isSource) RenderSystem::Current().RemoveSource(*this);
   _isSource = false;
 }
 
 void Canvas::SyncSource() {
   DrawSpace wanted = WantsOverlayPass() ? DrawSpace::Overlay : DrawSpace::World;
   if (_isSource && _space == wanted) return;
-  RenderSystem& render = RenderSystem::Get();
+  RenderSystem& render = RenderSystem::Current();
   if (_isSource) render.RemoveSource(*this);
   render.AddSource(*this, wanted);
   _isSource = true;
@@ -185,7 +185,7 @@ void Canvas::Place(RectTransform& node) {
     PixelRect r = camera->PixelRectangle();
     pixels = {static_cast<float>(r.width), static_cast<float>(r.height)};
   } else {
-    Vector2Int screen = RenderSystem::Get().ScreenSize();
+    Vector2Int screen = RenderSystem::Current().ScreenSize();
     pixels = {static_cast<float>(screen.x), static_cast<float>(screen.y)};
   }
   node.SetPivot({0.5f, 0.5f});
@@ -212,7 +212,7 @@ void Canvas::UpdateCanvas(VertexHelper& scratch) {
   _graphics.clear();
   if (!IsRootCanvas()) {
     // Its root draws it.
-    if (_isSource) RenderSystem::Get().RemoveSource(*this);
+    if (_isSource) RenderSystem::Current().RemoveSource(*this);
     _isSource = false;
     return;
   }

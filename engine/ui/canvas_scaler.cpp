@@ -32,7 +32,7 @@ void CanvasScaler::Apply(Canvas& canvas) const {
     PixelRect r = camera->PixelRectangle();
     pixels = {static_cast<float>(r.width), static_cast<float>(r.height)};
   } else {
-    Vector2Int screen = RenderSystem::Get().ScreenSize();
+    Vector2Int screen = RenderSystem::Current().ScreenSize();
     pixels = {static_cast<float>(screen.x), static_cast<float>(screen.y)};
   }
   canvas.SetScaleFactor(ScaleFor(pixels));

@@ -15,16 +15,12 @@
 namespace engine {
 
 CanvasSystem::CanvasSystem() {
-  _willRender = RenderSystem::Get().WillRender.Subscribe([this] { UpdateCanvases(); });
+  _willRender = RenderSystem::Current().WillRender.Subscribe([this] { UpdateCanvases(); });
 }
 
 CanvasSystem::~CanvasSystem() { _willRender.Dispose(); }
 
-CanvasSystem& CanvasSystem::Get() {
-  Context& app = Context::Current();
-  if (auto* system = app.Find<CanvasSystem>()) return *system;
-  return app.Add(std::make_unique<CanvasSystem>());
-}
+CanvasSystem& CanvasSystem::Current() { return Context::Current().Get<CanvasSystem>(); }
 
 void CanvasSystem::Add(Canvas& canvas) {
   if (std::find(_canvases.begin(), _canvases.end(), &canvas) != _canvases.end()) return;

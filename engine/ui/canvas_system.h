@@ -18,13 +18,15 @@ class Text;
 
 class CanvasSystem : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Canvases;
+
   CanvasSystem();
   ~CanvasSystem() override;
   CanvasSystem(const CanvasSystem&) = delete;
   CanvasSystem& operator=(const CanvasSystem&) = delete;
 
   // The current app's canvas update, added (and hooked to the render system) on first use.
-  static CanvasSystem& Get();
+  static CanvasSystem& Current();
 
   void Add(Canvas& canvas);
   void Remove(Canvas& canvas);

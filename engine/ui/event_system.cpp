@@ -49,11 +49,7 @@ EventSystem::~EventSystem() {
   _up.Dispose();
 }
 
-EventSystem& EventSystem::Current() {
-  Context& app = Context::Current();
-  if (auto* system = app.Find<EventSystem>()) return *system;
-  return app.Add(std::make_unique<EventSystem>());
-}
+EventSystem& EventSystem::Current() { return Context::Current().Get<EventSystem>(); }
 
 const PointerEventData* EventSystem::Pointer(int pointerId) const {
   for (const PointerEventData& d : _pointers)

@@ -43,6 +43,8 @@ class Transform;
 
 class EventSystem : public Subsystem {
  public:
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Events;
+
   EventSystem();
   ~EventSystem() override;
   EventSystem(const EventSystem&) = delete;

@@ -103,7 +103,7 @@ std::shared_ptr<Font> Font::Load(const std::filesystem::path& descriptor) {
   return std::make_shared<Font>(std::move(regular), std::move(bold), std::move(name));
 }
 
-std::shared_ptr<Font> Font::Default() { return FontLibrary::Get().Default(); }
+std::shared_ptr<Font> Font::Default() { return FontLibrary::Current().Default(); }
 
 Font::Face& Font::FaceFor(int pixelSize, FontStyle style) {
   for (Face& f : _faces)
@@ -342,11 +342,7 @@ void Font::LayOut(std::string_view text, const TextLayout& layout, GlyphRun& int
   into.atlasGeneration = atlas.Generation();
 }
 
-FontLibrary& FontLibrary::Get() {
-  Context& app = Context::Current();
-  if (auto* library = app.Find<FontLibrary>()) return *library;
-  return app.Add(std::make_unique<FontLibrary>());
-}
+FontLibrary& FontLibrary::Current() { return Context::Current().Get<FontLibrary>(); }
 
 std::shared_ptr<Font> FontLibrary::Default() {
   if (_tried) return _default;

@@ -130,7 +130,9 @@ class Font {
 // The current app's default font, read once.
 class FontLibrary : public Subsystem {
  public:
-  static FontLibrary& Get();
+  static constexpr FrameOrder kFrameOrder = FrameOrder::Fonts;
+
+  static FontLibrary& Current();
   std::shared_ptr<Font> Default();
 
  private:

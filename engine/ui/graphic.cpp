@@ -30,7 +30,7 @@ void Graphic::SetMaterial(std::shared_ptr<Material> material) {
 }
 
 const Material* Graphic::GetMaterial() const {
-  return _material ? _material.get() : RenderAssets::Get().DefaultMaterial(kDefaultShader);
+  return _material ? _material.get() : RenderAssets::Current().DefaultMaterial(kDefaultShader);
 }
 
 RectTransform* Graphic::GetRectTransform() const { return GetGameObject().GetNode<RectTransform>(); }

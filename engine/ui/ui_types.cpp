@@ -25,7 +25,7 @@
 namespace engine {
 
 void RegisterUiTypes(TypeRegistry& types) {
-  if (types.Find("RectTransform")) return;
+  if (!types.FirstRegistration(&RegisterUiTypes)) return;
   // Images name sprites, materials and textures.
   RegisterRenderTypes(types);
   RectTransform::Register(types);

@@ -7,7 +7,7 @@
 #include "games/backpack/ui_place_check.h"
 
 void RegisterBackpackTypes(engine::TypeRegistry& types) {
-  if (types.Find<BackpackObject>()) return;
+  if (!types.FirstRegistration(&RegisterBackpackTypes)) return;
   BackpackObject::Register(types);
   Bag::Register(types);
   Item::Register(types);

@@ -61,7 +61,7 @@ void ConnectBattleGameManager::ReadyForPlay() {
   // work or more: the letters of the pieces, the sound device and the link
   // sound on it, and the pieces of the drop.
   if (_alphabetTemplate && _alphabetTemplate->GetLetter()) LetterSprites::Current().MakeAlphabet();
-  engine::SoundEffectPlayer::Instance().Preload(_connectClip);
+  engine::SoundEffectPlayer::Current().Preload(_connectClip);
   _hits.reserve(8);  // a line of sight crosses its two ends and what lies between
   _readyPieces.reserve(static_cast<std::size_t>(_startAlphabetnum));
   _alphabetObjects.Reserve(_startAlphabetnum);  // a chain holds at most every piece
@@ -97,7 +97,7 @@ void ConnectBattleGameManager::SubscribeChain() {
   _alphabetObjects.OnAdd().Subscribe(
       [this](const engine::ListItemEvent<Handle<ConnectObject>>& added) { _selectObject.SetValue(added.Value); });
   _alphabetObjects.OnAdd().Subscribe([this](const engine::ListItemEvent<Handle<ConnectObject>>&) {
-    engine::SoundEffectPlayer::Instance().Play(_connectClip, 1.0f, 0.0f, _pitch, false, nullptr);
+    engine::SoundEffectPlayer::Current().Play(_connectClip, 1.0f, 0.0f, _pitch, false, nullptr);
   });
   _alphabetObjects.OnAdd().Subscribe(
       [this](const engine::ListItemEvent<Handle<ConnectObject>>&) { _pitch += kPitchStep; });

@@ -7,7 +7,7 @@
 #include "games/connect/text_ui_panel.h"
 
 void RegisterConnectTypes(engine::TypeRegistry& types) {
-  if (types.Find<ConnectObject>()) return;
+  if (!types.FirstRegistration(&RegisterConnectTypes)) return;
   ConnectObject::Register(types);
   NumberUI::Register(types);
   TextUIPanel::Register(types);

@@ -75,11 +75,7 @@ engine::Image LetterSprites::Outline(const engine::Image& glyph, int radius, eng
   return out;
 }
 
-LetterSprites& LetterSprites::Current() {
-  engine::App& app = engine::App::Current();
-  if (auto* sprites = app.Find<LetterSprites>()) return *sprites;
-  return app.Add(std::make_unique<LetterSprites>());
-}
+LetterSprites& LetterSprites::Current() { return engine::App::Current().Get<LetterSprites>(); }
 
 void LetterSprites::MakeAlphabet() {
   for (char letter : GameSystem::Constants::Alphabet) For(std::string(1, letter));

@@ -13,7 +13,7 @@
 #include "games/physics/snake_game_manager.h"
 
 void RegisterPhysicsPrototypeTypes(engine::TypeRegistry& types) {
-  if (types.Find<Ball>()) return;
+  if (!types.FirstRegistration(&RegisterPhysicsPrototypeTypes)) return;
   Ball::Register(types);
   RagdollController::Register(types);
   RagdollKick::Register(types);

@@ -59,7 +59,7 @@ void SnakeGameManager::Start() {
   _fruitCnt = static_cast<int>(fruit.size());
   if (engine::GameObject* templ = _eat.Get())
     for (int i = 0; i < _fruitCnt; ++i) _eatBursts.emplace_back(engine::Instantiate(*templ, nullptr));
-  engine::TweenManager::Instance();  // the eat punch's, made now
+  engine::TweenManager::Current();  // the eat punch's, made now
   _text->SetText(fmt::format("0/{0}", _fruitCnt));
 }
 

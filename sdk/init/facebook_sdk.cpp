@@ -33,12 +33,7 @@ void DesktopFacebookSdk::SetDataProcessingOptions(const std::vector<std::string>
             country, state);
 }
 
-FacebookSdks& FacebookSdks::Of(engine::Context& app) {
-  if (auto* sdks = app.Find<FacebookSdks>()) return *sdks;
-  return app.Add(std::make_unique<FacebookSdks>());
-}
-
-FacebookSdk& FacebookSdks::Current() { return Of(engine::Context::Current()).Get(); }
+FacebookSdk& FacebookSdks::Current() { return engine::Context::Current().Get<FacebookSdks>().Get(); }
 
 FacebookSdk& FacebookSdks::Get() {
   if (!_sdk) _sdk = std::make_unique<DesktopFacebookSdk>(engine::Scheduler::Current());

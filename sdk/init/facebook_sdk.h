@@ -6,7 +6,7 @@
 // the native SDK would some frames later.
 //
 // One SDK per app, the desktop form until something else was set:
-//   Tavrin::SDKManagement::Runtime::FacebookSdks::Of(app).Set(std::make_unique<MyDouble>());
+//   app.Get<Tavrin::SDKManagement::Runtime::FacebookSdks>().Set(std::make_unique<MyDouble>());
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,8 +54,7 @@ class DesktopFacebookSdk : public FacebookSdk {
 // The app's Facebook SDK.
 class FacebookSdks : public engine::Subsystem {
  public:
-  // The app's holder, added to it on first use.
-  static FacebookSdks& Of(engine::Context& app);
+  // The current app's SDK, its holder added to the app on first use (Context::Get).
   static FacebookSdk& Current();
 
   FacebookSdk& Get();

@@ -28,9 +28,7 @@ std::string ConsentStrings::CurrentLanguage() {
 }
 
 std::string ConsentStrings::Text(std::string_view language, std::string_view key) {
-  ConsentStringTables* tables = engine::Context::Current().Find<ConsentStringTables>();
-  if (!tables) tables = &engine::Context::Current().Add(std::make_unique<ConsentStringTables>());
-  return tables->Text(language, key);
+  return engine::Context::Current().Get<ConsentStringTables>().Text(language, key);
 }
 
 std::string ConsentStringTables::Text(std::string_view language, std::string_view key) {

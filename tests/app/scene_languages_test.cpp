@@ -27,7 +27,7 @@ class SceneLanguages : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     app::RegisterAllTypes(app.App());
-    engine::PlatformServices::Of(app.App()).SetLocale(std::make_unique<engine::DesktopDeviceLocale>(GetParam()));
+    app.App().Get<engine::PlatformServices>().SetLocale(std::make_unique<engine::DesktopDeviceLocale>(GetParam()));
     app.App().GetScenes().SetBuildList(app::AppBuildList());
   }
   std::string Table() const { return ConsentStrings::LanguageFor(std::string(GetParam()).substr(0, 2)); }
@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Languages, SceneLanguages, ::testing::Values("de_DE", "
 TEST(SceneLanguagesShipped, AGermanHubSaysItInGerman) {
   test_support::TestApp app;
   app::RegisterAllTypes(app.App());
-  engine::PlatformServices::Of(app.App()).SetLocale(std::make_unique<engine::DesktopDeviceLocale>("de_DE"));
+  app.App().Get<engine::PlatformServices>().SetLocale(std::make_unique<engine::DesktopDeviceLocale>("de_DE"));
   app.App().GetScenes().SetBuildList(app::AppBuildList());
   app.App().GetScenes().LoadSceneNow(app.App().GetScenes().IndexOf("Hub"));
   app.Step();

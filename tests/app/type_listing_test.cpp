@@ -69,7 +69,7 @@ TEST_F(TypeListing, AnUnknownTypeIsOneLineAndExitStatusTwo) {
 TEST(TypeListingInProcess, EveryTypeTheAppRegistersCanBeDescribed) {
   test_support::TestApp app;
   app::RegisterAllTypes(app.App());
-  const engine::TypeRegistry& types = engine::Content::Of(app.App()).Types();
+  const engine::TypeRegistry& types = app.App().Get<engine::Content>().Types();
   for (const auto& type : types.Types()) {
     SCOPED_TRACE(type->Name());
     std::optional<std::string> text;
@@ -95,7 +95,7 @@ void ForEachTypedObject(const nlohmann::json& value, const engine::TypeRegistry&
 TEST(TypeListingInProcess, TheShippedFilesWriteEveryEnumerationByName) {
   test_support::TestApp app;
   app::RegisterAllTypes(app.App());
-  const engine::TypeRegistry& types = engine::Content::Of(app.App()).Types();
+  const engine::TypeRegistry& types = app.App().Get<engine::Content>().Types();
   int enumerations = 0;
   for (const auto& entry : fs::recursive_directory_iterator(PROTOTYPES_ASSETS_DIR)) {
     if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;

@@ -153,7 +153,7 @@ TEST_F(ConsentDialogLooks, EachDialogsTextsFitTheirBoxesInEveryLanguage) {
       SCOPED_TRACE(std::string(dialog) + " " + language);
       sdk_test::SdkApp app(PROTOTYPES_ASSETS_DIR);
       window->MakeCurrent();
-      engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(*window));
+      engine::RenderSystem::Current().SetBackend(std::make_unique<engine::GlBackend>(*window));
       app.Locale().language = language;
       app.Load([](engine::Scene&) {});
       engine::GameObject& prefab = *engine::Resources::Load<engine::GameObject>(dialog);
@@ -176,8 +176,8 @@ TEST_F(ConsentDialogLooks, EachDialogsTextsFitTheirBoxesInEveryLanguage) {
         EXPECT_NE(texts[0]->GetText(), english);
       }
       const std::string law = std::string(dialog).substr(0, 4) == "GDPR" ? "gdpr" : "ccpa";
-      engine::RenderSystem::Get().ReadPixels().WritePng(folder / (law + "-" + language + ".png"));
-      engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
+      engine::RenderSystem::Current().ReadPixels().WritePng(folder / (law + "-" + language + ".png"));
+      engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>());
     }
   }
 }

@@ -12,7 +12,7 @@ using Tavrin::SDKManagement::Runtime::FacebookSdks;
 
 TEST(FacebookSdks, TheDesktopFormByDefaultAndNeverNull) {
   test_support::TestApp app;
-  auto& sdks = FacebookSdks::Of(app.App());
+  auto& sdks = app.App().Get<FacebookSdks>();
   EXPECT_NE(dynamic_cast<DesktopFacebookSdk*>(&sdks.Get()), nullptr);
   EXPECT_EQ(&FacebookSdks::Current(), &sdks.Get());
   EXPECT_THROW(sdks.Set(nullptr), std::invalid_argument);

@@ -72,7 +72,7 @@ SdkApp::SdkApp(const std::filesystem::path& assetsRoot, const std::filesystem::p
   RegisterTestTypes(types);
   Journal().clear();
 
-  auto& services = engine::PlatformServices::Of(App());
+  auto& services = App().Get<engine::PlatformServices>();
   auto locale = std::make_unique<FixedLocale>();
   auto network = std::make_unique<SwitchNetwork>();
   auto browser = std::make_unique<RecordingBrowser>();
@@ -84,7 +84,7 @@ SdkApp::SdkApp(const std::filesystem::path& assetsRoot, const std::filesystem::p
   services.SetLocale(std::move(locale));
   services.SetNetwork(std::move(network));
   services.SetBrowser(std::move(browser));
-  Tavrin::SDKManagement::Runtime::FacebookSdks::Of(App()).Set(std::move(facebook));
+  App().Get<Tavrin::SDKManagement::Runtime::FacebookSdks>().Set(std::move(facebook));
 }
 
 int SdkApp::CountLines(engine::LogLevel level, std::string_view text) {

@@ -54,7 +54,7 @@ class SdkApp : public test_support::TestApp {
   SwitchNetwork& Network() { return *_network; }
   RecordingBrowser& Browser() { return *_browser; }
   RecordingFacebook& Facebook() { return *_facebook; }
-  engine::Content& Content() { return engine::Content::Of(App()); }
+  engine::Content& Content() { return App().Get<engine::Content>(); }
 
   // How many captured log lines of `level` equal `text`.
   int CountLines(engine::LogLevel level, std::string_view text);

@@ -36,9 +36,9 @@ class AppRun {
  public:
   AppRun(const std::filesystem::path& dataDir, const char* locale, const char* zone)
       : app(PROTOTYPES_ASSETS_DIR, dataDir) {
-    auto& services = engine::PlatformServices::Of(app.App());
+    auto& services = app.App().Get<engine::PlatformServices>();
     services.SetLocale(std::make_unique<engine::DesktopDeviceLocale>(locale, zone));
-    Tavrin::SDKManagement::Runtime::FacebookSdks::Of(app.App()).Set(
+    app.App().Get<Tavrin::SDKManagement::Runtime::FacebookSdks>().Set(
         std::make_unique<Tavrin::SDKManagement::Runtime::DesktopFacebookSdk>(app.App().GetScheduler()));
     app.Load(AppScenes());
   }

@@ -31,7 +31,7 @@ class HeadlessGl : public ::testing::Test {
 
   void SetUp() override {
     window->MakeCurrent();
-    engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(*window));
+    engine::RenderSystem::Current().SetBackend(std::make_unique<engine::GlBackend>(*window));
   }
 
   // An orthographic camera at z = -10 looking along +z, `halfHeight` world units above and below the centre.
@@ -49,7 +49,7 @@ class HeadlessGl : public ::testing::Test {
   // Draws one frame and reads it back.
   engine::Image Frame() {
     app.Step();
-    return engine::RenderSystem::Get().ReadPixels();
+    return engine::RenderSystem::Current().ReadPixels();
   }
 
   inline static engine::Window* window = nullptr;

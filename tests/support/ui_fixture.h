@@ -60,7 +60,7 @@ class UiFixture : public ::testing::Test {
   }
   engine::RectTransform& RectOf(const std::string& name) { return *Get(name).GetNode<engine::RectTransform>(); }
   void SetScreen(engine::Vector2Int size) {
-    dynamic_cast<engine::NullBackend&>(engine::RenderSystem::Get().Backend()).SetFrameSize(size);
+    dynamic_cast<engine::NullBackend&>(engine::RenderSystem::Current().Backend()).SetFrameSize(size);
   }
 
   test_support::TestApp app;

@@ -168,15 +168,15 @@ TEST_F(ButtonFamily, TheLoadingSpinTurnsTheIndicatorAWholeTurnBackAndRestoresItW
   EXPECT_EQ(Get("Control").GetTransform().LocalScale(), (Vector3{1, 1, 1}));  // leaving does not restart the pulse
 
   // Loading again and again leaves one spin alive at most, and each starts from 90 degrees.
-  const std::size_t tweens = engine::TweenManager::Instance().ActiveCount();
+  const std::size_t tweens = engine::TweenManager::Current().ActiveCount();
   for (int i = 0; i < 5; ++i) {
     button.SetLoadingState(true);
     app.StepSeconds(0.25f);
     expectAngle(0.25f);
   }
-  EXPECT_EQ(engine::TweenManager::Instance().ActiveCount(), tweens + 1);
+  EXPECT_EQ(engine::TweenManager::Current().ActiveCount(), tweens + 1);
   button.SetLoadingState(false);
-  EXPECT_EQ(engine::TweenManager::Instance().ActiveCount(), tweens);
+  EXPECT_EQ(engine::TweenManager::Current().ActiveCount(), tweens);
 }
 
 TEST_F(ButtonFamily, LoadingWithoutAnIndicatorDoesEveryOtherStepAndNamesTheButton) {

@@ -22,7 +22,7 @@ class GuardLayer : public WidgetFixture {
   // Under the layer: a screen-wide button counting the touches that pass, and `build`'s objects.
   void BuildWithLayer(const std::function<void(engine::Scene&, engine::Transform&)>& build, float canvasScale = 1) {
     // A wider screen at larger scales keeps the canvas 1080 units across.
-    dynamic_cast<engine::NullBackend&>(engine::RenderSystem::Get().Backend())
+    dynamic_cast<engine::NullBackend&>(engine::RenderSystem::Current().Backend())
         .SetFrameSize({static_cast<int>(1080 * canvasScale), 1920});
     Build([&](engine::Scene& scene, engine::Transform& canvas) {
       canvas.GetGameObject().GetComponent<engine::Canvas>()->SetScaleFactor(canvasScale);

@@ -9,7 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/widgets/widget_fixture.h"
 #include "widgets/tutorial_sample_canvas.h"
 
@@ -80,9 +80,9 @@ TEST_F(TutorialCanvas, AFrameWhereNothingChangesRebuildsNoMeshAndAllocatesNothin
   Tap(button1);
   app.Step(3);
   const auto rebuilds = Layer().MeshRebuildCount();
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   app.Step(10);
-  EXPECT_EQ(test_support::Allocations() - before, 0);
+  EXPECT_EQ(engine::Allocations() - before, 0);
   EXPECT_EQ(Layer().MeshRebuildCount(), rebuilds);
   EXPECT_EQ(Get<engine::UIImage>("Button2").MeshRebuildCount(), 1u);
 }

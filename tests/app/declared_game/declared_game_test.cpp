@@ -54,7 +54,7 @@ TEST(DeclaredGame, ABuildJsonListingADeclaredSceneTooIsRefusedNamingIt) {
 TEST(DeclaredGame, ItsTypesAreRegisteredAndListed) {
   test_support::TestApp app;
   app::RegisterAllTypes(app.App());
-  const engine::TypeRegistry& types = engine::Content::Of(app.App()).Types();
+  const engine::TypeRegistry& types = app.App().Get<engine::Content>().Types();
   EXPECT_NE(types.Find<sample::SampleMarker>(), nullptr);
   EXPECT_NE(engine::DescribeTypes(types).find("component  SampleMarker\n"), std::string::npos);
 }

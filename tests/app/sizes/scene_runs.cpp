@@ -205,38 +205,38 @@ SceneRun::SceneRun(engine::Window& window, ScreenSize size, const SceneCase& sce
   app::ApplyDeviceOptions(_app->App(), device);
   _window.Resize({size.width, size.height});
   _window.MakeCurrent();
-  engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(_window));
-  engine::RenderSystem::Get().SetDrawing(false);
+  engine::RenderSystem::Current().SetBackend(std::make_unique<engine::GlBackend>(_window));
+  engine::RenderSystem::Current().SetDrawing(false);
   _app->App().GetScenes().SetBuildList(app::AppBuildList());
   _app->App().GetScenes().LoadSceneNow(_app->App().GetScenes().IndexOf(scene.scene));
 }
 
 SceneRun::~SceneRun() {
-  engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
+  engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>());
   _app.reset();
 }
 
 void SceneRun::Step(int frames) {
-  engine::RenderSystem::Get().SetDrawing(false);
+  engine::RenderSystem::Current().SetDrawing(false);
   _app->Step(frames);
 }
 
 engine::Image SceneRun::Draw() {
-  engine::RenderSystem::Get().SetDrawing(true);
+  engine::RenderSystem::Current().SetDrawing(true);
   _app->Step(1);
-  engine::Image frame = engine::RenderSystem::Get().ReadPixels();
-  engine::RenderSystem::Get().SetDrawing(false);
+  engine::Image frame = engine::RenderSystem::Current().ReadPixels();
+  engine::RenderSystem::Current().SetDrawing(false);
   return frame;
 }
 
 std::vector<std::string> SceneRun::DrawAndCheck(const std::string& moment, engine::Image& frame) {
   frame = Draw();
-  engine::RenderSystem::Get().SetDrawing(true);
+  engine::RenderSystem::Current().SetDrawing(true);
   std::vector<std::string> faults =
       CheckFrame(Scene(), frame, _case.field ? _case.field(*this) : std::vector<FieldPart>{});
   if (_case.own)
     for (std::string& fault : _case.own(*this)) faults.push_back(std::move(fault));
-  engine::RenderSystem::Get().SetDrawing(false);
+  engine::RenderSystem::Current().SetDrawing(false);
   const engine::Vector2Int size = _window.FrameSize();
   for (std::string& f : faults) f = fmt::format("{} at {}x{}, {}: {}", _case.name, size.x, size.y, moment, f);
   return faults;

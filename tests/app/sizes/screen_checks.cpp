@@ -248,10 +248,10 @@ std::vector<std::string> CheckFrame(engine::Scene& scene, const engine::Image& f
     alphas.push_back(t->GetCanvasRenderer().GetAlpha());
     t->GetCanvasRenderer().SetAlpha(0);
   }
-  engine::RenderSystem::Get().Render();
-  const engine::Image background = engine::RenderSystem::Get().ReadPixels();
+  engine::RenderSystem::Current().Render();
+  const engine::Image background = engine::RenderSystem::Current().ReadPixels();
   for (std::size_t i = 0; i < texts.size(); ++i) texts[i]->GetCanvasRenderer().SetAlpha(alphas[i]);
-  engine::RenderSystem::Get().Render();
+  engine::RenderSystem::Current().Render();
   for (const Element& e : elements) {
     if (!e.text) continue;
     const Drawn& d = drawn[e.index];

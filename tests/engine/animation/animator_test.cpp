@@ -38,10 +38,10 @@ engine::AppOptions WithFixtures() {
 
 class AnimatorTest : public testing::Test {
  protected:
-  AnimatorTest() : app(WithFixtures()) { engine::RegisterAnimationTypes(engine::Content::Of(app.App()).Types()); }
+  AnimatorTest() : app(WithFixtures()) { engine::RegisterAnimationTypes(app.App().Get<engine::Content>().Types()); }
 
   std::shared_ptr<AnimationClip> Clip(const char* name) {
-    return engine::Content::Of(app.App())
+    return app.App().Get<engine::Content>()
         .Load(std::string("resources/Animation/") + name + ".asset.json")
         .As<AnimationClip>();
   }
@@ -187,9 +187,9 @@ TEST_F(AnimatorTest, AnAnimatedKinematicLimbFollowsTheClipAndFallsWhenHandedToPh
 }
 
 TEST_F(AnimatorTest, ACharacterOfBodiesJointsAndAnAnimatorLoadsFromAPrefab) {
-  test_support::RegisterEngineTypes(engine::Content::Of(app.App()).Types());
-  engine::RegisterPhysics3DTypes(engine::Content::Of(app.App()).Types());
-  engine::RegisterPhysics3DTypes(engine::Content::Of(app.App()).Types());  // twice changes nothing
+  test_support::RegisterEngineTypes(app.App().Get<engine::Content>().Types());
+  engine::RegisterPhysics3DTypes(app.App().Get<engine::Content>().Types());
+  engine::RegisterPhysics3DTypes(app.App().Get<engine::Content>().Types());  // twice changes nothing
   app.Load([](engine::Scene& s) { s.Instantiate(*engine::Resources::Load<engine::GameObject>("Character"), nullptr); });
   ASSERT_EQ(app.Log().ErrorCount(), 0);
   app.Step(1, kFrame);

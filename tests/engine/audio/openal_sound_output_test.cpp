@@ -29,7 +29,7 @@ class OpenAlOutput : public ::testing::Test {
 };
 
 TEST_F(OpenAlOutput, ClipsComeAndGoWithoutDeviceErrors) {
-  auto& player = SoundEffectPlayer::Instance();
+  auto& player = SoundEffectPlayer::Current();
   ASSERT_EQ(_app->Log().WarningCount(), 0) << "the null device did not open";
   alGetError();
 
@@ -64,10 +64,10 @@ TEST_F(OpenAlOutput, ClipsComeAndGoWithoutDeviceErrors) {
 TEST_F(OpenAlOutput, TwoAppsEachKeepTheirOwnDevice) {
   const auto clip = MakeSilentClip("link", 0.25f);
   int outerCalls = 0, innerCalls = 0;
-  SoundEffectPlayer::Instance().Play(clip.get(), 1, 0, 1, false, [&] { ++outerCalls; });
+  SoundEffectPlayer::Current().Play(clip.get(), 1, 0, 1, false, [&] { ++outerCalls; });
   {
     test_support::TestApp inner;
-    SoundEffectPlayer::Instance().Play(clip.get(), 1, 0, 1, false, [&] { ++innerCalls; });
+    SoundEffectPlayer::Current().Play(clip.get(), 1, 0, 1, false, [&] { ++innerCalls; });
     inner.Step(15);
     EXPECT_EQ(innerCalls, 1);
     EXPECT_EQ(inner.Log().WarningCount(), 0);
@@ -75,7 +75,7 @@ TEST_F(OpenAlOutput, TwoAppsEachKeepTheirOwnDevice) {
   _app->Step(15);
   EXPECT_EQ(outerCalls, 1);
   // The outer output takes its context back when it is next used.
-  SoundEffectPlayer::Instance().Play(clip.get(), 1, 0, 1, false, nullptr);
+  SoundEffectPlayer::Current().Play(clip.get(), 1, 0, 1, false, nullptr);
   EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
@@ -89,8 +89,8 @@ TEST(OpenAlWithoutDevice, WarnsOnceAndKeepsTimeSilently) {
         test_support::TestApp app;
         const auto clip = MakeSilentClip("link", 0.5f);
         int calls = 0;
-        SoundEffectPlayer::Instance().Play(clip.get(), 1, 0, 2, false, [&] { ++calls; });
-        SoundEffectPlayer::Instance().Play(clip.get(), 1, 0, 1, true, nullptr);
+        SoundEffectPlayer::Current().Play(clip.get(), 1, 0, 2, false, [&] { ++calls; });
+        SoundEffectPlayer::Current().Play(clip.get(), 1, 0, 1, true, nullptr);
         app.Step(14);
         const bool early = calls != 0;
         app.Step();

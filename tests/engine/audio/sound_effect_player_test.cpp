@@ -37,7 +37,7 @@ class PlayerOnEachOutput : public ::testing::TestWithParam<OutputKind> {
     if (GetParam() == OutputKind::OpenAl) PROTOTYPES_SKIP_ON_THE_WEB("audio device under node");
     switch (GetParam()) {
       case OutputKind::Recording: _recorder = std::make_unique<RecordingSoundPlayer>(); break;
-      case OutputKind::OpenAl: SoundEffectPlayer::Instance(); break;
+      case OutputKind::OpenAl: SoundEffectPlayer::Current(); break;
       case OutputKind::Silent: SoundEffectPlayer::Install(nullptr); break;
     }
   }
@@ -46,7 +46,7 @@ class PlayerOnEachOutput : public ::testing::TestWithParam<OutputKind> {
     EXPECT_EQ(_app->Log().WarningCount(), 0) << "the null device should open";
   }
   TestApp& App() { return *_app; }
-  SoundEffectPlayer& Player() { return SoundEffectPlayer::Instance(); }
+  SoundEffectPlayer& Player() { return SoundEffectPlayer::Current(); }
 
   std::unique_ptr<TestApp> _app;
   std::unique_ptr<RecordingSoundPlayer> _recorder;
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, PlayerOnEachOutput,
 class PlayerRecorded : public ::testing::Test {
  protected:
   explicit PlayerRecorded(int channels = SoundEffectPlayer::kDefaultChannels) : _recorder(channels) {}
-  SoundEffectPlayer& Player() { return SoundEffectPlayer::Instance(); }
+  SoundEffectPlayer& Player() { return SoundEffectPlayer::Current(); }
   TestApp _app;
   RecordingSoundPlayer _recorder;
 };

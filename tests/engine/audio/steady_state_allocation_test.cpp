@@ -7,7 +7,7 @@
 
 #include "engine/audio/openal_sound_output.h"
 #include "engine/audio/sound_effect_player.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/recording_sound_player.h"
 #include "tests/support/test_app.h"
 #include "tests/support/web_skip.h"
@@ -31,14 +31,14 @@ TEST(SoundEffectPlayerSteadyState, PlayingAndEndingSoundsAllocatesNothing) {
     playSome();
     app.Step();
   }
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   for (int frame = 0; frame < 300; ++frame) {
     playSome();
     const auto loop = player.Play(hum.get(), 1, 0, 1, true, nullptr);
     app.Step();
     player.Stop(loop);
   }
-  EXPECT_EQ(test_support::Allocations() - before, 0);
+  EXPECT_EQ(engine::Allocations() - before, 0);
   EXPECT_GT(ended, 300 * 8 - 100);
 }
 
@@ -59,9 +59,9 @@ TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputPlayingTheSameClipsAgainAllo
   for (int f = 0; f < 60; ++f) frame(f);  // each clip uploaded, the channels have held both
   // The frames' own allocations: OpenAL's mixer and event threads allocate
   // on their own schedule, off the frame.
-  const long before = test_support::ThreadAllocations();
+  const long before = engine::ThreadAllocations();
   for (int f = 0; f < 600; ++f) frame(f);
-  EXPECT_EQ(test_support::ThreadAllocations() - before, 0);
+  EXPECT_EQ(engine::ThreadAllocations() - before, 0);
 }
 
 TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputAPreloadedClipIsNotUploadedAtItsFirstPlay) {
@@ -77,9 +77,9 @@ TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputAPreloadedClipIsNotUploadedA
   player.Preload(link.get());
   // Delayed, so that what is measured is the upload alone and not the channel that later takes the clip on;
   // counted on this thread, as OpenAL's own threads allocate on their own schedule.
-  const long before = test_support::ThreadAllocations();
+  const long before = engine::ThreadAllocations();
   player.Play(link.get(), 1, 1, 1, false, nullptr);
-  EXPECT_EQ(test_support::ThreadAllocations() - before, 0);
+  EXPECT_EQ(engine::ThreadAllocations() - before, 0);
 }
 
 }  // namespace

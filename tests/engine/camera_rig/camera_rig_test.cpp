@@ -16,7 +16,7 @@
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
 #include "engine/render/camera.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
@@ -76,12 +76,12 @@ TEST_F(CameraRigTest, TheBrainTakesOnTheVirtualCameraOfHighestPriority) {
   ExpectFollows(main, high);
   EXPECT_TRUE(high.IsLive());
   // Following, frame after frame, allocates nothing.
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   for (int i = 0; i < 20; ++i) {
     high.GetTransform().SetPosition({-4, 5, -6.0f + i * 0.1f});
     app.Step();
   }
-  EXPECT_EQ(test_support::Allocations() - before, 0);
+  EXPECT_EQ(engine::Allocations() - before, 0);
   ExpectFollows(main, high);
 }
 
@@ -143,7 +143,7 @@ TEST_F(CameraRigTest, WithoutAnEnabledVirtualCameraTheCameraKeepsItsOwnPlaceAndL
 }
 
 TEST_F(CameraRigTest, SceneFilesGivePriorityAndLensByFieldName) {
-  engine::TypeRegistry& types = engine::Content::Of(app.App()).Types();
+  engine::TypeRegistry& types = app.App().Get<engine::Content>().Types();
   test_support::RegisterEngineTypes(types);
   engine::RegisterCameraRigTypes(types);
   engine::RegisterCameraRigTypes(types);  // again: nothing happens
@@ -164,7 +164,7 @@ TEST_F(CameraRigTest, SceneFilesGivePriorityAndLensByFieldName) {
   EXPECT_EQ(camera->GetTransform().Position(), Vector3(0, 1, -10));
   // A virtual camera from a file with no fields has the defaults.
   const VirtualCamera* close = nullptr;
-  for (const VirtualCamera* v : engine::CameraRigSystem::Get().Cameras())
+  for (const VirtualCamera* v : engine::CameraRigSystem::Current().Cameras())
     if (v->GetGameObject().Name() == "Close") close = v;
   ASSERT_NE(close, nullptr);
   EXPECT_EQ(close->Priority(), 10);

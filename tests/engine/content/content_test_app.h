@@ -22,7 +22,7 @@ class ContentApp : public test_support::TestApp {
   explicit ContentApp(const std::filesystem::path& root = FixturesDir()) : TestApp(OptionsWithAssets(root)) {
     fixtures::RegisterFixtureTypes(Content().Types());
   }
-  engine::Content& Content() { return engine::Content::Of(App()); }
+  engine::Content& Content() { return App().Get<engine::Content>(); }
 };
 
 }  // namespace content_test

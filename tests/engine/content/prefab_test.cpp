@@ -45,7 +45,7 @@ TEST(Prefab, InstancesInASceneFileReferToTheirOwnObjects) {
     ExpectPieceReferencesItself(second);
   }
   // Assets stay shared between the template and its copies.
-  auto piece = engine::Content::Of(app.App()).Load("prefabs/piece.prefab.json").As<engine::Prefab>();
+  auto piece = app.App().Get<engine::Content>().Load("prefabs/piece.prefab.json").As<engine::Prefab>();
   const Gauge& original = *piece->Root().GetComponent<Gauge>();
   {
     SCOPED_TRACE("template");
@@ -92,7 +92,7 @@ TEST(Prefab, TemplatesNeverWakeAndTheirCopiesDo) {
   content_test::ContentApp app;
   app.Load([](Scene& s) { engine::LoadSceneFile(s, "scenes/every_field.scene.json"); });
   app.Step(3);
-  auto piece = engine::Content::Of(app.App()).Load("prefabs/piece.prefab.json").As<engine::Prefab>();
+  auto piece = app.App().Get<engine::Content>().Load("prefabs/piece.prefab.json").As<engine::Prefab>();
   GameObject& templateRoot = piece->Root();
   EXPECT_FALSE(templateRoot.GetComponent<Gauge>()->Awoken);
 

@@ -14,7 +14,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/font.h"
 #include "engine/ui/glyph_atlas.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -26,8 +26,8 @@ double FrameClock() { return g_now; }
 class DebugOverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::SetHeapAllocationCounter(&test_support::Allocations);
-    engine::RenderSystem::Get();
+    engine::SetHeapAllocationCounter(&engine::Allocations);
+    engine::RenderSystem::Current();
     app.Load(
         [](engine::Scene& s) {
           for (int i = 0; i < 5; ++i) s.CreateObject("Thing");
@@ -60,7 +60,7 @@ TEST_F(DebugOverlayTest, ItsTextTellsFrameRatePhasesDrawCallsHeapObjectsAndTheSc
   EXPECT_NE(text.find("objects 5"), std::string::npos) << text;
   EXPECT_NE(text.find("Overlaid #0"), std::string::npos) << text;
   // Its two draws (panel and graph, text) are the last of the frame's list.
-  EXPECT_GE(engine::RenderSystem::Get().LastFrame().ItemCount(), 2u);
+  EXPECT_GE(engine::RenderSystem::Current().LastFrame().ItemCount(), 2u);
 }
 
 // Bars over the 16.7 ms budget by more than vertical sync's jitter are red, the others green.
@@ -70,7 +70,7 @@ TEST_F(DebugOverlayTest, TheGraphShowsFramesOverTheBudgetInRed) {
   overlay.Show(true);
   auto barsOf = [](engine::Color32 colour) {
     int vertices = 0;
-    for (const engine::Vertex& v : engine::RenderSystem::Get().LastFrame().Vertices())
+    for (const engine::Vertex& v : engine::RenderSystem::Current().LastFrame().Vertices())
       vertices += v.color.r == colour.r && v.color.g == colour.g && v.color.b == colour.b && v.color.a == colour.a;
     return vertices / 4;
   };
@@ -91,16 +91,16 @@ TEST_F(DebugOverlayTest, TheGraphShowsFramesOverTheBudgetInRed) {
 TEST_F(DebugOverlayTest, HiddenItIsNeitherDrawnNorToldOfFrames) {
   engine::FrameProfiler profiler(app.App(), &FrameClock);
   Frames(1);
-  const std::size_t without = engine::RenderSystem::Get().LastFrame().ItemCount();
+  const std::size_t without = engine::RenderSystem::Current().LastFrame().ItemCount();
   engine::DebugOverlay overlay(profiler);
   overlay.Show(true);
   Frames(1);
-  EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), without + 2);
+  EXPECT_EQ(engine::RenderSystem::Current().LastFrame().ItemCount(), without + 2);
   overlay.Toggle();
   EXPECT_FALSE(overlay.Shown());
   const std::string before = overlay.Text();
   Frames(engine::DebugOverlay::kRefreshFrames * 2);
-  EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), without);
+  EXPECT_EQ(engine::RenderSystem::Current().LastFrame().ItemCount(), without);
   EXPECT_EQ(overlay.Text(), before);
 }
 
@@ -120,7 +120,7 @@ TEST_F(DebugOverlayTest, AShownOverlayAllocatesNothingPerFrameItsTextRefreshesIn
   // Until its graph is full the frame's draw list grows with it; then its buffers and glyph run keep their size.
   Frames(engine::DebugOverlay::kGraphFrames + engine::DebugOverlay::kRefreshFrames * 2);
   const long allocations =
-      test_support::AllocationsDuring([&] { Frames(engine::DebugOverlay::kRefreshFrames * 4 + 7); });
+      engine::AllocationsDuring([&] { Frames(engine::DebugOverlay::kRefreshFrames * 4 + 7); });
   EXPECT_EQ(allocations, 0);
 }
 
@@ -134,7 +134,7 @@ TEST_F(DebugOverlayTest, WhenAnotherTextGrowsTheAtlasTheGlyphsFollowTheirNewPlac
   const engine::Color32 textColour{235, 240, 255, 255};
   auto textCoordinates = [&] {
     std::vector<engine::Vector2> uvs;
-    for (const engine::Vertex& v : engine::RenderSystem::Get().LastFrame().Vertices())
+    for (const engine::Vertex& v : engine::RenderSystem::Current().LastFrame().Vertices())
       if (v.color == textColour) uvs.push_back(v.uv);
     return uvs;
   };
@@ -144,7 +144,7 @@ TEST_F(DebugOverlayTest, WhenAnotherTextGrowsTheAtlasTheGlyphsFollowTheirNewPlac
   // Cyrillic and Greek letters at the overlay's size until the atlas grows.
   const std::shared_ptr<engine::Font> font = engine::Font::Default();
   engine::TextLayout layout;
-  layout.pixelSize = std::max(12, engine::RenderSystem::Get().ScreenSize().y / 64);
+  layout.pixelSize = std::max(12, engine::RenderSystem::Current().ScreenSize().y / 64);
   engine::GlyphRun run;
   font->LayOut("0", layout, run);
   ASSERT_NE(run.atlas, nullptr);

@@ -16,7 +16,7 @@
 #include "engine/diagnostics/heap_counter.h"
 #include "engine/diagnostics/trace_writer.h"
 #include "engine/render/render_system.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -46,7 +46,7 @@ class FrameTrace : public ::testing::Test {
  protected:
   void SetUp() override {
     g_now = 0;
-    engine::SetHeapAllocationCounter(&test_support::Allocations);
+    engine::SetHeapAllocationCounter(&engine::Allocations);
     char pattern[] = "/tmp/frame-trace-XXXXXX";
     dir = mkdtemp(pattern);
   }
@@ -59,7 +59,7 @@ class FrameTrace : public ::testing::Test {
 
 TEST_F(FrameTrace, EveryPhaseOfAFrameIsTimedInOrderAndAllocationsLandInThePhaseThatMadeThem) {
   test_support::TestApp app;
-  engine::RenderSystem::Get();  // the null backend; it marks the draw
+  engine::RenderSystem::Current();  // the null backend; it marks the draw
   app.Load([](engine::Scene& s) { s.CreateObject("A").AddComponent<Allocating>(); });
   engine::FrameProfiler profiler(app.App(), &TickingClock);
   Counted sink;
@@ -193,7 +193,7 @@ TEST_F(FrameTrace, MeasuringAndTracingAllocateNothingPerFrame) {
   engine::TraceWriter trace(file);
   profiler.AddSink(trace);
   app.Step(10);  // the file's buffer and the first frames' growth come first
-  EXPECT_EQ(test_support::AllocationsDuring([&] { app.Step(60); }), 0);
+  EXPECT_EQ(engine::AllocationsDuring([&] { app.Step(60); }), 0);
   profiler.RemoveSink(trace);
 }
 

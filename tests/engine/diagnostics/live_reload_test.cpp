@@ -18,7 +18,7 @@
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 #include "engine/render/shader.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
@@ -45,8 +45,8 @@ class LiveReloadTest : public ::testing::Test {
     engine::AppOptions options = test_support::QuietOptions();
     options.assetsDir = root;
     app.emplace(options);
-    test_support::RegisterEngineTypes(engine::Content::Of(app->App()).Types());
-    engine::RenderSystem::Get();
+    test_support::RegisterEngineTypes(app->App().Get<engine::Content>().Types());
+    engine::RenderSystem::Current();
     app->Load([](engine::Scene& s) { engine::LoadSceneFile(s, "scenes/Room.scene.json"); }, "Room");
   }
   void TearDown() override {
@@ -92,7 +92,7 @@ TEST_F(LiveReloadTest, ChangingTheSceneOrItsPrefabReloadsItBreakingItKeepsTheOld
   EXPECT_EQ(ChildOfCrate(), "Hinge");
 
   // Broken: the running scene stays, the error names the file, and it is drawn.
-  const std::size_t drawsBefore = engine::RenderSystem::Get().LastFrame().ItemCount();
+  const std::size_t drawsBefore = engine::RenderSystem::Current().LastFrame().ItemCount();
   Write("prefabs/Box.prefab.json", R"({"object": {"name": "Box", "children": [{"name": 7}]}})");
   EXPECT_TRUE(Frame(reload));
   EXPECT_TRUE(Has("Carpet"));
@@ -101,7 +101,7 @@ TEST_F(LiveReloadTest, ChangingTheSceneOrItsPrefabReloadsItBreakingItKeepsTheOld
   EXPECT_EQ(reload.Error().find('\n'), std::string::npos) << "one line";
   EXPECT_TRUE(app->Log().Contains(engine::LogLevel::Error, "prefabs/Box.prefab.json"));
   app->Step();
-  EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), drawsBefore + 2);
+  EXPECT_EQ(engine::RenderSystem::Current().LastFrame().ItemCount(), drawsBefore + 2);
   EXPECT_FALSE(Frame(reload)) << "no retry until something changes";
   EXPECT_NE(reload.Error(), "");
 
@@ -120,7 +120,7 @@ TEST_F(LiveReloadTest, ChangingTheSceneOrItsPrefabReloadsItBreakingItKeepsTheOld
   EXPECT_EQ(ChildOfCrate(), "Latch");
   EXPECT_EQ(reload.Error(), "");
   app->Step();
-  EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), drawsBefore);
+  EXPECT_EQ(engine::RenderSystem::Current().LastFrame().ItemCount(), drawsBefore);
 }
 
 TEST_F(LiveReloadTest, EverySceneTheDirectorLoadsLaterIsWatchedWithTheFilesItReads) {
@@ -163,11 +163,11 @@ TEST_F(LiveReloadTest, EverySceneTheDirectorLoadsLaterIsWatchedWithTheFilesItRea
 }
 
 TEST_F(LiveReloadTest, AChangedShaderSourceReachesTheMaterialsThatHoldItAndABrokenOneKeepsTheOld) {
-  const engine::Material* material = engine::RenderAssets::Get().DefaultMaterial("UI/Default");
+  const engine::Material* material = engine::RenderAssets::Current().DefaultMaterial("UI/Default");
   ASSERT_NE(material, nullptr);
   app->Step();  // the shader's files are read, so they are watched from here on
   engine::LiveReload reload(app->App(), &Clock);
-  const auto shader = engine::RenderAssets::Get().FindShader("UI/Default");
+  const auto shader = engine::RenderAssets::Current().FindShader("UI/Default");
   const std::uint64_t id = shader->Id();
   const fs::path frag = root / "shaders" / "Common" / "textured.frag";
   std::string source;
@@ -177,10 +177,10 @@ TEST_F(LiveReloadTest, AChangedShaderSourceReachesTheMaterialsThatHoldItAndABrok
   }
   std::ofstream(frag, std::ios::trunc) << source << "// tinted\n";
   EXPECT_TRUE(Frame(reload));
-  EXPECT_EQ(engine::RenderAssets::Get().FindShader("UI/Default"), shader) << "the same object, so materials keep it";
+  EXPECT_EQ(engine::RenderAssets::Current().FindShader("UI/Default"), shader) << "the same object, so materials keep it";
   EXPECT_NE(shader->FragmentSource().find("// tinted"), std::string::npos);
   EXPECT_NE(shader->Id(), id) << "a backend builds its program again";
-  EXPECT_EQ(engine::RenderAssets::Get().DefaultMaterial("UI/Default"), material);
+  EXPECT_EQ(engine::RenderAssets::Current().DefaultMaterial("UI/Default"), material);
   EXPECT_EQ(reload.Error(), "");
 
   std::ofstream(frag, std::ios::trunc) << "void main() {}\n";  // no version line
@@ -204,7 +204,7 @@ TEST_F(LiveReloadTest, TheFilesAreLookedAtOnlyEveryHalfSecondAndPollsThatFindNot
   EXPECT_TRUE(reload.Poll());
   EXPECT_TRUE(Has("Soon"));
   for (int i = 0; i < 3; ++i) Frame(reload);
-  const long allocations = test_support::AllocationsDuring([&] {
+  const long allocations = engine::AllocationsDuring([&] {
     for (int i = 0; i < 20; ++i) {
       g_now += engine::LiveReload::kPollSeconds;
       reload.Poll();

@@ -26,7 +26,7 @@ TEST_F(GlParticlesTest, ASpotBehindACubeIsHiddenByItAndOneInFrontCoversIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test_support::TestApp local;
-    engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(*window));
+    engine::RenderSystem::Current().SetBackend(std::make_unique<engine::GlBackend>(*window));
     engine::Scene& s = local.Load([](engine::Scene&) {});
     auto& camGo = s.CreateObject("Camera");
     camGo.GetTransform().SetPosition({0, 0, -10});
@@ -34,7 +34,7 @@ TEST_F(GlParticlesTest, ASpotBehindACubeIsHiddenByItAndOneInFrontCoversIt) {
     camera.SetOrthographic(true);
     camera.SetOrthographicSize(2);
     camera.SetBackgroundColor(engine::Color::Black());
-    engine::RenderSystem::Get().SetAmbientLight(engine::Color::White());
+    engine::RenderSystem::Current().SetAmbientLight(engine::Color::White());
     auto& cube = s.CreateObject("Cube").AddComponent<engine::MeshRenderer>();
     cube.SetPrimitive(engine::PrimitiveType::Cube);
     cube.GetMaterial().SetMainColor({0, 0, 1, 1});
@@ -50,7 +50,7 @@ TEST_F(GlParticlesTest, ASpotBehindACubeIsHiddenByItAndOneInFrontCoversIt) {
     b.StartSize = b.EndSize = 2;
     effect.Play();
     local.Step();
-    engine::Image frame = engine::RenderSystem::Get().ReadPixels();
+    engine::Image frame = engine::RenderSystem::Current().ReadPixels();
     render_test::ExpectPixel(frame, kWidth / 2, kHeight / 2, c.centre, 3);
     // Beside the cube, inside the spot: red, fading towards its rim; far off: the clear colour.
     const Color32 beside = frame.Pixel(kWidth / 2 + 33, kHeight / 2);  // 0.66 units off centre

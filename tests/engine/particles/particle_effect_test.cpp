@@ -13,7 +13,7 @@
 #include "engine/particles/particles_types.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/engine_types.h"
 #include "tests/support/test_app.h"
 
@@ -187,7 +187,7 @@ TEST_F(ParticleEffectTest, EachParticleIsAQuadFacingTheCameraAtItsSizeAndColour)
   ParticleEffect& effect = Effect("Burst", b);
   effect.Play();
   app.Step(10);
-  const engine::DrawList& list = engine::RenderSystem::Get().LastFrame();
+  const engine::DrawList& list = engine::RenderSystem::Current().LastFrame();
   ASSERT_EQ(list.ItemCount(), 1u);
   ASSERT_EQ(list.Vertices().size(), 40u);
   const Vector3 forward = camera.GetTransform().Forward();
@@ -204,7 +204,7 @@ TEST_F(ParticleEffectTest, EachParticleIsAQuadFacingTheCameraAtItsSizeAndColour)
 }
 
 TEST_F(ParticleEffectTest, SceneFilesSetTheBurstAndSteadyFramesAllocateNothing) {
-  engine::TypeRegistry& types = engine::Content::Of(app.App()).Types();
+  engine::TypeRegistry& types = app.App().Get<engine::Content>().Types();
   test_support::RegisterEngineTypes(types);
   engine::RegisterParticlesTypes(types);
   engine::RegisterParticlesTypes(types);  // again: nothing happens
@@ -223,9 +223,9 @@ TEST_F(ParticleEffectTest, SceneFilesSetTheBurstAndSteadyFramesAllocateNothing) 
   EXPECT_EQ(effect->GetBurst().StartColor, Color(1, 0, 0, 1));
   EXPECT_EQ(effect->SortingOrder(), 2);
   EXPECT_EQ(effect->AliveCount(), 200);
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   app.Step(60);
-  EXPECT_EQ(test_support::Allocations() - before, 0);
+  EXPECT_EQ(engine::Allocations() - before, 0);
   EXPECT_EQ(effect->AliveCount(), 200);
 }
 

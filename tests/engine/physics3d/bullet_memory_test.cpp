@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "engine/physics3d/detail/bullet_memory.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ TEST(BulletMemoryTest, AFreedBlockServesTheNextRequestOfItsSizeZeroedAndWithoutT
   btAlignedFree(first);
 
   void* again = nullptr;
-  const long allocations = test_support::AllocationsDuring([&] { again = btAlignedAlloc(120, 16); });
+  const long allocations = engine::AllocationsDuring([&] { again = btAlignedAlloc(120, 16); });
   EXPECT_EQ(allocations, 0);
   EXPECT_EQ(again, first);  // 100 and 120 bytes share a class
   const auto* bytes = static_cast<const unsigned char*>(again);

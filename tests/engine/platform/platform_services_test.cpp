@@ -11,7 +11,7 @@ namespace {
 
 TEST(PlatformServices, DesktopFormsByDefaultAndTheCommandLineOverrides) {
   test_support::TestApp app;
-  auto& services = engine::PlatformServices::Of(app.App());
+  auto& services = app.App().Get<engine::PlatformServices>();
   EXPECT_EQ(&services, &engine::PlatformServices::Current());
   EXPECT_NE(dynamic_cast<engine::DesktopNetworkMonitor*>(&services.Network()), nullptr);
   EXPECT_NE(dynamic_cast<engine::DesktopWebBrowser*>(&services.Browser()), nullptr);
@@ -25,7 +25,7 @@ TEST(PlatformServices, DesktopFormsByDefaultAndTheCommandLineOverrides) {
 
 TEST(PlatformServices, ANullServiceIsRefused) {
   test_support::TestApp app;
-  auto& services = engine::PlatformServices::Of(app.App());
+  auto& services = app.App().Get<engine::PlatformServices>();
   EXPECT_THROW(services.SetNetwork(nullptr), std::invalid_argument);
   EXPECT_THROW(services.SetBrowser(nullptr), std::invalid_argument);
   EXPECT_THROW(services.SetLocale(nullptr), std::invalid_argument);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -253,7 +253,7 @@ TEST(EventStream, SteadyStateEmissionAllocatesNothing) {
   for (int i = 0; i < 8; ++i) stream.Subscribe([&](const int& v) { sum += v; });
   stream.Where([&](const int&) { return open; }).Subscribe([&](const int& v) { sum += v; });
   stream.Emit(1);
-  EXPECT_EQ(test_support::AllocationsDuring([&] {
+  EXPECT_EQ(engine::AllocationsDuring([&] {
               for (int i = 0; i < 100; ++i) stream.Emit(1);
             }),
             0);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -136,7 +136,7 @@ TEST_F(ObjectPoolTest, RentAndReturnAllocateNothingOnceWarmedUp) {
   std::vector<Label*> rented;
   for (int i = 0; i < 3; ++i) rented.push_back(pool->Rent());
   for (Label* l : rented) pool->Return(l);
-  EXPECT_EQ(test_support::AllocationsDuring([&] {
+  EXPECT_EQ(engine::AllocationsDuring([&] {
               for (int round = 0; round < 50; ++round) {
                 for (Label*& l : rented) l = pool->Rent();
                 for (Label* l : rented) pool->Return(l);

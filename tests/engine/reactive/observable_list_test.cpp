@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 
 namespace {
 
@@ -131,7 +131,7 @@ TEST(ObservableList, AddingUpToTheReservedCountAllocatesNothing) {
   int added = 0;
   chain.OnAdd().Subscribe([&](const ListItemEvent<int>&) { ++added; });
   chain.Reserve(75);
-  EXPECT_EQ(test_support::AllocationsDuring([&] {
+  EXPECT_EQ(engine::AllocationsDuring([&] {
               for (int i = 0; i < 75; ++i) chain.Add(i);
             }),
             0);

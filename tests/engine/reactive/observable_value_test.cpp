@@ -11,7 +11,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -157,7 +157,7 @@ TEST(ObservableValue, SettingAnIntAllocatesNothing) {
   ObservableValue<int> value;
   int sum = 0;
   for (int i = 0; i < 4; ++i) value.SubscribeChanges([&](const int& v) { sum += v; });
-  EXPECT_EQ(test_support::AllocationsDuring([&] {
+  EXPECT_EQ(engine::AllocationsDuring([&] {
               for (int i = 1; i <= 100; ++i) value.SetValue(i);
             }),
             0);

@@ -39,7 +39,7 @@ class CameraTest : public ::testing::Test {
 TEST_F(CameraTest, TheScreenIsTheBackendsFrame) {
   EXPECT_EQ(engine::Screen::Width(), 1080);
   EXPECT_EQ(engine::Screen::Height(), 1920);
-  engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>(engine::Vector2Int{640, 480}));
+  engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>(engine::Vector2Int{640, 480}));
   EXPECT_EQ(engine::Screen::Width(), 640);
   EXPECT_EQ(engine::Screen::Height(), 480);
 }
@@ -160,7 +160,7 @@ TEST_F(CameraTest, AKeptFrameStaysWholeInTheViewOfEveryScreenOrthographicOrPersp
   for (const bool orthographic : {true, false})
     for (const KeptFrameCase& c : kKeptFrameCases) {
       SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << (orthographic ? " ortho" : " perspective"));
-      engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>(c.screen));
+      engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>(c.screen));
       Camera& camera = MakeCamera({0, 0, -10});
       camera.SetOrthographic(orthographic);
       camera.SetOrthographicSize(5);

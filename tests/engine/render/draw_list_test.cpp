@@ -267,7 +267,7 @@ class RenderSystemTest : public ::testing::Test {
   }
   const DrawList& Frame() {
     app.Step();
-    return engine::RenderSystem::Get().LastFrame();
+    return engine::RenderSystem::Current().LastFrame();
   }
   test_support::TestApp app;
   engine::Scene& scene = app.Load([](engine::Scene&) {});
@@ -358,7 +358,7 @@ TEST_F(RenderSystemTest, MeshesOutsideTheCamerasViewAreNotDrawnAndOnesThatMoveIn
   EXPECT_EQ(Frame().ItemCount(), 4u);
   camera.GetTransform().SetRotation(engine::Quaternion::Euler(0, 180, 0));
   EXPECT_EQ(Frame().ItemCount(), 1u);  // only the one behind it, now before it
-  auto& backend = static_cast<engine::NullBackend&>(engine::RenderSystem::Get().Backend());
+  auto& backend = static_cast<engine::NullBackend&>(engine::RenderSystem::Current().Backend());
   EXPECT_EQ(backend.LastInstanceCount(), 1u);
   EXPECT_EQ(backend.LastDrawCallCount(), 1u);
 }
@@ -397,7 +397,7 @@ TEST(RenderSystemPreparing, AScenesFirstRenderReadiesWhatItsRenderersDrawWithThe
   test_support::TestApp app;
   auto backend = std::make_unique<PreparingBackend>();
   PreparingBackend& seen = *backend;
-  engine::RenderSystem::Get().SetBackend(std::move(backend));
+  engine::RenderSystem::Current().SetBackend(std::move(backend));
   app.Load([](engine::Scene& s) {
     s.CreateObject("Box").AddComponent<engine::MeshRenderer>().SetPrimitive(engine::PrimitiveType::Cube);
     // The template of an effect that plays later: inactive, so never drawn before it is copied.
@@ -421,16 +421,16 @@ TEST_F(RenderSystemTest, SpritesOfOneTextureAndTheDefaultMaterialBatchTogether) 
   const DrawList& list = Frame();
   EXPECT_EQ(list.ItemCount(), 4u);
   EXPECT_EQ(list.Batches().size(), 2u);
-  auto& backend = static_cast<engine::NullBackend&>(engine::RenderSystem::Get().Backend());
+  auto& backend = static_cast<engine::NullBackend&>(engine::RenderSystem::Current().Backend());
   EXPECT_EQ(backend.LastBatchCount(), 2u);
-  EXPECT_THROW(engine::RenderSystem::Get().ReadPixels(), std::logic_error);
+  EXPECT_THROW(engine::RenderSystem::Current().ReadPixels(), std::logic_error);
 }
 
 TEST_F(RenderSystemTest, WillRenderRunsBeforeAnythingIsCollected) {
   MakeCamera("Camera", 0);
   std::size_t itemsSeen = 99;
-  auto subscription = engine::RenderSystem::Get().WillRender.Subscribe([&] {
-    itemsSeen = engine::RenderSystem::Get().LastFrame().ItemCount();
+  auto subscription = engine::RenderSystem::Current().WillRender.Subscribe([&] {
+    itemsSeen = engine::RenderSystem::Current().LastFrame().ItemCount();
     MakeSprite("Late");  // what a canvas rebuild adds is drawn in the same frame
   });
   const DrawList& list = Frame();
@@ -586,7 +586,7 @@ TEST_F(RenderSystemTest, AKeptSpriteQuadFollowsItsSortingOrderMaterialAndSlot) {
 }
 
 TEST_F(RenderSystemTest, ALightAndPrimitivesFromASceneFileDrawLitAndFlatMeshesStayFlat) {
-  test_support::RegisterEngineTypes(engine::Content::Of(app.App()).Types());
+  test_support::RegisterEngineTypes(app.App().Get<engine::Content>().Types());
   app.Load([](engine::Scene& s) {
     engine::LoadSceneText(s, "lit.scene.json", R"({"objects": [
       {"name": "Main Camera", "tag": "MainCamera", "node": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]},
@@ -625,7 +625,7 @@ TEST_F(RenderSystemTest, ALightAndPrimitivesFromASceneFileDrawLitAndFlatMeshesSt
 
   // With no light left, only the ambient lights the pass.
   app.Scene().Find("Sun")->SetActive(false);
-  engine::RenderSystem::Get().SetAmbientLight({0.1f, 0.2f, 0.3f, 1});
+  engine::RenderSystem::Current().SetAmbientLight({0.1f, 0.2f, 0.3f, 1});
   const engine::PassLighting& dark = Frame().Passes()[0].settings.lighting;
   EXPECT_EQ(dark.color, Color::Black());
   EXPECT_EQ(dark.ambient, Color(0.1f, 0.2f, 0.3f, 1));

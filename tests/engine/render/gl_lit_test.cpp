@@ -67,7 +67,7 @@ class GlLitTest : public render_test::HeadlessGl {
   Lighting CubeLighting() {
     const Lighting lighting{{-1, -2, 0.5f}, {0.2f, 0.2f, 0.2f, 1}, {0.9f, 0.7f, 0.3f, 1}};
     Sun(lighting.travels);
-    engine::RenderSystem::Get().SetAmbientLight(lighting.ambient);
+    engine::RenderSystem::Current().SetAmbientLight(lighting.ambient);
     return lighting;
   }
   // A rotation whose forward is `direction`: yaw about y, then pitch about x.
@@ -134,7 +134,7 @@ TEST_F(GlLitTest, AnOrthographicCameraSeesTheSameShadingFromAbove) {
   const Vector3 travels{0.5f, -1, 0.2f};
   Sun(travels);
   const Color ambient{0.1f, 0.1f, 0.1f, 1};
-  engine::RenderSystem::Get().SetAmbientLight(ambient);
+  engine::RenderSystem::Current().SetAmbientLight(ambient);
   const Color albedo{0.2f, 0.8f, 0.6f, 1};
   Shape("Cube", PrimitiveType::Cube, {0, 0, 0}, albedo);
   Image frame = Frame();
@@ -147,7 +147,7 @@ TEST_F(GlLitTest, AnOrthographicCameraSeesTheSameShadingFromAbove) {
 TEST_F(GlLitTest, TheNearerShapeHidesTheFartherWhateverOrderTheyCameIn) {
   auto& camera = PerspectiveCamera();
   Sun({0, -1, 1});
-  engine::RenderSystem::Get().SetAmbientLight(Color::White());  // flat colours: ambient alone saturates
+  engine::RenderSystem::Current().SetAmbientLight(Color::White());  // flat colours: ambient alone saturates
   // The near one first, so the far one is drawn over it unless depth testing keeps it behind.
   Shape("Near", PrimitiveType::Sphere, {0, 0, -1}, {0, 0, 1, 1});
   Shape("Far", PrimitiveType::Cube, {0, 0, 1}, {1, 0, 0, 1});
@@ -160,7 +160,7 @@ TEST_F(GlLitTest, TheNearerShapeHidesTheFartherWhateverOrderTheyCameIn) {
 
 TEST_F(GlLitTest, TheMainTextureAndTheMaterialColourTintTheShading) {
   auto& camera = PerspectiveCamera();
-  engine::RenderSystem::Get().SetAmbientLight(Color::White());
+  engine::RenderSystem::Current().SetAmbientLight(Color::White());
   auto& r = Shape("Plane", PrimitiveType::Plane, {0, 0, 0}, {1, 0.5f, 1, 1});
   r.GetTransform().SetLocalScale({0.2f, 1, 0.2f});
   // Left half of the texture green, right half white (u grows with x).
@@ -179,7 +179,7 @@ TEST_F(GlLitTest, TheMainTextureAndTheMaterialColourTintTheShading) {
 
 TEST_F(GlLitTest, TheOverlayDrawsOverTheThreeDimensionalPass) {
   auto& camera = PerspectiveCamera();
-  engine::RenderSystem::Get().SetAmbientLight(Color::White());
+  engine::RenderSystem::Current().SetAmbientLight(Color::White());
   Shape("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
   // An overlay quad of screen pixels over the cube's centre.
   struct Overlay : engine::DrawSource {
@@ -191,15 +191,15 @@ TEST_F(GlLitTest, TheOverlayDrawsOverTheThreeDimensionalPass) {
                                   {{at.x - 5, at.y + 5, 0}, Color32{0, 255, 0, 255}, {}}};
       const std::uint32_t t[] = {0, 1, 2, 0, 2, 3};
       engine::DrawSettings s;
-      s.material = engine::RenderAssets::Get().DefaultMaterial("UI/Default");
+      s.material = engine::RenderAssets::Current().DefaultMaterial("UI/Default");
       context.list.Add(v, t, s);
     }
   } overlay;
   auto [x, y] = PixelAt(camera, {0, 0.5f, 0});
   overlay.at = {static_cast<float>(x), static_cast<float>(y)};
-  engine::RenderSystem::Get().AddSource(overlay, engine::DrawSpace::Overlay);
+  engine::RenderSystem::Current().AddSource(overlay, engine::DrawSpace::Overlay);
   Image frame = Frame();
-  engine::RenderSystem::Get().RemoveSource(overlay);
+  engine::RenderSystem::Current().RemoveSource(overlay);
   ExpectPixel(frame, x, y, {0, 255, 0, 255});
   ExpectPixel(frame, x + 8, y, {255, 0, 0, 255});
 }
@@ -227,7 +227,7 @@ TEST_F(GlLitTest, CopiesOfOneMeshDrawInOneInstancedCallEachAtItsOwnPlaceAndShadi
   }
   Image frame = Frame();
   Keep(frame, "render-lit-copies.png");
-  const engine::DrawList& list = engine::RenderSystem::Get().LastFrame();
+  const engine::DrawList& list = engine::RenderSystem::Current().LastFrame();
   ASSERT_EQ(list.MeshCalls().size(), 1u);
   EXPECT_EQ(list.MeshCalls()[0].instanceCount, 3u);
   // Each top shows where its copy stands, at the brightness of an upward face whatever the copy's turn and
@@ -244,7 +244,7 @@ TEST_F(GlLitTest, CopiesOfOneMeshDrawInOneInstancedCallEachAtItsOwnPlaceAndShadi
 
 TEST_F(GlLitTest, AMeshChangedAfterItWasDrawnDrawsItsNewShape) {
   auto& camera = PerspectiveCamera();
-  engine::RenderSystem::Get().SetAmbientLight(Color::White());
+  engine::RenderSystem::Current().SetAmbientLight(Color::White());
   auto& r = Shape("Cube", PrimitiveType::Cube, {0, 0, 0}, {1, 0, 0, 1});
   const auto mesh = std::make_shared<engine::Mesh>(*r.GetMesh());
   r.SetMesh(mesh);
@@ -265,7 +265,7 @@ TEST_F(GlLitTest, EveryPrimitiveShadesFromLitToShadowedInASmallScene) {
   camera.GetTransform().SetRotation(Quaternion::Euler(30, 0, 0));
   const Vector3 travels{1, -1.5f, 0.6f};
   Sun(travels);
-  engine::RenderSystem::Get().SetAmbientLight({0.15f, 0.15f, 0.2f, 1});
+  engine::RenderSystem::Current().SetAmbientLight({0.15f, 0.15f, 0.2f, 1});
   Shape("Ground", PrimitiveType::Plane, {0, -1, 1}, {0.4f, 0.6f, 0.4f, 1})
       .GetTransform()
       .SetLocalScale({0.8f, 1, 0.8f});

@@ -203,9 +203,9 @@ TEST_F(GlRenderTest, OverlaySourcesDrawInScreenPixelsOverEveryCamera) {
   OrthoCamera(1, Color(1, 0, 0));
   engine::Material material(engine::Shader::Find("UI/Default"));
   PixelSquare square(material);
-  engine::RenderSystem::Get().AddSource(square, engine::DrawSpace::Overlay);
+  engine::RenderSystem::Current().AddSource(square, engine::DrawSpace::Overlay);
   Image frame = Frame();
-  engine::RenderSystem::Get().RemoveSource(square);
+  engine::RenderSystem::Current().RemoveSource(square);
   ExpectPixel(frame, 10, 20, kGreen);
   ExpectPixel(frame, 49, 59, kGreen);
   ExpectPixel(frame, 9, 20, kRed);
@@ -246,12 +246,12 @@ TEST_F(GlRenderTest, ARenderersOwnMaterialTintsOnlyItself) {
   Image frame = Frame();
   ExpectAt(frame, camera, {-0.3f, 0}, kRed);
   ExpectAt(frame, camera, {0.3f, 0}, Color32::White());
-  EXPECT_EQ(engine::RenderSystem::Get().LastFrame().Batches().size(), 2u);
+  EXPECT_EQ(engine::RenderSystem::Current().LastFrame().Batches().size(), 2u);
 }
 
 TEST_F(GlRenderTest, AFullPortraitFrameReadsBackAtItsSizeAndWritesAPng) {
   engine::Window big({.size = {1080, 1920}, .headless = true});
-  engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(big));
+  engine::RenderSystem::Current().SetBackend(std::make_unique<engine::GlBackend>(big));
   auto& camera = OrthoCamera(5, Color(0, 0, 1));
   AddSprite("Red", WhiteSprite(1), {0, 0, 0}, Color(1, 0, 0));
   Image frame = Frame();
@@ -264,7 +264,7 @@ TEST_F(GlRenderTest, AFullPortraitFrameReadsBackAtItsSizeAndWritesAPng) {
   Image again = Image::LoadPng(folder.Path() / "frame.png");
   EXPECT_EQ(again.Bytes(), frame.Bytes());
   // Back to the suite's window before this one goes.
-  engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
+  engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>());
   window->MakeCurrent();
 }
 

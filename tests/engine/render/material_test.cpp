@@ -146,7 +146,7 @@ TEST_F(RenderContentTest, MaterialAndSpriteFilesLoadThroughTheContentCacheAndSha
   ASSERT_NE(red, nullptr);
   EXPECT_EQ(red->GetColor("_Color"), Color(1, 0, 0, 1));
   EXPECT_EQ(red->GetFloat("_Amount"), 0.25f);
-  auto& assets = engine::RenderAssets::Get();
+  auto& assets = engine::RenderAssets::Current();
   EXPECT_EQ(red->GetShader(), assets.FindShader("Sprites/Default"));
   auto tile = assets.LoadSprite("tile");
   EXPECT_EQ(tile->Name(), "tile");
@@ -209,7 +209,7 @@ TEST_F(RenderContentTest, SceneFilesSetCameraAndRendererFields) {
   EXPECT_EQ(line->StartWidth(), 0.5f);
   EXPECT_TRUE(line->Loop());
   App().Step();
-  EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), 2u);
+  EXPECT_EQ(engine::RenderSystem::Current().LastFrame().ItemCount(), 2u);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ class ShaderFiles : public render_test::HeadlessGl {
     local.emplace(options);
     local->Load([](engine::Scene&) {});
     window->MakeCurrent();
-    engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(*window));
+    engine::RenderSystem::Current().SetBackend(std::make_unique<engine::GlBackend>(*window));
   }
   void Descriptor(const char* name, const std::string& json) {
     folder.Write(std::string("shaders/") + name + ".shader.json", json);

@@ -34,7 +34,7 @@ class SpriteRendererTest : public ::testing::Test {
   // The corners of the one quad drawn this frame.
   std::array<Vector3, 4> Corners() {
     app.Step();
-    const auto& vertices = engine::RenderSystem::Get().LastFrame().Vertices();
+    const auto& vertices = engine::RenderSystem::Current().LastFrame().Vertices();
     EXPECT_EQ(vertices.size(), 4u);
     std::array<Vector3, 4> corners{};
     for (std::size_t i = 0; i < corners.size() && i < vertices.size(); ++i) corners[i] = vertices[i].position;

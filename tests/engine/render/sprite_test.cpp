@@ -190,7 +190,7 @@ TEST_F(SpriteFileTest, TheAppCacheSharesOneTextureBetweenSpritesOfOneAtlas) {
   test_support::TestApp app(options);
   folder.Write("sprites/a.sprite.json", R"({"type": "Sprite", "texture": "atlas.png", "rect": [0, 0, 2, 2]})");
   folder.Write("sprites/b.sprite.json", R"({"type": "Sprite", "texture": "atlas.png", "rect": [2, 0, 2, 2]})");
-  auto& assets = engine::RenderAssets::Get();
+  auto& assets = engine::RenderAssets::Current();
   auto a = assets.LoadSprite("a");
   auto b = assets.LoadSprite("b");
   EXPECT_EQ(a->GetTexture(), b->GetTexture());

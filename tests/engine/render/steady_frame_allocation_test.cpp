@@ -14,7 +14,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/headless_gl.h"
 
 namespace {
@@ -83,7 +83,7 @@ class SteadyFrame : public render_test::HeadlessGl {
     auto& tube = scene.CreateObject("Tube").AddComponent<RebuiltTube>();
     tube.SetMesh(std::make_shared<engine::Mesh>());
   }
-  long AllocationsOver(int frames, long (*counter)() = test_support::Allocations) {
+  long AllocationsOver(int frames, long (*counter)() = engine::Allocations) {
     app.Step(3);  // warm up: buffers, programs and textures reach their working size
     const long before = counter();
     app.Step(frames);
@@ -93,13 +93,13 @@ class SteadyFrame : public render_test::HeadlessGl {
 
 TEST_F(SteadyFrame, OnTheGlBackendNothingIsAllocated) {
   Populate();
-  EXPECT_EQ(AllocationsOver(20, test_support::NewAllocations), 0);
-  EXPECT_EQ(engine::RenderSystem::Get().LastFrame().ItemCount(), 56u);
-  EXPECT_GT(engine::RenderSystem::Get().LastFrame().LitVertexCount(), 0u);
+  EXPECT_EQ(AllocationsOver(20, engine::NewAllocations), 0);
+  EXPECT_EQ(engine::RenderSystem::Current().LastFrame().ItemCount(), 56u);
+  EXPECT_GT(engine::RenderSystem::Current().LastFrame().LitVertexCount(), 0u);
 }
 
 TEST_F(SteadyFrame, OnTheNullBackendNothingIsAllocated) {
-  engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
+  engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>());
   Populate();
   EXPECT_EQ(AllocationsOver(20), 0);
 }

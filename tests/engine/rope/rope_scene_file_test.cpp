@@ -26,7 +26,7 @@ class SceneFolder {
   void Write(const std::string& name, const std::string& text) { std::ofstream(_root / "scenes" / name) << text; }
   // The app's types: the engine's (nodes) and the rope's.
   static void Register(test_support::TestApp& app) {
-    auto& types = engine::Content::Of(app.App()).Types();
+    auto& types = app.App().Get<engine::Content>().Types();
     test_support::RegisterEngineTypes(types);
     engine::RegisterRopeTypes(types);
   }
@@ -52,7 +52,7 @@ TEST(RopeSceneFile, LoadsSolverRopeAndTubeFieldsAndTheRopeJoinsTheSolverItNames)
       {"type": "RopeTube", "sides": 5, "smoothing": 1, "headScale": 2}]}]})");
   test_support::TestApp app(folder.Options());
   SceneFolder::Register(app);
-  engine::RegisterRopeTypes(engine::Content::Of(app.App()).Types());  // a second call changes nothing
+  engine::RegisterRopeTypes(app.App().Get<engine::Content>().Types());  // a second call changes nothing
   app.Load([](engine::Scene& s) { engine::LoadSceneFile(s, "scenes/Ropes.scene.json"); });
 
   auto& solver = *app.Scene().Find("Solver")->GetComponent<engine::RopeSolver>();

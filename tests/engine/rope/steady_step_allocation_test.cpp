@@ -5,7 +5,7 @@
 
 #include "engine/rope/rope_tube.h"
 #include "tests/engine/rope/rope_fixture.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 
 namespace {
 
@@ -33,9 +33,9 @@ TEST(RopeSteadyStep, AllocatesNothing) {
   solver.OnParticleCollision.Subscribe(
       [&](engine::RopeSolver*, const std::vector<engine::RopeContact>& c) { contacts += static_cast<int>(c.size()); });
   app.StepSeconds(2);  // settled: every list at its working size
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   app.Step(60);
-  EXPECT_EQ(test_support::Allocations() - before, 0);
+  EXPECT_EQ(engine::Allocations() - before, 0);
   EXPECT_GT(contacts, 0);
   EXPECT_FALSE(solver.ParticleContacts().empty());
 }

@@ -1,6 +1,7 @@
 // The context below the app: the services the app provides reach the modules
 // that only know the context, a service nobody provided is a clear wiring
-// error, and subsystems are found by an interface they implement.
+// error, subsystems are found by an interface they implement and run in the
+// frame in the order their types declare.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -34,7 +35,7 @@ TEST(Context, AServiceNobodyProvidedIsAWiringErrorNamingIt) {
   struct Unprovided {};
   test_support::TestApp app;
   try {
-    Context::Current().Service<Unprovided>();
+    Context::Current().Get<Unprovided>();
     ADD_FAILURE() << "an unprovided service was found";
   } catch (const std::logic_error& e) {
     EXPECT_NE(std::string(e.what()).find("no service"), std::string::npos) << e.what();
@@ -79,6 +80,79 @@ TEST(Context, SubsystemsAreFoundByAnInterfaceInTheOrderTheyWereAdded) {
   std::vector<std::string> seen;
   Context::Current().ForEachSubsystemOf<Named>([&](Named& n) { seen.push_back(n.Name()); });
   EXPECT_EQ(seen, (std::vector<std::string>{"first", "second"}));
+}
+
+// Subsystems that write down when the frame reaches them.
+std::vector<std::string> g_ran;
+class PhysicsLike : public engine::Subsystem {
+ public:
+  static constexpr engine::FrameOrder kFrameOrder = engine::FrameOrder::Physics2D;
+  void AfterUpdate() override { g_ran.push_back("physics"); }
+};
+class TweensLike : public engine::Subsystem {
+ public:
+  static constexpr engine::FrameOrder kFrameOrder = engine::FrameOrder::Tweens;
+  void AfterUpdate() override { g_ran.push_back("tweens"); }
+};
+class RenderingLike : public engine::Subsystem {
+ public:
+  static constexpr engine::FrameOrder kFrameOrder = engine::FrameOrder::Rendering;
+  void AfterUpdate() override { g_ran.push_back("rendering"); }
+};
+
+TEST(Context, SubsystemsRunInTheirDeclaredOrderWhicheverWasUsedFirst) {
+  const std::vector<std::string> declared{"physics", "tweens", "rendering"};
+  struct Case {
+    const char* firstUse;
+    void (*use)(Context&);
+  };
+  const Case cases[] = {
+      {"declared order",
+       [](Context& c) {
+         c.Get<PhysicsLike>();
+         c.Get<TweensLike>();
+         c.Get<RenderingLike>();
+       }},
+      {"reversed",
+       [](Context& c) {
+         c.Get<RenderingLike>();
+         c.Get<TweensLike>();
+         c.Get<PhysicsLike>();
+       }},
+      {"middle first",
+       [](Context& c) {
+         c.Get<TweensLike>();
+         c.Get<RenderingLike>();
+         c.Get<PhysicsLike>();
+       }},
+  };
+  for (const Case& c : cases) {
+    test_support::TestApp app;
+    c.use(app.App());
+    g_ran.clear();
+    app.Step();
+    EXPECT_EQ(g_ran, declared) << "first used: " << c.firstUse;
+  }
+}
+
+class JoinsDuringAPhase : public engine::Subsystem {
+ public:
+  static constexpr engine::FrameOrder kFrameOrder = engine::FrameOrder::Rendering;
+  void AfterUpdate() override {
+    g_ran.push_back("rendering");
+    Context::Current().Get<PhysicsLike>();
+  }
+};
+
+TEST(Context, ASubsystemAddedDuringAPhaseJoinsItsPlaceFromTheNextPhaseOn) {
+  test_support::TestApp app;
+  app.App().Get<JoinsDuringAPhase>();
+  g_ran.clear();
+  app.Step();
+  EXPECT_EQ(g_ran, (std::vector<std::string>{"rendering"}));
+  g_ran.clear();
+  app.Step();
+  EXPECT_EQ(g_ran, (std::vector<std::string>{"physics", "rendering"}));
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ class TweenFixture : public ::testing::Test {
   }
   // Steps frames until `seconds` of game time have passed.
   void Play(float seconds) { app.Step(static_cast<int>(seconds / kDt + 0.5f), kDt); }
-  std::size_t Running() { return engine::TweenManager::Instance().ActiveCount(); }
+  std::size_t Running() { return engine::TweenManager::Current().ActiveCount(); }
 
   test_support::TestApp app;
 };

@@ -15,7 +15,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/ui_fixture.h"
 
 namespace ui_test {
@@ -55,7 +55,7 @@ class CanvasUpdate : public UiFixture {
     return g_rebuilds;
   }
   // The overlay pass of the last frame.
-  const DrawList& Drawn() { return RenderSystem::Get().LastFrame(); }
+  const DrawList& Drawn() { return RenderSystem::Current().LastFrame(); }
 };
 
 TEST_F(CanvasUpdate, EveryDirtyMeshIsRebuiltBeforeAnyDirtyMaterialAndSteadyFramesRebuildNothing) {
@@ -262,9 +262,9 @@ TEST_F(CanvasUpdate, ASteadyFrameOfImagesAndTextsAllocatesNothing) {
     label.GetGameObject().AddComponent<Text>().SetText("Steady as she goes");
   });
   app.Step(3);
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   app.Step(10);
-  EXPECT_EQ(test_support::Allocations() - before, 0);
+  EXPECT_EQ(engine::Allocations() - before, 0);
   EXPECT_EQ(Get<Text>("Label").LayoutCount(), 1);
 }
 
@@ -279,7 +279,7 @@ TEST_F(CanvasUpdate, TheFirstTouchOfASceneAllocatesNothing) {
           .AddComponent<UIImage>();
   });
   app.Step(3);
-  const long allocations = test_support::AllocationsDuring([&] {
+  const long allocations = engine::AllocationsDuring([&] {
     app.Down(0, {200, 960});
     app.Step();
     app.Move(0, {400, 960});
@@ -301,7 +301,7 @@ TEST_F(CanvasUpdate, AScoreGainingDigitsAllocatesNothing) {
   });
   app.Step(3);
   Text& score = Get<Text>("Score");
-  const long allocations = test_support::AllocationsDuring([&] {
+  const long allocations = engine::AllocationsDuring([&] {
     for (int points = 10; points <= 10000000; points *= 10) {
       char text[32];
       std::snprintf(text, sizeof text, "CurrentScore:%d", points);
@@ -321,7 +321,7 @@ TEST_F(CanvasUpdate, ATimerTextChangingEveryFrameAllocatesNothing) {
   app.Step(3);
   Text& timer = Get<Text>("Timer");
   const int laidOut = timer.LayoutCount();
-  const long allocations = test_support::AllocationsDuring([&] {
+  const long allocations = engine::AllocationsDuring([&] {
     for (int seconds = 59; seconds >= 0; --seconds) {
       char text[8];
       std::snprintf(text, sizeof text, "00:%02d", seconds);

@@ -37,7 +37,7 @@ class Scoreboard : public Component {
 class SceneFile : public UiFixture {
  protected:
   SceneFile() {
-    TypeRegistry& types = Content::Of(app.App()).Types();
+    TypeRegistry& types = app.App().Get<Content>().Types();
     test_support::RegisterEngineTypes(types);
     RegisterUiTypes(types);
     if (!types.Find("Scoreboard")) types.Component<Scoreboard>("Scoreboard");

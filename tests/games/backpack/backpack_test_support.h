@@ -30,7 +30,7 @@ T Shape(std::vector<std::string> rows) {
 }
 
 inline void RegisterTypes(engine::App& app) {
-  engine::TypeRegistry& types = engine::Content::Of(app).Types();
+  engine::TypeRegistry& types = app.Get<engine::Content>().Types();
   test_support::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
   RegisterBackpackTypes(types);

@@ -18,7 +18,7 @@ namespace connect_test {
 
 // What the app registers before it loads the game's scene.
 inline void RegisterTypes(engine::App& app) {
-  engine::TypeRegistry& types = engine::Content::Of(app).Types();
+  engine::TypeRegistry& types = app.Get<engine::Content>().Types();
   test_support::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
   RegisterConnectTypes(types);

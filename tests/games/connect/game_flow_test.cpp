@@ -278,7 +278,7 @@ TEST(ConnectGame, TheTitleFitsInsideItsPanelAtEverySupportedSize) {
                                   {1536, 2048},
                                   {480, 800}}) {
     SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
-    engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>(size));
+    engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>(size));
     app.Step();
     // The drawn text, centred in its box, and the card, both in the canvas's units and around the panel's centre.
     const engine::Vector2 drawn = title->RenderedSize();

@@ -74,8 +74,8 @@ class ConnectScreenshots : public ::testing::Test {
 
   // Software GL is slow at this size: the long stretches of play run on the null backend.
   void Draw(bool withGl) {
-    if (withGl) engine::RenderSystem::Get().SetBackend(std::make_unique<engine::GlBackend>(*window));
-    else engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>());
+    if (withGl) engine::RenderSystem::Current().SetBackend(std::make_unique<engine::GlBackend>(*window));
+    else engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>());
   }
   // Steps `seconds`, drawing only the last frame.
   void Run(float seconds) {
@@ -86,7 +86,7 @@ class ConnectScreenshots : public ::testing::Test {
   }
 
   Image Shoot(const char* name) {
-    Image frame = engine::RenderSystem::Get().ReadPixels();
+    Image frame = engine::RenderSystem::Current().ReadPixels();
     frame.WritePng(ScreenshotFolder() / name);
     return frame;
   }
@@ -101,10 +101,10 @@ class ConnectScreenshots : public ::testing::Test {
       }
     };
     show(false);
-    engine::RenderSystem::Get().Render();
-    Image frame = engine::RenderSystem::Get().ReadPixels();
+    engine::RenderSystem::Current().Render();
+    Image frame = engine::RenderSystem::Current().ReadPixels();
     show(true);
-    engine::RenderSystem::Get().Render();
+    engine::RenderSystem::Current().Render();
     return frame;
   }
   // Pixels of the rectangle where two frames differ by more than `tolerance` in a channel.

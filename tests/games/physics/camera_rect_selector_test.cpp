@@ -51,7 +51,7 @@ TEST(CameraRectSelectorTest, NarrowerScreensGetTheMainSizeScaledOthersNothing) {
   for (const ScreenCase& c : kScreens) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     physics_test::PhysicsApp app;
-    engine::RenderSystem::Get().SetBackend(
+    engine::RenderSystem::Current().SetBackend(
         std::make_unique<engine::NullBackend>(engine::Vector2Int{c.width, c.height}));
     app.LoadText(kFixture);
     app.Step();
@@ -65,7 +65,7 @@ TEST(CameraRectSelectorTest, NarrowerScreensGetTheMainSizeScaledOthersNothing) {
 
 TEST(CameraRectSelectorTest, TheAdjustmentHappensOncePerSceneStart) {
   physics_test::PhysicsApp app;
-  engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>(engine::Vector2Int{1080, 2340}));
+  engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>(engine::Vector2Int{1080, 2340}));
   app.LoadText(kFixture);
   app.Step(3);
   EXPECT_FLOAT_EQ(app.Get<Camera>("Second").OrthographicSize(), 6.09375f);
@@ -79,7 +79,7 @@ TEST(CameraRectSelectorTest, AResizedScreenIsFittedAgainFromTheSizesTheCamerasHa
   physics_test::PhysicsApp app;
   auto backend = std::make_unique<engine::NullBackend>(engine::Vector2Int{1080, 2340});
   engine::NullBackend& screen = *backend;
-  engine::RenderSystem::Get().SetBackend(std::move(backend));
+  engine::RenderSystem::Current().SetBackend(std::move(backend));
   app.LoadText(kFixture);
   app.Step();
   for (const ScreenCase& c : {kScreens[3], kScreens[1], kScreens[2], kScreens[0]}) {
@@ -94,7 +94,7 @@ TEST(CameraRectSelectorTest, AResizedScreenIsFittedAgainFromTheSizesTheCamerasHa
 
 TEST(CameraRectSelectorTest, WithoutAMainCameraItSaysSoAndChangesNothing) {
   physics_test::PhysicsApp app;
-  engine::RenderSystem::Get().SetBackend(std::make_unique<engine::NullBackend>(engine::Vector2Int{1080, 2340}));
+  engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>(engine::Vector2Int{1080, 2340}));
   app.LoadText(R"({"objects": [
     {"name": "Second", "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 3}]},
     {"name": "Fit", "components": [{"type": "CameraRectSelector", "_cameras": [{"ref": "Second", "component": "Camera"}]}]}
@@ -108,7 +108,7 @@ TEST(CameraRectSelectorTest, TheShippedSceneKeepsItsWholeFrameOnTheScreen) {
   for (const ScreenCase& c : kScreens) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
     physics_test::PhysicsApp app;
-    engine::RenderSystem::Get().SetBackend(
+    engine::RenderSystem::Current().SetBackend(
         std::make_unique<engine::NullBackend>(engine::Vector2Int{c.width, c.height}));
     app.LoadShipped("CameraFit");
     app.Step(2);

@@ -26,7 +26,7 @@ namespace physics_test {
 
 // What the app registers before it loads one of these scenes.
 inline void RegisterTypes(engine::App& app) {
-  engine::TypeRegistry& types = engine::Content::Of(app).Types();
+  engine::TypeRegistry& types = app.Get<engine::Content>().Types();
   test_support::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
   engine::RegisterPhysics3DTypes(types);

@@ -12,7 +12,7 @@
 #include "engine/physics3d/collider.h"
 #include "engine/ui/text.h"
 #include "tests/games/physics/snake_test_support.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 
 namespace snake_test {
 namespace {
@@ -167,7 +167,7 @@ TEST(SnakeMeal, EatingAStrawberryAllocatesNothing) {
   for (const char* name : {"Strawberry1", "Strawberry2"}) {
     SCOPED_TRACE(name);
     app.Scene().Find(name)->GetTransform().SetPosition(app.Scene().Find("Head")->GetTransform().Position());
-    EXPECT_EQ(test_support::AllocationsDuring([&] { app.Step(); }), 0);
+    EXPECT_EQ(engine::AllocationsDuring([&] { app.Step(); }), 0);
     EXPECT_EQ(app.Scene().Find(name), nullptr);  // eaten in that frame
   }
   EXPECT_EQ(app.Manager().EatenCount(), 2);

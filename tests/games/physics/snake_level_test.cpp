@@ -11,7 +11,7 @@
 #include "engine/ui/hold_button.h"
 #include "engine/ui/text.h"
 #include "tests/games/physics/snake_test_support.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 
 namespace snake_test {
 namespace {
@@ -252,9 +252,9 @@ TEST(SnakeLevel, SteadyFramesOfCrawlingAndSteeringAllocateNothing) {
   app.Key("J", true);
   PushStick(app, 20);
   app.StepSeconds(1.0f);  // every list at its working size
-  const long before = test_support::Allocations();
+  const long before = engine::Allocations();
   app.StepSeconds(0.5f);
-  EXPECT_EQ(test_support::Allocations() - before, 0);
+  EXPECT_EQ(engine::Allocations() - before, 0);
 }
 
 }  // namespace

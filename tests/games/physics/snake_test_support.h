@@ -31,7 +31,7 @@ namespace snake_test {
 using engine::Vector3;
 
 inline void RegisterTypes(engine::App& app) {
-  engine::TypeRegistry& types = engine::Content::Of(app).Types();
+  engine::TypeRegistry& types = app.Get<engine::Content>().Types();
   test_support::RegisterEngineTypes(types);
   engine::RegisterUiTypes(types);
   engine::RegisterPhysics3DTypes(types);

@@ -9,7 +9,7 @@
 
 #include "engine/ui/button.h"
 #include "tests/games/physics/physics_test_support.h"
-#include "tests/support/allocation_counter.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ TEST(SteadyFrameAllocationTest, NoSceneAllocatesInASteadyFrame) {
     app.Step();
     c.play(app);
     // Over five seconds, so the ball comes back at least once in the measured frames.
-    const long allocations = test_support::AllocationsDuring([&] { app.StepSeconds(5); });
+    const long allocations = engine::AllocationsDuring([&] { app.StepSeconds(5); });
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(app.Log().ErrorCount(), 0);
   }
