@@ -33,7 +33,8 @@ void ExpectInPlace(const std::vector<std::pair<const engine::Transform*, engine:
   SCOPED_TRACE(moment);
   ASSERT_EQ(now.size() + 1, before.size()) << "one piece is out of the tray";
   for (const auto& [piece, at] : now) {
-    const auto was = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == piece; });
+    const engine::Transform* const which = piece;  // a lambda may not capture a structured binding (clang)
+    const auto was = std::find_if(before.begin(), before.end(), [&](const auto& b) { return b.first == which; });
     ASSERT_NE(was, before.end());
     EXPECT_NE(piece, lifted);
     EXPECT_NEAR(at.x, was->second.x, 0.01f) << piece->GetGameObject().Name();
@@ -59,8 +60,9 @@ TEST_P(BackpackTray, APieceLiftedOutOfTheTrayLeavesTheOthersWhereTheyLay) {
   const auto held = TrayPlaces(run);
   ASSERT_EQ(held.size() + 1, before.size()) << "the press lifts a piece";
   const engine::Transform* lifted = nullptr;
-  for (const auto& [piece, at] : before)
-    if (std::none_of(held.begin(), held.end(), [&](const auto& h) { return h.first == piece; })) lifted = piece;
+  for (const auto& place : before)
+    if (std::none_of(held.begin(), held.end(), [&](const auto& h) { return h.first == place.first; }))
+      lifted = place.first;
   ExpectInPlace(before, held, lifted, "held");
 
   for (int step = 1; step <= 10; ++step) {
