@@ -16,6 +16,13 @@ namespace {
 
 using engine::SoundEffectPlayer;
 
+// The app's player on OpenAL's output (headless runs open its null device).
+SoundEffectPlayer& OpenAlPlayer() {
+  auto output = engine::OpenOpenAlOutput(8);
+  EXPECT_NE(output, nullptr) << "headless runs open OpenAL's null device";
+  return SoundEffectPlayer::Install(std::move(output));
+}
+
 TEST(SoundEffectPlayerSteadyState, PlayingAndEndingSoundsAllocatesNothing) {
   test_support::TestApp app;
   auto& player = SoundEffectPlayer::Install(nullptr);
@@ -45,9 +52,8 @@ TEST(SoundEffectPlayerSteadyState, PlayingAndEndingSoundsAllocatesNothing) {
 TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputPlayingTheSameClipsAgainAllocatesNothing) {
   PROTOTYPES_SKIP_ON_THE_WEB("audio device under node");
   test_support::TestApp app;
-  auto output = engine::OpenOpenAlOutput(8);
-  ASSERT_NE(output, nullptr) << "headless runs open OpenAL's null device";
-  auto& player = SoundEffectPlayer::Install(std::move(output));
+  auto& player = OpenAlPlayer();
+  ASSERT_FALSE(::testing::Test::HasFailure());
   const auto link = test_support::MakeSilentClip("link", 0.05f);
   const auto cash = test_support::MakeSilentClip("cash", 0.05f);
   // A chain's sounds: a link every four frames at a rising pitch, a cash-in now and then.
@@ -67,9 +73,8 @@ TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputPlayingTheSameClipsAgainAllo
 TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputAPreloadedClipIsNotUploadedAtItsFirstPlay) {
   PROTOTYPES_SKIP_ON_THE_WEB("audio device under node");
   test_support::TestApp app;
-  auto output = engine::OpenOpenAlOutput(8);
-  ASSERT_NE(output, nullptr) << "headless runs open OpenAL's null device";
-  auto& player = SoundEffectPlayer::Install(std::move(output));
+  auto& player = OpenAlPlayer();
+  ASSERT_FALSE(::testing::Test::HasFailure());
   const auto warm = test_support::MakeSilentClip("warm", 0.05f);
   const auto link = test_support::MakeSilentClip("link", 0.05f);
   player.Play(warm.get(), 1, 0, 1, false, nullptr);

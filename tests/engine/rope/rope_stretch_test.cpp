@@ -21,6 +21,15 @@ struct Case {
 };
 const Case kCases[] = {{10, false}, {10, true}, {20, false}, {20, true}, {30, false}, {30, true}};
 
+// A rope of the case's particles, pinned at its first one.
+RopeSetup PinnedRope(const Case& c) {
+  RopeSetup setup;
+  setup.count = c.count;
+  setup.bending = c.bending;
+  setup.pins = {0};
+  return setup;
+}
+
 TEST(RopeStretch, AnInextensibleRopeHangingFromAPinKeepsEveryLinkWithinOnePercentAndItsTipStill) {
   // A link more than 1% long is a stretch the eye sees on a 30-link rope;
   // a tip that moves by more than a tenth of a millimetre in a second at
@@ -28,12 +37,9 @@ TEST(RopeStretch, AnInextensibleRopeHangingFromAPinKeepsEveryLinkWithinOnePercen
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.count << " particles, bending " << c.bending);
     test_support::TestApp app;
-    RopeSetup setup;
-    setup.count = c.count;
-    setup.bending = c.bending;
+    RopeSetup setup = PinnedRope(c);
     setup.at = {0, 10, 0};
     setup.direction = {0, -1, 0};
-    setup.pins = {0};
     auto& solver = LoadRopes(app, {setup});
     const auto& rope = Rope(app, "Rope");
     app.StepSeconds(3);
@@ -56,10 +62,7 @@ TEST(RopeStretch, AnInextensibleRopeSwingingDownFromLevelKeepsEveryLinkWithinFiv
   for (const Case& c : kCases) {
     SCOPED_TRACE(testing::Message() << c.count << " particles, bending " << c.bending);
     test_support::TestApp app;
-    RopeSetup setup;
-    setup.count = c.count;
-    setup.bending = c.bending;
-    setup.pins = {0};
+    const RopeSetup setup = PinnedRope(c);
     auto& solver = LoadRopes(app, {setup});
     const auto& rope = Rope(app, "Rope");
     float worst = 0, lowest = 0;
