@@ -48,6 +48,8 @@ class Collider2D : public Component {
   friend class Physics2DSystem;
   friend class Rigidbody2D;
   void DestroyFixture();
+  // The fixture went with its body.
+  void ForgetFixture();
 
   b2Fixture* _fixture = nullptr;
   b2Body* _ownBody = nullptr;  // a static body when there is no Rigidbody2D

@@ -124,9 +124,14 @@ void Physics2DSystem::Rebuild(Collider2D& c, Rigidbody2D* rigidbody, Vector2 sca
     def.userData.pointer = 0;
     c._ownBody = body = CreateBody(c.GetGameObject().GetScene(), def);
   }
+  BuildFixture(c, rigidbody, *body, scale);
+  _worldChanged = true;
+}
+
+void Physics2DSystem::BuildFixture(Collider2D& c, Rigidbody2D* rigidbody, b2Body& body, Vector2 scale) {
   // A collider on a child of the body's object sits where the child is.
-  Vector3 world = t.Position();
-  b2Vec2 center = body->GetLocalPoint({world.x, world.y});
+  Vector3 world = c.GetTransform().Position();
+  b2Vec2 center = body.GetLocalPoint({world.x, world.y});
   b2FixtureDef def;
   def.shape = &c.MakeShape({center.x, center.y}, scale);
   def.density = c.Density;
@@ -134,11 +139,53 @@ void Physics2DSystem::Rebuild(Collider2D& c, Rigidbody2D* rigidbody, Vector2 sca
   def.restitution = c.Bounciness;
   def.isSensor = c.IsTrigger;
   def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-  c._fixture = body->CreateFixture(&def);
-  _worldChanged = true;
+  c._fixture = body.CreateFixture(&def);
   c._attached = rigidbody;
   c._builtScale = scale;
   c._dirty = false;
+}
+
+void Physics2DSystem::Prepare(GameObject& object) {
+  if (object.ActiveInHierarchy()) return;
+  _preparing.clear();
+  object.GetComponentsInChildren(_preparing, true);
+  for (Rigidbody2D* rb : _preparing) {
+    if (rb->_body || rb->_prepared) continue;
+    b2BodyDef def = rb->MakeBodyDef();
+    def.enabled = false;
+    // A body switched off changes nothing a step would see: the world is not marked changed.
+    World& w = WorldFor(rb->GetGameObject().GetScene());
+    ++w.bodies;
+    rb->_prepared = w.world->CreateBody(&def);
+  }
+  _preparingColliders.clear();
+  object.GetComponentsInChildren(_preparingColliders, true);
+  for (Collider2D* c : _preparingColliders) {
+    if (c->_fixture || !c->Enabled()) continue;
+    Rigidbody2D* rb = c->GetGameObject().GetComponentInParent<Rigidbody2D>();
+    if (!rb || !rb->_prepared) continue;
+    try {
+      BuildFixture(*c, rb, *rb->_prepared, AbsScale(c->GetTransform()));
+    } catch (...) {
+      // Refused now, refused when it wakes: it is built, and reported, then.
+      c->_dirty = true;
+    }
+  }
+}
+
+void Physics2DSystem::DestroyPrepared(Rigidbody2D& rb) {
+  if (!rb._prepared) return;
+  for (b2Fixture* f = rb._prepared->GetFixtureList(); f; f = f->GetNext())
+    reinterpret_cast<Collider2D*>(f->GetUserData().pointer)->ForgetFixture();
+  b2Body* body = rb._prepared;
+  rb._prepared = nullptr;
+  DestroyBody(body);
+}
+
+void Physics2DSystem::SwitchOn(b2Body& body) {
+  body.SetEnabled(true);
+  body.SetAwake(true);
+  _worldChanged = true;
 }
 
 void Physics2DSystem::SyncBody(Rigidbody2D& rb, BodyRecord& record) {
@@ -146,6 +193,8 @@ void Physics2DSystem::SyncBody(Rigidbody2D& rb, BodyRecord& record) {
     record.synced.node = nullptr;
     return;
   }
+  // A body made ahead with no fixture on it waits for no collider.
+  if (!rb._body->IsEnabled() && !rb._body->GetFixtureList()) SwitchOn(*rb._body);
   Transform& t = rb.GetTransform();
   if (record.synced.Matches(t)) return;
   if (PoseDiffers(*rb._body, t)) Teleport(*rb._body, t);
@@ -182,6 +231,10 @@ void Physics2DSystem::SyncColliderNode(Collider2D& c, detail::NodeSync& synced) 
     rb = c.GetGameObject().GetComponentInParent<Rigidbody2D>();
     if (rb && !rb->_body) rb = nullptr;
   }
+  // A body made ahead joins the broad-phase here, where its collider would have built its fixture.
+  auto switchOnWaitingBody = [&] {
+    if (rb && rb->_body && !rb->_body->IsEnabled()) SwitchOn(*rb->_body);
+  };
   Vector2 scale = AbsScale(t);
   if (c._dirty || !c._fixture || scale != c._builtScale) {
     try {
@@ -190,9 +243,11 @@ void Physics2DSystem::SyncColliderNode(Collider2D& c, detail::NodeSync& synced) 
       c._failed = true;
       synced.node = nullptr;
       LogCaughtException(c.GetGameObject().Name() + "/" + c.TypeName(), std::current_exception());
+      switchOnWaitingBody();
       return;
     }
   }
+  switchOnWaitingBody();
   if (c._ownBody && PoseDiffers(*c._ownBody, t)) Teleport(*c._ownBody, t);
   synced.Record(t);
 }

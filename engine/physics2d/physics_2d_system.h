@@ -18,6 +18,7 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
 class Rigidbody2D;
 class Collider2D;
@@ -56,6 +57,17 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
   // still rides on it, and must not keep a fixture Box2D freed with the body.
   void DetachColliders(const Rigidbody2D& body);
 
+  // For an object that waits inactive until it is needed (a piece of the next
+  // drop): makes now, switched off, the Box2D bodies of its Rigidbody2Ds and
+  // the fixtures of the colliders riding on them, which its activation would
+  // otherwise make. Switched off, they are in no step, no query and no
+  // broad-phase; activating the object switches them on where its nodes then
+  // stand. A collider with no body above it builds when it wakes, as always.
+  // Nothing happens to an object that is active.
+  void Prepare(GameObject& object);
+  // Lets go of a body made ahead that will not wake as it is; its colliders build anew when they wake.
+  void DestroyPrepared(Rigidbody2D& body);
+
   // The collider under the point where the ray crosses the 2D world's plane, z = 0.
   bool RaycastWorld(const Ray& ray, WorldRaycastHit& hit) override;
 
@@ -83,6 +95,10 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
   void SyncCollider(Collider2D& collider, ColliderRecord& record);
   void SyncColliderNode(Collider2D& collider, detail::NodeSync& synced);
   void Rebuild(Collider2D& collider, Rigidbody2D* rigidbody, Vector2 scale);
+  // Builds the collider's fixture on `body`, which belongs to `rigidbody` or is the collider's own.
+  void BuildFixture(Collider2D& collider, Rigidbody2D* rigidbody, b2Body& body, Vector2 scale);
+  // A prepared body woken by its Rigidbody2D joins the step and the broad-phase.
+  void SwitchOn(b2Body& body);
   // Puts the body where the node is, game code having moved the node.
   void Teleport(b2Body& body, const Transform& node);
   // Sets the node's local pose from the body's after a step.
@@ -116,6 +132,9 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
     Matrix4x4 inverse;
     Quaternion rotation;
   } _parentInverse;
+  // Scratch of Prepare, kept so that preparing allocates only what Box2D does.
+  std::vector<Rigidbody2D*> _preparing;
+  std::vector<Collider2D*> _preparingColliders;
 };
 
 }  // namespace engine

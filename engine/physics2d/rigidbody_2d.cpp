@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/physics2d/collider_2d.h"
 #include "engine/physics2d/physics_2d_system.h"
@@ -16,11 +17,14 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
       AngularDrag(other.AngularDrag),
       FreezeRotation(other.FreezeRotation) {}
 
-Rigidbody2D::~Rigidbody2D() = default;
+Rigidbody2D::~Rigidbody2D() {
+  // An object destroyed before it ever woke gets no OnDestroy: its body made ahead goes here.
+  if (!_prepared) return;
+  if (auto* system = Context::Current().Find<Physics2DSystem>()) system->DestroyPrepared(*this);
+}
 
-void Rigidbody2D::OnEnable() {
-  auto& system = Physics2DSystem::Current();
-  Transform& t = GetTransform();
+b2BodyDef Rigidbody2D::MakeBodyDef() const {
+  const Transform& t = GetTransform();
   b2BodyDef def;
   def.type = BodyType == RigidbodyType2D::Dynamic     ? b2_dynamicBody
              : BodyType == RigidbodyType2D::Kinematic ? b2_kinematicBody
@@ -33,6 +37,17 @@ void Rigidbody2D::OnEnable() {
   def.angularDamping = AngularDrag;
   def.fixedRotation = FreezeRotation;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  return def;
+}
+
+void Rigidbody2D::OnEnable() {
+  auto& system = Physics2DSystem::Current();
+  if (_prepared) {
+    SwitchOnPrepared();
+    system.Register(*this);
+    return;
+  }
+  const b2BodyDef def = MakeBodyDef();
   _body = system.CreateBody(GetGameObject().GetScene(), def);
   system.Register(*this);
   // Colliders below move their fixtures onto this body at the next sync.
@@ -43,6 +58,33 @@ void Rigidbody2D::OnEnable() {
   for (Collider2D* c : below) c->MarkDirty();
 }
 
+void Rigidbody2D::SwitchOnPrepared() {
+  // As a body made now would be: where the node is, unmoving, with the
+  // settings as they are now. Its fixtures were built with it, so the colliders
+  // that wake with it keep theirs; one that gave its fixture up meanwhile
+  // builds anew at the next sync, as every collider without a fixture does.
+  _body = _prepared;
+  _prepared = nullptr;
+  // A collider that sleeps on while its body wakes (on a child left inactive, or switched off) lets its fixture go.
+  for (b2Fixture* f = _body->GetFixtureList(); f;) {
+    b2Fixture* next = f->GetNext();
+    auto* c = reinterpret_cast<Collider2D*>(f->GetUserData().pointer);
+    if (!c->GetGameObject().ActiveInHierarchy() || !c->Enabled()) c->DestroyFixture();
+    f = next;
+  }
+  const b2BodyDef def = MakeBodyDef();
+  _body->SetType(def.type);
+  _body->SetGravityScale(def.gravityScale);
+  _body->SetLinearDamping(def.linearDamping);
+  _body->SetAngularDamping(def.angularDamping);
+  _body->SetFixedRotation(def.fixedRotation);
+  _body->SetTransform(def.position, def.angle);
+  _body->SetLinearVelocity({0, 0});
+  _body->SetAngularVelocity(0);
+  // Switched on by the next sync, where its colliders would have built their
+  // fixtures: Box2D meets the fixtures in the order it would have met new ones.
+}
+
 void Rigidbody2D::OnDisable() {
   auto& system = Physics2DSystem::Current();
   // The fixtures go with the body; their colliders rebuild on a body of their own.
@@ -50,6 +92,11 @@ void Rigidbody2D::OnDisable() {
   system.Unregister(*this);
   system.DestroyBody(_body);
   _body = nullptr;
+}
+
+void Rigidbody2D::OnDestroy() {
+  // A body made ahead that never woke: its fixtures are the colliders' that were built on it.
+  if (_prepared) Physics2DSystem::Current().DestroyPrepared(*this);
 }
 
 Vector2 Rigidbody2D::Velocity() const {

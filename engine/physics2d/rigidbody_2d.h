@@ -1,6 +1,8 @@
 #pragma once
 // A 2D rigid body on Box2D. The body follows its object's transform when
 // game code moves it, and the transform follows the body after each step.
+// An object that waits inactive until it is needed can have its body made
+// ahead (Physics2DSystem::Prepare): enabling it then only switches that body on.
 #include <box2d/b2_body.h>
 
 #include "engine/core/component.h"
@@ -38,10 +40,16 @@ class Rigidbody2D : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   friend class Physics2DSystem;
-  b2Body* _body = nullptr;
+  b2BodyDef MakeBodyDef() const;
+  // Puts the prepared body where the node stands, at rest; the next sync switches it on.
+  void SwitchOnPrepared();
+
+  b2Body* _body = nullptr;      // the body while enabled (one woken from prepared is switched on by the next sync)
+  b2Body* _prepared = nullptr;  // made ahead while inactive, switched off until the next OnEnable
   // The node as the last write-back left it, and the body's angle it was
   // turned to then: while both hold, the node's rotation is still right.
   detail::NodeSync _written;

@@ -8,6 +8,7 @@
 #include "engine/core/random_source.h"
 #include "engine/core/scene.h"
 #include "engine/physics2d/physics_2d.h"
+#include "engine/physics2d/physics_2d_system.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/runtime/app.h"
@@ -66,9 +67,13 @@ void ConnectBattleGameManager::ReadyForPlay() {
   _readyPieces.reserve(static_cast<std::size_t>(_startAlphabetnum));
   _alphabetObjects.Reserve(_startAlphabetnum);  // a chain holds at most every piece
   MakeReadyPieces(_startAlphabetnum);
-  // The next game's pieces are made a few a frame while the result and the title show.
+  PrepareReadyPieces(_startAlphabetnum);
+  // The next game's pieces are made a few a frame while the result and the title show, then their physics.
   for (State between : {State::Result, State::Title})
-    GetStateMachine().GetState(between).OnTick.Subscribe([this] { MakeReadyPieces(kReadyPiecesPerFrame); });
+    GetStateMachine().GetState(between).OnTick.Subscribe([this] {
+      if (static_cast<int>(_readyPieces.size()) < _startAlphabetnum) MakeReadyPieces(kReadyPiecesPerFrame);
+      else PrepareReadyPieces(kReadyPiecesPerFrame);
+    });
 }
 
 void ConnectBattleGameManager::SubscribeScore() {
@@ -191,6 +196,10 @@ void ConnectBattleGameManager::SpawnStageObject() {
         });
   }
   engine::Transform& spawnPoint = SpawnPoint();
+  PrepareReadyPieces(_startAlphabetnum);  // those the time between games left without
+  // Every piece is a child of the drop point: one conversion to its local space serves the whole drop.
+  const engine::Matrix4x4 toLocal = spawnPoint.WorldToLocalMatrix();
+  const engine::Quaternion unturned = (spawnPoint.Rotation().Inverse() * engine::Quaternion::Identity()).Normalized();
   for (int i = 0; i < _startAlphabetnum; ++i) {
     const engine::Vector3 at = GetSpawnPosition();
     ConnectObject* piece = nullptr;
@@ -199,12 +208,13 @@ void ConnectBattleGameManager::SpawnStageObject() {
       _readyPieces.pop_back();
     }
     if (!piece) piece = &MakePiece(spawnPoint);
-    // Placed before it wakes, so its body starts where it is dropped.
-    piece->GetTransform().SetPosition(at);
-    piece->GetTransform().SetRotation(engine::Quaternion::Identity());
+    // Placed before it wakes, so its body starts, or is switched on, where it is dropped.
+    piece->GetTransform().SetLocalPosition(toLocal.MultiplyPoint(at));
+    piece->GetTransform().SetLocalRotation(unturned);
     piece->GetGameObject().SetActive(true);
     piece->Initialize(engine::Random::Range(0, _currentAlphabetCount));
   }
+  _preparedPieces = std::min(_preparedPieces, _readyPieces.size());
 }
 
 ConnectObject& ConnectBattleGameManager::MakePiece(engine::Transform& spawnPoint) {
@@ -225,6 +235,18 @@ void ConnectBattleGameManager::MakeReadyPieces(int most) {
     ConnectObject& piece = MakePiece(spawnPoint);
     piece.GetGameObject().SetActive(false);
     _readyPieces.emplace_back(&piece);
+  }
+}
+
+void ConnectBattleGameManager::PrepareReadyPieces(int most) {
+  // From the last piece to the first, the order in which the drop takes them,
+  // so Box2D lists their bodies as it would list bodies made by the drop itself,
+  // and steps the pile exactly as it would step that.
+  engine::Physics2DSystem& physics = engine::Physics2DSystem::Current();
+  for (int done = 0; done < most && _preparedPieces < _readyPieces.size(); ++done) {
+    ++_preparedPieces;
+    if (ConnectObject* piece = _readyPieces[_readyPieces.size() - _preparedPieces].Get())
+      physics.Prepare(piece->GetGameObject());
   }
 }
 

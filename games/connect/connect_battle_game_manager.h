@@ -75,6 +75,8 @@ class ConnectBattleGameManager : public GameSystem::GameManager<ConnectBattleGam
   ConnectObject& MakePiece(engine::Transform& spawnPoint);
   // Makes up to `most` more hidden pieces for the next drop, until it has all it needs.
   void MakeReadyPieces(int most);
+  // Builds the physics of up to `most` more of those pieces, switched off until they drop.
+  void PrepareReadyPieces(int most);
   engine::Vector2 GetSpawnPosition() const;
   bool LineOfSightIsClear(const ConnectObject& from, const ConnectObject& to);
   void DrawChain();
@@ -120,4 +122,5 @@ class ConnectBattleGameManager : public GameSystem::GameManager<ConnectBattleGam
   std::vector<engine::RaycastHit2D> _hits;
   std::vector<ConnectObject*> _pieces;
   std::vector<engine::Handle<ConnectObject>> _readyPieces;  // hidden, waiting for the next drop
+  std::size_t _preparedPieces = 0;                          // the last this many of them have their physics built
 };

@@ -38,13 +38,20 @@ engine::Color HsvToRgb(float hue, float saturation, float value) {
 }  // namespace
 
 void ConnectObject::Initialize(int num) {
-  const Palette palette = GenerateVividColors(static_cast<int>(GameSystem::Constants::Alphabet.size()), 0.9f, 1.0f);
+  // The same 26 colours for every piece and every call: worked out once.
+  static const Palette palette =
+      GenerateVividColors(static_cast<int>(GameSystem::Constants::Alphabet.size()), 0.9f, 1.0f);
   _colors.assign(palette.begin(), palette.end());
   GetGameObject().SetName(std::to_string(num));
   Num = num;
   _canJoinChain = true;
   GetTransform().SetLocalScale(engine::Vector3::One());
-  if (engine::SpriteRenderer* letter = _letter.Get()) letter->SetSprite(LetterSprites::Current().For(Letter(num)));
+  if (engine::SpriteRenderer* letter = _letter.Get()) {
+    constexpr int kLetters = static_cast<int>(GameSystem::Constants::Alphabet.size());
+    LetterSprites& sprites = LetterSprites::Current();
+    letter->SetSprite(num >= 0 && num < kLetters ? sprites.ForLetter(static_cast<std::size_t>(num))
+                                                 : sprites.For(Letter(num)));
+  }
 }
 
 std::string ConnectObject::Letter(int num) {

@@ -81,6 +81,12 @@ void LetterSprites::MakeAlphabet() {
   for (char letter : GameSystem::Constants::Alphabet) For(std::string(1, letter));
 }
 
+const std::shared_ptr<engine::Sprite>& LetterSprites::ForLetter(std::size_t index) {
+  std::shared_ptr<engine::Sprite>& sprite = _letters.at(index);
+  if (!sprite) sprite = For(std::string(1, GameSystem::Constants::Alphabet[index]));
+  return sprite;
+}
+
 std::shared_ptr<engine::Sprite> LetterSprites::For(const std::string& label) {
   if (auto it = _sprites.find(label); it != _sprites.end()) return it->second;
   const std::shared_ptr<engine::Font> font = engine::Font::Default();

@@ -7,6 +7,7 @@
 // of a frame, so the game makes the alphabet while its scene loads
 // (MakeAlphabet) and play only looks them up; labels past "Z", which only a
 // long game reaches, are made when first asked for.
+#include <array>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -30,6 +31,9 @@ class LetterSprites : public engine::Subsystem {
 
   // The sprite of `label`; null when the default font cannot be read (logged once by the font library).
   std::shared_ptr<engine::Sprite> For(const std::string& label);
+  // The sprite of the alphabet's letter at `index` (0 is "A", 25 is "Z"), from
+  // a table: what every piece asks for each time it is numbered.
+  const std::shared_ptr<engine::Sprite>& ForLetter(std::size_t index);
   // Makes the sprites of "A" to "Z" that are not made yet.
   void MakeAlphabet();
   // How many labels have their sprite made.
@@ -41,4 +45,5 @@ class LetterSprites : public engine::Subsystem {
 
  private:
   std::map<std::string, std::shared_ptr<engine::Sprite>, std::less<>> _sprites;
+  std::array<std::shared_ptr<engine::Sprite>, 26> _letters;  // "A" to "Z" as For made them, by index
 };

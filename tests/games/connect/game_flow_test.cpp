@@ -9,16 +9,23 @@
 //   on the fixture  the time counter and the best-score rules
 #include <gtest/gtest.h>
 
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_world.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "engine/audio/sound_effect_player.h"
 #include "engine/physics2d/physics_2d.h"
+#include "engine/physics2d/physics_2d_system.h"
+#include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
@@ -164,6 +171,54 @@ TEST(ConnectGame, WhatPlayNeedsIsMadeWhileTheSceneLoads) {
   app.Scene().FindObjectsOfType(pieces);
   EXPECT_EQ(pieces.size(), 75u);
   EXPECT_EQ(LetterSprites::Current().Made(), GameSystem::Constants::Alphabet.size());
+  EXPECT_EQ(app.Log().ErrorCount(), 0);
+}
+
+// The Box2D bodies in the scene's world, and how many fixtures they carry.
+std::set<const b2Body*> WorldBodies(int& fixtures) {
+  std::set<const b2Body*> bodies;
+  fixtures = 0;
+  engine::Physics2DSystem::Current().ForEachWorld([&](b2World& world) {
+    for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+      bodies.insert(b);
+      for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++fixtures;
+    }
+  });
+  return bodies;
+}
+
+// The drop's physics is made with its pieces, switched off: entering Play
+// makes no body and no fixture, it switches on those that wait, for the
+// first game as the scene loaded and for the next as the result showed.
+TEST(ConnectGame, EnteringPlaySwitchesOnBodiesMadeBeforehandAndMakesNone) {
+  ConnectApp app;
+  LoadGame(app);
+  app.StepSeconds(0.1f);  // the walls build at the first step
+  for (int game = 0; game < 2; ++game) {
+    SCOPED_TRACE(game == 0 ? "the first game" : "the next game");
+    int fixturesBefore = 0;
+    const std::set<const b2Body*> before = WorldBodies(fixturesBefore);
+    Game(app).ChangeState(1);
+    app.StepSeconds(0.05f);  // up to the drop's first physics step
+    int fixturesAfter = 0;
+    EXPECT_EQ(WorldBodies(fixturesAfter), before) << "entering Play made or destroyed a body";
+    EXPECT_EQ(fixturesAfter, fixturesBefore) << "entering Play made or destroyed a fixture";
+    std::vector<ConnectObject*> pieces;
+    app.Scene().FindObjectsOfType(pieces);
+    int dropped = 0;
+    for (ConnectObject* p : pieces) {
+      if (p->GetTransform().LocalScale().x < 1) continue;  // the last game's, shrinking away
+      const b2Body* body = p->GetComponent<engine::Rigidbody2D>()->Body();
+      ASSERT_NE(body, nullptr);
+      EXPECT_TRUE(before.count(body));
+      EXPECT_TRUE(body->IsEnabled() && body->IsAwake());
+      ++dropped;
+    }
+    EXPECT_EQ(dropped, 75);
+    app.StepSeconds(2);
+    Game(app).ChangeState(2);
+    app.StepSeconds(1);
+  }
   EXPECT_EQ(app.Log().ErrorCount(), 0);
 }
 
