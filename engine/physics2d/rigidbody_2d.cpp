@@ -19,7 +19,7 @@ Rigidbody2D::Rigidbody2D(const Rigidbody2D& other)
 
 Rigidbody2D::~Rigidbody2D() {
   // An object destroyed before it ever woke gets no OnDestroy: its body made ahead goes here.
-  if (!_prepared) return;
+  if (!_prepared || !Context::HasCurrent()) return;
   if (auto* system = Context::Current().Find<Physics2DSystem>()) system->DestroyPrepared(*this);
 }
 

@@ -174,14 +174,14 @@ TEST(PreparedBody, ABodyWhoseComponentIsOffWhenItsObjectWakesIsLetGo) {
 TEST(PreparedBody, APreparedObjectDestroyedBeforeItWokeLeavesTheWorld) {
   Discs discs;
   test_support::TestApp app;
-  app.Load([&](engine::Scene& s) { FloorAndWaitingDiscs(s, 2, discs); });
+  app.Load([&](engine::Scene& s) { FloorAndWaitingDiscs(s, 3, discs); });
   for (engine::GameObject* disc : discs) engine::Physics2DSystem::Current().Prepare(*disc);
   app.StepSeconds(0.1f);  // the floor builds at the first step
-  ASSERT_EQ(BodiesInTheWorld().size(), 3u);
+  ASSERT_EQ(BodiesInTheWorld().size(), 4u);
   engine::Destroy(*discs[0]);
   app.Step();
-  EXPECT_EQ(BodiesInTheWorld().size(), 2u);
-  // Its collider went with it, and the other disc still wakes.
+  EXPECT_EQ(BodiesInTheWorld().size(), 3u);
+  // Its collider went with it, and another disc still wakes; the last one waits on until the app goes.
   engine::GameObject& other = *discs[1];
   other.GetTransform().SetPosition({0, 3, 0});
   other.SetActive(true);
