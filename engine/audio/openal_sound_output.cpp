@@ -3,6 +3,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <chrono>
+#include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -26,6 +29,7 @@ class OpenAlOutput final : public SoundOutput {
       alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
       alSource3f(s, AL_POSITION, 0, 0, 0);
     }
+    WarmUpdateRecords();
   }
 
   ~OpenAlOutput() override {
@@ -33,6 +37,7 @@ class OpenAlOutput final : public SoundOutput {
     for (ALuint s : _sources) alSourceStop(s);
     alDeleteSources(static_cast<ALsizei>(_sources.size()), _sources.data());
     for (auto& b : _buffers) alDeleteBuffers(1, &b.buffer);
+    alDeleteBuffers(1, &_silence);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(_context);
     alcCloseDevice(_device);
@@ -61,17 +66,18 @@ class OpenAlOutput final : public SoundOutput {
     _buffers.push_back({clip.InstanceId(), Handle<const AudioClip>(&clip), buffer});
   }
 
+  void Hold(int channel, const AudioClip& clip) override {
+    MakeCurrent();
+    alSourceStop(_sources[static_cast<std::size_t>(channel)]);  // what it played may still be finishing
+    Attach(static_cast<std::size_t>(channel), FindBuffer(clip));
+  }
+
   void Start(int channel, const AudioClip& clip, float volume, float pitch, bool loop) override {
     MakeCurrent();
     const ALuint source = _sources[static_cast<std::size_t>(channel)];
     alSourceStop(source);
     const ALuint buffer = FindBuffer(clip);
-    // A source that holds the buffer already plays it again from the start;
-    // attaching a buffer makes OpenAL allocate its queue entry.
-    if (_attached[static_cast<std::size_t>(channel)] != buffer) {
-      _attached[static_cast<std::size_t>(channel)] = buffer;
-      alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    }
+    Attach(static_cast<std::size_t>(channel), buffer);
     if (buffer == 0) return;  // the upload failed and was reported: this sound stays silent
     alSourcef(source, AL_GAIN, volume);
     alSourcef(source, AL_PITCH, pitch);
@@ -79,9 +85,10 @@ class OpenAlOutput final : public SoundOutput {
     alSourcePlay(source);
   }
 
+  // The source keeps its buffer, to play the clip again without attaching it anew.
   void Stop(int channel) override {
     MakeCurrent();
-    Detach(static_cast<std::size_t>(channel));
+    alSourceStop(_sources[static_cast<std::size_t>(channel)]);
   }
 
  private:
@@ -100,6 +107,52 @@ class OpenAlOutput final : public SoundOutput {
     for (const auto& b : _buffers)
       if (b.clipId == clip.InstanceId()) return b.buffer;
     return 0;
+  }
+
+  // A source that holds the buffer already plays it again from the start;
+  // attaching a buffer, even the one it holds, makes OpenAL allocate its queue entry.
+  void Attach(std::size_t channel, ALuint buffer) {
+    if (_attached[channel] == buffer) return;
+    _attached[channel] = buffer;
+    alSourcei(_sources[channel], AL_BUFFER, static_cast<ALint>(buffer));
+  }
+
+  // OpenAL Soft hands each change of a playing source's properties (a play
+  // is one) to its mixer in a record that it takes from a free list, or from
+  // the heap when the list is empty; the mixer puts the record back once it
+  // has taken the change in, so the list grows to the most records ever out
+  // at once and then stops allocating. Plays in a frame can outrun the mixer,
+  // so every source takes one change at once here, with the mixer held off
+  // (a suspended context defers the changes to one hand-over), and the
+  // output waits for the mixer to take them in: from then on the list holds
+  // a record for every source, and a play allocates nothing. The sources
+  // play a moment of silence for it and end by themselves.
+  void WarmUpdateRecords() {
+    const std::int16_t silence[kSilenceFrames] = {};
+    alGenBuffers(1, &_silence);
+    alBufferData(_silence, AL_FORMAT_MONO16, silence, sizeof silence, kSilenceRate);
+    for (std::size_t c = 0; c < _sources.size(); ++c) {
+      Attach(c, _silence);
+      alSourcef(_sources[c], AL_GAIN, 0);
+      alSourcei(_sources[c], AL_LOOPING, AL_TRUE);  // still playing when the changes are handed over
+      alSourcePlay(_sources[c]);
+    }
+    alcSuspendContext(_context);
+    for (ALuint s : _sources) alSourcei(s, AL_LOOPING, AL_FALSE);
+    alcProcessContext(_context);
+    // The mixer takes the changes in within a mixing period or two (tens of milliseconds).
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (AnySourcePlaying() && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  bool AnySourcePlaying() const {
+    for (ALuint s : _sources) {
+      ALint state = AL_STOPPED;
+      alGetSourcei(s, AL_SOURCE_STATE, &state);
+      if (state == AL_PLAYING) return true;
+    }
+    return false;
   }
 
   void Detach(std::size_t channel) {
@@ -123,8 +176,12 @@ class OpenAlOutput final : public SoundOutput {
     }
   }
 
+  static constexpr int kSilenceFrames = 64;
+  static constexpr ALsizei kSilenceRate = 8000;
+
   ALCdevice* _device;
   ALCcontext* _context;
+  ALuint _silence = 0;  // the warm-up's moment of silence, which the sources hold until they play a clip
   std::vector<ALuint> _sources;
   std::vector<ALuint> _attached;  // the buffer each source holds, 0 for none
   std::vector<CachedBuffer> _buffers;

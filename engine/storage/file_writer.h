@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace engine {
@@ -57,8 +58,13 @@ class FileWriter {
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
-  // Queues `bytes` as content number `number` (rising with each call for a slot) of the slot's file.
-  void Write(Slot& slot, std::string bytes, std::uint64_t number);
+  // Queues `bytes` as content number `number` (rising with each call for a
+  // slot) of the slot's file. Copied into the slot's own buffer, which keeps
+  // its room from write to write, as the thread's does: a save made in a
+  // frame allocates nothing once the file has been written at its size.
+  void Write(Slot& slot, std::string_view bytes, std::uint64_t number);
+  // Makes that room now for writes of the slot's file of up to `bytes` bytes.
+  void Reserve(Slot& slot, std::size_t bytes);
   // Blocks until the slot's newest content is written or has failed.
   void Wait(Slot& slot);
   // The latest write of the slot that ended.
@@ -76,6 +82,7 @@ class FileWriter {
   std::condition_variable _work;  // the thread waits here for queued files
   std::condition_variable _done;  // Wait waits here for writes to end
   std::deque<Slot*> _queue;
+  std::string _writing;  // the content the thread writes, traded with a slot's for the next
   bool _stopping = false;
   bool _running = false;  // the thread has started
   std::thread _thread;    // last: starts once everything above exists

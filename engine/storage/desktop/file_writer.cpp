@@ -24,16 +24,22 @@ FileWriter::~FileWriter() {
   _thread.join();
 }
 
-void FileWriter::Write(Slot& slot, std::string bytes, std::uint64_t number) {
+void FileWriter::Write(Slot& slot, std::string_view bytes, std::uint64_t number) {
   {
     std::lock_guard guard(_lock);
-    slot._bytes = std::move(bytes);
+    slot._bytes.assign(bytes);
     slot._queued = number;
     if (slot._inQueue) return;  // the queued write takes the newer content
     slot._inQueue = true;
     _queue.push_back(&slot);
   }
   _work.notify_one();
+}
+
+void FileWriter::Reserve(Slot& slot, std::size_t bytes) {
+  std::lock_guard guard(_lock);
+  slot._bytes.reserve(bytes);
+  _writing.reserve(bytes);
 }
 
 void FileWriter::Wait(Slot& slot) {
@@ -70,15 +76,15 @@ void FileWriter::Run() {
     Slot& slot = *_queue.front();
     _queue.pop_front();
     slot._inQueue = false;
-    const std::string bytes = std::move(slot._bytes);
+    _writing.swap(slot._bytes);
     slot._bytes.clear();
     const std::uint64_t number = slot._queued;
-    const std::filesystem::path path = slot._path;
+    const std::filesystem::path& path = slot._path;  // never changes; the slot outlives its writes
     guard.unlock();
     std::string problem;
     try {
       std::filesystem::create_directories(path.parent_path());
-      WriteFileAtomically(path, bytes);
+      WriteFileAtomically(path, _writing);
     } catch (const std::exception& e) {
       problem = e.what();
       if (problem.empty()) problem = "unknown failure";

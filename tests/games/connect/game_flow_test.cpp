@@ -19,6 +19,7 @@
 
 #include "engine/audio/sound_effect_player.h"
 #include "engine/physics2d/physics_2d.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
@@ -85,18 +86,22 @@ bool FindLink(ConnectApp& app, ConnectObject*& from, ConnectObject*& to) {
   return false;
 }
 
-// Draws a two-piece chain with a finger and lifts it; the score it made.
-int CashALink(ConnectApp& app) {
+// Draws a two-piece chain with a finger and lifts it, a frame each, each frame made by `step`; the score it made.
+template <class Step>
+int CashALink(ConnectApp& app, Step step) {
   ConnectObject *from = nullptr, *to = nullptr;
   if (!FindLink(app, from, to)) return 0;
   const int before = Game(app).Score();
   app.Down(0, ScreenOf(from->GetTransform().Position()));
-  app.Step();
+  step();
   app.Move(0, ScreenOf(to->GetTransform().Position()));
-  app.Step();
+  step();
   app.Up(0, ScreenOf(to->GetTransform().Position()));
-  app.Step();
+  step();
   return Game(app).Score() - before;
+}
+int CashALink(ConnectApp& app) {
+  return CashALink(app, [&] { app.Step(); });
 }
 
 void Tap(ConnectApp& app, engine::Vector2 screen) {
@@ -335,6 +340,45 @@ TEST(ConnectGame, AGameRunsOutIntoResultSavesTheBestAndPlaysAgainOnAFreshField) 
   EXPECT_EQ(pieces.size(), 75u);
   EXPECT_FALSE(result->BlocksRaycasts());
   EXPECT_EQ(app.Log().ErrorCount(), 0);
+}
+
+// A round as a player meets it, counted on the calling thread (OpenAL's and
+// the file writer's threads allocate on their own schedule): once the drop
+// has landed, its frames allocate nothing, with links sounding at rising
+// pitches, chains cashed in, the counter and bar running down, the best
+// score saved as time runs out and the result panel showing for the first
+// time. Left out are the drop's own frames, where Box2D grows its proxy tree
+// and its pair and contact pools for 75 new bodies (it offers no way to make
+// that room ahead), and the result's later frames, which make the next
+// game's pieces a few at a time. The log is not kept, as in a player's app.
+TEST(ConnectGame, APlayedRoundAllocatesNothingOnItsFramesAfterTheDrop) {
+  auto options = test_support::QuietOptions();
+  options.captureLog = false;
+  ConnectApp app(options);
+  engine::SaveStore::Save("HighScore", 1);  // a returning player's best, which the round beats
+  LoadGame(app);
+  app.Step();
+  Tap(app, {540, 960 - 260});  // the title's Play button
+  ASSERT_EQ(Game(app).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Play);
+  app.Step(3);
+  long allocations = 0;
+  auto playing = [&] { return Game(app).GetStateMachine().GetCurrentState() == ConnectBattleGameState::Play; };
+  // Frames of play, up to the one in which time runs out and the result shows.
+  auto countedStep = [&] {
+    const bool counted = playing();
+    const long before = engine::ThreadAllocations();
+    app.Step();
+    if (counted) allocations += engine::ThreadAllocations() - before;
+  };
+  int chains = 0;
+  while (playing()) {
+    chains += CashALink(app, countedStep) > 0;
+    for (int i = 0; i < 30; ++i) countedStep();
+  }
+  EXPECT_GT(chains, 10);
+  EXPECT_EQ(Game(app).HighScore(), engine::SaveStore::Load("HighScore", 0));
+  EXPECT_GT(Game(app).HighScore(), 1);
+  EXPECT_EQ(allocations, 0);
 }
 
 TEST(ConnectGame, TheTitleButtonOfTheResultGoesBackToTheTitle) {
