@@ -63,7 +63,7 @@ class FileWriter {
   // its room from write to write, as the thread's does: a save made in a
   // frame allocates nothing once the file has been written at its size.
   void Write(Slot& slot, std::string_view bytes, std::uint64_t number);
-  // Makes that room now for writes of the slot's file of up to `bytes` bytes.
+  // Makes that room now, in the slot, for writes of its file of up to `bytes` bytes.
   void Reserve(Slot& slot, std::size_t bytes);
   // Blocks until the slot's newest content is written or has failed.
   void Wait(Slot& slot);

@@ -39,7 +39,6 @@ void FileWriter::Write(Slot& slot, std::string_view bytes, std::uint64_t number)
 void FileWriter::Reserve(Slot& slot, std::size_t bytes) {
   std::lock_guard guard(_lock);
   slot._bytes.reserve(bytes);
-  _writing.reserve(bytes);
 }
 
 void FileWriter::Wait(Slot& slot) {
@@ -78,6 +77,7 @@ void FileWriter::Run() {
     slot._inQueue = false;
     _writing.swap(slot._bytes);
     slot._bytes.clear();
+    slot._bytes.reserve(_writing.capacity());  // here, off the frame, so the next Write has the room
     const std::uint64_t number = slot._queued;
     const std::filesystem::path& path = slot._path;  // never changes; the slot outlives its writes
     guard.unlock();
