@@ -3,8 +3,10 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -120,34 +122,42 @@ class OpenAlOutput final : public SoundOutput {
   // OpenAL Soft hands each change of a playing source's properties (a play
   // is one) to its mixer in a record that it takes from a free list, or from
   // the heap when the list is empty; the mixer puts the record back once it
-  // has taken the change in, so the list grows to the most records ever out
-  // at once and then stops allocating. Plays in a frame can outrun the mixer,
-  // so every source takes one change at once here, with the mixer held off
-  // (a suspended context defers the changes to one hand-over), and the
-  // output waits for the mixer to take them in: from then on the list holds
-  // a record for every source, and a play allocates nothing. The sources
-  // play a moment of silence for it and end by themselves.
+  // has taken the change in. A source holds at most one record the mixer has
+  // not taken yet, so with a record for every source and two more, a play
+  // always finds one free, however far plays in a frame outrun the mixer.
+  // Those records are made here: every source and two spare ones take a
+  // change at once, with the mixer held off (a suspended context hands the
+  // changes over together), and the output waits for the mixer to take them
+  // in. The sources play a moment of silence for it and end by themselves.
   void WarmUpdateRecords() {
     const std::int16_t silence[kSilenceFrames] = {};
     alGenBuffers(1, &_silence);
     alBufferData(_silence, AL_FORMAT_MONO16, silence, sizeof silence, kSilenceRate);
-    for (std::size_t c = 0; c < _sources.size(); ++c) {
-      Attach(c, _silence);
-      alSourcef(_sources[c], AL_GAIN, 0);
-      alSourcei(_sources[c], AL_LOOPING, AL_TRUE);  // still playing when the changes are handed over
-      alSourcePlay(_sources[c]);
+    std::vector<ALuint> warmed = _sources;
+    ALuint spare[kSpareUpdateRecords] = {};
+    alGetError();
+    alGenSources(kSpareUpdateRecords, spare);
+    const bool spares = alGetError() == AL_NO_ERROR;  // a device at its last voice has none to spare
+    if (spares) warmed.insert(warmed.end(), std::begin(spare), std::end(spare));
+    for (ALuint s : warmed) {
+      alSourcei(s, AL_BUFFER, static_cast<ALint>(_silence));
+      alSourcef(s, AL_GAIN, 0);
+      alSourcei(s, AL_LOOPING, AL_TRUE);  // still playing when the changes are handed over
+      alSourcePlay(s);
     }
     alcSuspendContext(_context);
-    for (ALuint s : _sources) alSourcei(s, AL_LOOPING, AL_FALSE);
+    for (ALuint s : warmed) alSourcei(s, AL_LOOPING, AL_FALSE);
     alcProcessContext(_context);
     // The mixer takes the changes in within a mixing period or two (tens of milliseconds).
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-    while (AnySourcePlaying() && std::chrono::steady_clock::now() < giveUp)
+    while (AnyPlaying(warmed) && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (spares) alDeleteSources(kSpareUpdateRecords, spare);
+    std::fill(_attached.begin(), _attached.end(), _silence);
   }
 
-  bool AnySourcePlaying() const {
-    for (ALuint s : _sources) {
+  static bool AnyPlaying(const std::vector<ALuint>& sources) {
+    for (ALuint s : sources) {
       ALint state = AL_STOPPED;
       alGetSourcei(s, AL_SOURCE_STATE, &state);
       if (state == AL_PLAYING) return true;
@@ -177,6 +187,7 @@ class OpenAlOutput final : public SoundOutput {
   }
 
   static constexpr int kSilenceFrames = 64;
+  static constexpr ALsizei kSpareUpdateRecords = 2;
   static constexpr ALsizei kSilenceRate = 8000;
 
   ALCdevice* _device;

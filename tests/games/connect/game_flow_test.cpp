@@ -347,20 +347,24 @@ TEST(ConnectGame, AGameRunsOutIntoResultSavesTheBestAndPlaysAgainOnAFreshField) 
 // has landed, its frames allocate nothing, with links sounding at rising
 // pitches, chains cashed in, the counter and bar running down, the best
 // score saved as time runs out and the result panel showing for the first
-// time. Left out are the drop's own frames, where Box2D grows its proxy tree
-// and its pair and contact pools for 75 new bodies (it offers no way to make
-// that room ahead), and the result's later frames, which make the next
-// game's pieces a few at a time. The log is not kept, as in a player's app.
+// time. The tap on Play and the drop it starts allocate nothing of our own;
+// all they allocate is Box2D's, which grows its proxy tree and its pair and
+// contact pools for 75 new bodies through malloc and offers no way to make
+// that room ahead. The result's later frames are left out: they make the
+// next game's pieces a few at a time. The log is not kept, as in a player's app.
 TEST(ConnectGame, APlayedRoundAllocatesNothingOnItsFramesAfterTheDrop) {
   auto options = test_support::QuietOptions();
   options.captureLog = false;
   ConnectApp app(options);
   engine::SaveStore::Save("HighScore", 1);  // a returning player's best, which the round beats
   LoadGame(app);
-  app.Step();
+  app.Step(10);  // the title shows, the first physics steps make the field's walls
+  // The tap on Play and the drop: of ours (operator new) nothing; Box2D's pools grow through malloc.
+  const long ourBefore = engine::NewAllocations();
   Tap(app, {540, 960 - 260});  // the title's Play button
   ASSERT_EQ(Game(app).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Play);
   app.Step(3);
+  EXPECT_EQ(engine::NewAllocations() - ourBefore, 0);
   long allocations = 0;
   auto playing = [&] { return Game(app).GetStateMachine().GetCurrentState() == ConnectBattleGameState::Play; };
   // Frames of play, up to the one in which time runs out and the result shows.
