@@ -15,16 +15,14 @@ JsonFileStore::JsonFileStore(std::filesystem::path path, FileWriter& writer)
     : _path(std::move(path)), _writer(writer), _slot(_path) {
   RemoveStaleTemporaries();
   Read();
-  Serialize();
-  _writer.Reserve(_slot, _bytes.capacity());
+  ReserveForWrites();
 }
 
 JsonFileStore::JsonFileStore(std::filesystem::path path)
     : _path(std::move(path)), _ownWriter(std::make_unique<FileWriter>()), _writer(*_ownWriter), _slot(_path) {
   RemoveStaleTemporaries();
   Read();
-  Serialize();
-  _writer.Reserve(_slot, _bytes.capacity());
+  ReserveForWrites();
 }
 
 void JsonFileStore::Serialize() {
@@ -35,7 +33,12 @@ void JsonFileStore::Serialize() {
   _bytes.clear();
   _serializer->dump(_data, true, false, 2);
   _bytes.push_back('\n');
-  if (_bytes.capacity() < _bytes.size() + kSpareBytes) _bytes.reserve(_bytes.size() + kSpareBytes);
+}
+
+void JsonFileStore::ReserveForWrites() {
+  Serialize();
+  _bytes.reserve(_bytes.size() + kSpareBytes);
+  _writer.Reserve(_slot, _bytes.capacity());
 }
 
 JsonFileStore::~JsonFileStore() {

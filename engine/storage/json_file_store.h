@@ -84,6 +84,8 @@ class JsonFileStore {
   // indentation buffer at every call; a save can come in a frame (a best
   // score at a round's end), so the store keeps one of each for its life.
   void Serialize();
+  // Room for the content as read and a little more, here and in the writer's slot.
+  void ReserveForWrites();
 
   std::filesystem::path _path;
   nlohmann::json _data = nlohmann::json::object();

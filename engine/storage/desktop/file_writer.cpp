@@ -66,6 +66,9 @@ void FileWriter::Forget(Slot& slot) {
 
 void FileWriter::Run() {
   std::unique_lock guard(_lock);
+  // While the constructor waits, so not in a frame.
+  _queue.reserve(kQueueRoom);
+  _writing.reserve(kWritingRoom);
   _running = true;
   _done.notify_all();
   for (;;) {
@@ -73,18 +76,16 @@ void FileWriter::Run() {
     // Stopping still writes whatever is queued: the app must not lose a save by quitting.
     if (_queue.empty()) return;
     Slot& slot = *_queue.front();
-    _queue.pop_front();
+    _queue.erase(_queue.begin());
     slot._inQueue = false;
-    _writing.swap(slot._bytes);
+    _writing.assign(slot._bytes);  // each keeps its room for the next
     slot._bytes.clear();
-    slot._bytes.reserve(_writing.capacity());  // here, off the frame, so the next Write has the room
     const std::uint64_t number = slot._queued;
-    const std::filesystem::path& path = slot._path;  // never changes; the slot outlives its writes
     guard.unlock();
     std::string problem;
     try {
-      std::filesystem::create_directories(path.parent_path());
-      WriteFileAtomically(path, _writing);
+      std::filesystem::create_directories(slot._file.folder);
+      WriteFileAtomically(slot._file, _writing);
     } catch (const std::exception& e) {
       problem = e.what();
       if (problem.empty()) problem = "unknown failure";

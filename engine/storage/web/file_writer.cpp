@@ -31,8 +31,8 @@ void FileWriter::Reserve(Slot& /*slot*/, std::size_t /*bytes*/) {}
 void FileWriter::Write(Slot& slot, std::string_view bytes, std::uint64_t number) {
   std::string problem;
   try {
-    std::filesystem::create_directories(slot._path.parent_path());
-    WriteFileAtomically(slot._path, bytes);
+    std::filesystem::create_directories(slot._file.folder);
+    WriteFileAtomically(slot._file, bytes);
   } catch (const std::exception& e) {
     problem = e.what();
     if (problem.empty()) problem = "unknown failure";
