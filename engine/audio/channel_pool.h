@@ -24,10 +24,11 @@ class ChannelPool {
   // `clip` names what the voice plays (0: nothing to prefer).
   Claim Acquire(VoiceId voice, bool loop, std::uint64_t clip = 0);
   void Release(int channel);
-  // Gives `clip` up to `count` free channels to hold, so that as many of its
-  // sounds can start at once without the device taking up anything new:
-  // channels that hold no clip first, then those of the clip that holds the
-  // most. Returns the channels it gave, which the output then readies.
+  // Has `clip` hold `count` channels, so that as many of its sounds can start
+  // at once without the device taking up anything new. It takes free ones:
+  // those that hold no clip first, then those of the clip that holds the
+  // most, as long as that clip holds more than `count`. Returns the channels
+  // it took, which the output then readies.
   std::vector<int> Share(std::uint64_t clip, int count);
 
   int Count() const { return static_cast<int>(_channels.size()); }

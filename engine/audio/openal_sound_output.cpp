@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <iterator>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,7 +32,9 @@ class OpenAlOutput final : public SoundOutput {
       alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
       alSource3f(s, AL_POSITION, 0, 0, 0);
     }
-    WarmUpdateRecords();
+    // The records are OpenAL Soft's own; another OpenAL (the browser's, over Web Audio) keeps none.
+    const ALchar* renderer = alGetString(AL_RENDERER);
+    if (renderer && std::string_view(renderer) == "OpenAL Soft") WarmUpdateRecords();
   }
 
   ~OpenAlOutput() override {
@@ -128,7 +131,8 @@ class OpenAlOutput final : public SoundOutput {
   // Those records are made here: every source and two spare ones take a
   // change at once, with the mixer held off (a suspended context hands the
   // changes over together), and the output waits for the mixer to take them
-  // in. The sources play a moment of silence for it and end by themselves.
+  // in. The sources play a moment of silence for it and end by themselves;
+  // whatever the mixer's period, that takes a few tens of milliseconds.
   void WarmUpdateRecords() {
     const std::int16_t silence[kSilenceFrames] = {};
     alGenBuffers(1, &_silence);
@@ -148,8 +152,8 @@ class OpenAlOutput final : public SoundOutput {
     alcSuspendContext(_context);
     for (ALuint s : warmed) alSourcei(s, AL_LOOPING, AL_FALSE);
     alcProcessContext(_context);
-    // The mixer takes the changes in within a mixing period or two (tens of milliseconds).
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    // The mixer takes the changes in within a mixing period or two; a device that takes far longer is left to it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
     while (AnyPlaying(warmed) && std::chrono::steady_clock::now() < giveUp)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     if (spares) alDeleteSources(kSpareUpdateRecords, spare);
