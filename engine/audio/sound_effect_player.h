@@ -107,7 +107,8 @@ class SoundEffectPlayer final : public Subsystem {
   ChannelPool _pool;
   std::vector<Voice> _voices;  // in Play order, so callbacks due in one frame run in that order
   std::vector<Callback> _due;  // callbacks of the poll under way, kept to reuse its storage
-  std::vector<Handle<const AudioClip>> _preloaded;  // the clips that share the channels
+  // The clips preloaded, which share the channels.
+  std::vector<Handle<const AudioClip>> _preloaded;
   VoiceId _lastId = 0;
 };
 

@@ -253,11 +253,11 @@ class DrawList {
   std::size_t _instanceCount = 0;
   std::vector<MeshDrawCall> _meshCalls;
   std::size_t _itemsBesideMeshes = 0;  // of the last finished frame
+  bool _heldMeshes = false;            // whether any frame added a mesh copy
   // What the last frame held, for ReserveSpareQuads.
   std::size_t _lastItemCount = 0;
   std::size_t _lastVertexCount = 0;
   std::size_t _lastIndexCount = 0;
-  bool _heldMeshes = false;            // whether any frame added a mesh copy
 
   // The drawing order as last sorted: items of each pass in order, and what it was sorted from.
   std::vector<std::uint32_t> _drawOrder;

@@ -79,8 +79,10 @@ void ConnectBattleGameManager::ReadyForPlay() {
   _hits.reserve(8);  // a line of sight crosses its two ends and what lies between
   _readyPieces.reserve(static_cast<std::size_t>(_startAlphabetnum));
   _alphabetObjects.Reserve(_startAlphabetnum);  // a chain holds at most every piece
-  _lineRenderer->Reserve(static_cast<std::size_t>(_startAlphabetnum) + 1);  // and its line runs on to the finger
-  ReserveRoomForPieces(2 * static_cast<std::size_t>(_startAlphabetnum));  // a new drop lands as the last shrinks away
+  // And its line runs on to the finger.
+  _lineRenderer->Reserve(static_cast<std::size_t>(_startAlphabetnum) + 1);
+  // A new drop lands while the last one's pieces shrink away.
+  ReserveRoomForPieces(2 * static_cast<std::size_t>(_startAlphabetnum));
   // Room for the labels with any score an int holds.
   _currentScoreLabel.reserve(kScoreLabelRoom);
   _highScoreLabel.reserve(kScoreLabelRoom);
