@@ -7,13 +7,13 @@
 namespace GameSystem {
 
 Timer::Timer(float limittime, bool setLoop) : _limitTime(limittime) {
-  if (setLoop) _endCallback.emplace_back(&Timer::ResetLoopTimer);
+  if (setLoop) Add(nullptr);
 }
 
 Timer::Timer(float limittime, bool setLoop, std::function<void()> action) : _limitTime(limittime) {
   if (!action) throw std::invalid_argument("Timer: the end action is empty");
-  _endCallback.emplace_back([action = std::move(action)](Timer&) { action(); });
-  if (setLoop) _endCallback.emplace_back(&Timer::ResetLoopTimer);
+  Add(std::move(action));
+  if (setLoop) Add(nullptr);
 }
 
 void Timer::ResetTimer(float limitTime) {
@@ -25,7 +25,10 @@ void Timer::Tick() {
   const bool wasEnd = IsEnd();
   _totalTime += engine::Time::DeltaTime();
   if (wasEnd == IsEnd()) return;
-  for (std::size_t i = 0; i < _endCallback.size(); ++i) _endCallback[i](*this);
+  for (std::size_t i = 0; i < _endCallbackCount; ++i) {
+    if (_endCallback[i]) _endCallback[i]();
+    else ResetLoopTimer();
+  }
 }
 
 }  // namespace GameSystem

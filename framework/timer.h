@@ -3,8 +3,9 @@
 // per frame with the engine's frame time. The callbacks fire on the tick that
 // carries the elapsed time past the limit; a looping timer then pulls the
 // elapsed time back by one limit, keeping the overshoot, so it never drifts.
+#include <array>
+#include <cstddef>
 #include <functional>
-#include <vector>
 
 namespace GameSystem {
 
@@ -32,12 +33,16 @@ class Timer {
   void RemoveTime(float time) { _totalTime -= time; }
 
  private:
-  // Callbacks take the timer they run for, so the loop reset stays right when a timer is copied or moved.
-  using EndCallback = std::function<void(Timer&)>;
+  void Add(std::function<void()> callback) { _endCallback[_endCallbackCount++] = std::move(callback); }
 
   float _limitTime;
   float _totalTime = 0;
-  std::vector<EndCallback> _endCallback;
+  // The owner's action, or (empty) the loop reset, which acts on whichever
+  // timer runs it, so it stays right when a timer is copied or moved. At most
+  // those two, kept in place: a new timer (one per game) allocates nothing
+  // when its action fits in a std::function.
+  std::array<std::function<void()>, 2> _endCallback;
+  std::size_t _endCallbackCount = 0;
 };
 
 }  // namespace GameSystem

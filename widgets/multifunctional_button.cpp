@@ -37,6 +37,7 @@ void MultifunctionalButton::Awake() {
 
 void MultifunctionalButton::Start() {
   engine::Button::Start();
+  if (EnableSound) widgets::PreloadClickSound(ClickedAudio);
   if (!EnableAutoScaleAnimation) return;
   engine::Transform& node = GetTransform();
   // The jump to the low point comes first, so every loop starts from there.

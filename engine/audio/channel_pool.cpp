@@ -26,4 +26,30 @@ void ChannelPool::Release(int channel) {
   c = {0, false, ++_tick, c.clip};
 }
 
+std::vector<int> ChannelPool::Share(std::uint64_t clip, int count) {
+  auto held = [&](std::uint64_t c) {
+    int n = 0;
+    for (const auto& channel : _channels) n += channel.clip == c;
+    return n;
+  };
+  std::vector<int> given;
+  for (int left = count - held(clip); left > 0; --left) {
+    Channel* taken = nullptr;
+    int takenHolds = 0;
+    for (auto& c : _channels) {
+      if (c.voice != 0 || c.clip == clip) continue;
+      const int holds = c.clip == 0 ? static_cast<int>(_channels.size()) + 1 : held(c.clip);
+      if (holds > takenHolds) {
+        taken = &c;
+        takenHolds = holds;
+      }
+    }
+    // A clip keeps what it holds once the shares are even.
+    if (!taken || (taken->clip != 0 && takenHolds <= count)) break;
+    taken->clip = clip;
+    given.push_back(static_cast<int>(taken - _channels.data()));
+  }
+  return given;
+}
+
 }  // namespace engine

@@ -1,10 +1,11 @@
 #pragma once
 // Which output channel a new sound gets. A free channel is reused in the
-// order channels became free (the longest-free first), one that last played
-// the same clip before any other, since a device channel that already holds
-// a clip starts it again without taking up anything new; when none is free
-// the oldest non-looping sound gives up its channel. Loops are never cut: they
-// stop only when asked to.
+// order channels became free (the longest-free first), one that holds the
+// same clip before any other, since a device channel that already holds a
+// clip starts it again without taking up anything new; when none is free the
+// oldest non-looping sound gives up its channel. Loops are never cut: they
+// stop only when asked to. A channel holds the clip it played last, or the
+// one it was given by Share as a scene readied its clips.
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,12 @@ class ChannelPool {
   // `clip` names what the voice plays (0: nothing to prefer).
   Claim Acquire(VoiceId voice, bool loop, std::uint64_t clip = 0);
   void Release(int channel);
+  // Has `clip` hold `count` channels, so that as many of its sounds can start
+  // at once without the device taking up anything new. It takes free ones:
+  // those that hold no clip first, then those of the clip that holds the
+  // most, as long as that clip holds more than `count`. Returns the channels
+  // it took, which the output then readies.
+  std::vector<int> Share(std::uint64_t clip, int count);
 
   int Count() const { return static_cast<int>(_channels.size()); }
 

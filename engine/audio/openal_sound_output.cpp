@@ -3,6 +3,12 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <iterator>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/core/handle.h"
@@ -26,6 +32,9 @@ class OpenAlOutput final : public SoundOutput {
       alSourcei(s, AL_SOURCE_RELATIVE, AL_TRUE);
       alSource3f(s, AL_POSITION, 0, 0, 0);
     }
+    // The records are OpenAL Soft's own; another OpenAL (the browser's, over Web Audio) keeps none.
+    const ALchar* renderer = alGetString(AL_RENDERER);
+    if (renderer && std::string_view(renderer) == "OpenAL Soft") WarmUpdateRecords();
   }
 
   ~OpenAlOutput() override {
@@ -33,6 +42,7 @@ class OpenAlOutput final : public SoundOutput {
     for (ALuint s : _sources) alSourceStop(s);
     alDeleteSources(static_cast<ALsizei>(_sources.size()), _sources.data());
     for (auto& b : _buffers) alDeleteBuffers(1, &b.buffer);
+    alDeleteBuffers(1, &_silence);
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(_context);
     alcCloseDevice(_device);
@@ -61,17 +71,18 @@ class OpenAlOutput final : public SoundOutput {
     _buffers.push_back({clip.InstanceId(), Handle<const AudioClip>(&clip), buffer});
   }
 
+  void Hold(int channel, const AudioClip& clip) override {
+    MakeCurrent();
+    alSourceStop(_sources[static_cast<std::size_t>(channel)]);  // what it played may still be finishing
+    Attach(static_cast<std::size_t>(channel), FindBuffer(clip));
+  }
+
   void Start(int channel, const AudioClip& clip, float volume, float pitch, bool loop) override {
     MakeCurrent();
     const ALuint source = _sources[static_cast<std::size_t>(channel)];
     alSourceStop(source);
     const ALuint buffer = FindBuffer(clip);
-    // A source that holds the buffer already plays it again from the start;
-    // attaching a buffer makes OpenAL allocate its queue entry.
-    if (_attached[static_cast<std::size_t>(channel)] != buffer) {
-      _attached[static_cast<std::size_t>(channel)] = buffer;
-      alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
-    }
+    Attach(static_cast<std::size_t>(channel), buffer);
     if (buffer == 0) return;  // the upload failed and was reported: this sound stays silent
     alSourcef(source, AL_GAIN, volume);
     alSourcef(source, AL_PITCH, pitch);
@@ -79,9 +90,10 @@ class OpenAlOutput final : public SoundOutput {
     alSourcePlay(source);
   }
 
+  // The source keeps its buffer, to play the clip again without attaching it anew.
   void Stop(int channel) override {
     MakeCurrent();
-    Detach(static_cast<std::size_t>(channel));
+    alSourceStop(_sources[static_cast<std::size_t>(channel)]);
   }
 
  private:
@@ -100,6 +112,61 @@ class OpenAlOutput final : public SoundOutput {
     for (const auto& b : _buffers)
       if (b.clipId == clip.InstanceId()) return b.buffer;
     return 0;
+  }
+
+  // A source that holds the buffer already plays it again from the start;
+  // attaching a buffer, even the one it holds, makes OpenAL allocate its queue entry.
+  void Attach(std::size_t channel, ALuint buffer) {
+    if (_attached[channel] == buffer) return;
+    _attached[channel] = buffer;
+    alSourcei(_sources[channel], AL_BUFFER, static_cast<ALint>(buffer));
+  }
+
+  // OpenAL Soft hands each change of a playing source's properties (a play
+  // is one) to its mixer in a record that it takes from a free list, or from
+  // the heap when the list is empty; the mixer puts the record back once it
+  // has taken the change in. A source holds at most one record the mixer has
+  // not taken yet, so with a record for every source and two more, a play
+  // always finds one free, however far plays in a frame outrun the mixer.
+  // Those records are made here: every source and two spare ones take a
+  // change at once, with the mixer held off (a suspended context hands the
+  // changes over together), and the output waits for the mixer to take them
+  // in. The sources play a moment of silence for it and end by themselves;
+  // whatever the mixer's period, that takes a few tens of milliseconds.
+  void WarmUpdateRecords() {
+    const std::int16_t silence[kSilenceFrames] = {};
+    alGenBuffers(1, &_silence);
+    alBufferData(_silence, AL_FORMAT_MONO16, silence, sizeof silence, kSilenceRate);
+    std::vector<ALuint> warmed = _sources;
+    ALuint spare[kSpareUpdateRecords] = {};
+    alGetError();
+    alGenSources(kSpareUpdateRecords, spare);
+    const bool spares = alGetError() == AL_NO_ERROR;  // a device at its last voice has none to spare
+    if (spares) warmed.insert(warmed.end(), std::begin(spare), std::end(spare));
+    for (ALuint s : warmed) {
+      alSourcei(s, AL_BUFFER, static_cast<ALint>(_silence));
+      alSourcef(s, AL_GAIN, 0);
+      alSourcei(s, AL_LOOPING, AL_TRUE);  // still playing when the changes are handed over
+      alSourcePlay(s);
+    }
+    alcSuspendContext(_context);
+    for (ALuint s : warmed) alSourcei(s, AL_LOOPING, AL_FALSE);
+    alcProcessContext(_context);
+    // The mixer takes the changes in within a mixing period or two; a device that takes far longer is left to it.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(250);
+    while (AnyPlaying(warmed) && std::chrono::steady_clock::now() < giveUp)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (spares) alDeleteSources(kSpareUpdateRecords, spare);
+    std::fill(_attached.begin(), _attached.end(), _silence);
+  }
+
+  static bool AnyPlaying(const std::vector<ALuint>& sources) {
+    for (ALuint s : sources) {
+      ALint state = AL_STOPPED;
+      alGetSourcei(s, AL_SOURCE_STATE, &state);
+      if (state == AL_PLAYING) return true;
+    }
+    return false;
   }
 
   void Detach(std::size_t channel) {
@@ -123,8 +190,13 @@ class OpenAlOutput final : public SoundOutput {
     }
   }
 
+  static constexpr int kSilenceFrames = 64;
+  static constexpr ALsizei kSpareUpdateRecords = 2;
+  static constexpr ALsizei kSilenceRate = 8000;
+
   ALCdevice* _device;
   ALCcontext* _context;
+  ALuint _silence = 0;  // the warm-up's moment of silence, which the sources hold until they play a clip
   std::vector<ALuint> _sources;
   std::vector<ALuint> _attached;  // the buffer each source holds, 0 for none
   std::vector<CachedBuffer> _buffers;

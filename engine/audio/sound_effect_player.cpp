@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -58,10 +59,19 @@ void SoundEffectPlayer::SetOutput(std::unique_ptr<SoundOutput> output) {
   for (auto& v : _voices) Silence(v);
   _output = std::move(output);
   _pool = ChannelPool(_output ? _output->ChannelCount() : 0);
+  // The new output readies what the old one had.
+  std::vector<Handle<const AudioClip>> preloaded = std::move(_preloaded);
+  _preloaded.clear();
+  for (const auto& clip : preloaded) Preload(clip);
 }
 
 void SoundEffectPlayer::Preload(const Handle<const AudioClip>& clip) {
-  if (clip && _output) _output->Preload(*clip);
+  if (!clip || !_output) return;
+  _output->Preload(*clip);
+  std::erase_if(_preloaded, [&](const Handle<const AudioClip>& c) { return !c || c == clip; });
+  _preloaded.push_back(clip);
+  const int share = std::max(1, _pool.Count() / static_cast<int>(_preloaded.size()));
+  for (int channel : _pool.Share(clip->InstanceId(), share)) _output->Hold(channel, *clip);
 }
 
 SoundHandle SoundEffectPlayer::Play(const Handle<const AudioClip>& clip, float volumeRate, float delay, float pitch,

@@ -62,9 +62,11 @@ class SoundEffectPlayer final : public Subsystem {
   // delay, or a pitch that is not above 0, throws std::invalid_argument.
   SoundHandle Play(const Handle<const AudioClip>& clip, float volumeRate, float delay, float pitch, bool isLoop,
                    Callback callback);
-  // Readies `clip` on the output now (OpenAL: its buffer made and filled),
-  // so that its first Play does not; a scene calls this for its clips as it
-  // loads. A missing clip is ignored: its Play warns.
+  // Readies `clip` on the output now (OpenAL: its buffer made and filled,
+  // and held by its share of the channels, the channels being shared evenly
+  // among the clips preloaded), so that its plays take up nothing new on the
+  // device; a scene calls this for its clips as it loads. A missing clip is
+  // ignored: its Play warns.
   void Preload(const Handle<const AudioClip>& clip);
   // Silences the sound at once; its callback runs on the next poll. Unknown or ended handles are ignored.
   void Stop(SoundHandle sound);
@@ -105,6 +107,8 @@ class SoundEffectPlayer final : public Subsystem {
   ChannelPool _pool;
   std::vector<Voice> _voices;  // in Play order, so callbacks due in one frame run in that order
   std::vector<Callback> _due;  // callbacks of the poll under way, kept to reuse its storage
+  // The clips preloaded, which share the channels.
+  std::vector<Handle<const AudioClip>> _preloaded;
   VoiceId _lastId = 0;
 };
 

@@ -27,6 +27,9 @@ class SoundOutput {
   // Gets `clip` ready ahead of any Play of it, as a scene loads; nothing for
   // an output with nothing to ready. Not a Play: no sound is asked for.
   virtual void Preload(const AudioClip& /*clip*/) {}
+  // Makes the free `channel` hold the preloaded `clip`, so that a later Start
+  // of it there takes up nothing new; nothing for an output with nothing to hold.
+  virtual void Hold(int /*channel*/, const AudioClip& /*clip*/) {}
   // Starts `clip` on `channel`, cutting whatever the channel played before.
   virtual void Start(int channel, const AudioClip& clip, float volume, float pitch, bool loop) = 0;
   // Silences `channel`; it is free afterwards.

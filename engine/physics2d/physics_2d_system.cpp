@@ -80,6 +80,13 @@ void Physics2DSystem::DestroyBody(b2Body* body) {
   }
 }
 
+void Physics2DSystem::Reserve(std::size_t bodies, std::size_t colliders) {
+  _rigidbodies.reserve(_rigidbodies.size() + bodies);
+  _bodyRecords.reserve(_rigidbodies.size() + bodies);
+  _colliders.reserve(_colliders.size() + colliders);
+  _colliderRecords.reserve(_colliders.size() + colliders);
+}
+
 void Physics2DSystem::Register(Rigidbody2D& body) {
   _rigidbodies.push_back(&body);
   _bodyRecords.push_back({{}, body._body});

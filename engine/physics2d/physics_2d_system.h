@@ -48,6 +48,10 @@ class Physics2DSystem : public Subsystem, public WorldRaycaster {
 
   b2Body* CreateBody(Scene& scene, const b2BodyDef& def);
   void DestroyBody(b2Body* body);
+  // Makes room for `bodies` bodies and `colliders` colliders beyond those
+  // registered now, so that enabling that many more at once (a game's
+  // pieces dropping in) grows none of the system's own lists.
+  void Reserve(std::size_t bodies, std::size_t colliders);
   void Register(Rigidbody2D& body);
   void Unregister(Rigidbody2D& body);
   void Register(Collider2D& collider);

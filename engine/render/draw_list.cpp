@@ -10,6 +10,9 @@
 namespace engine {
 
 void DrawList::Clear() {
+  _lastItemCount = _items.size();
+  _lastVertexCount = _vertexCount;
+  _lastIndexCount = _indexCount;
   _passes.clear();
   _items.clear();
   _keys.clear();
@@ -126,6 +129,20 @@ void ResizeAtLeast(std::vector<T>& buffer, std::size_t count) {
 }
 
 }  // namespace
+
+void DrawList::ReserveSpareQuads(std::size_t quads) {
+  if (quads == 0) return;
+  const std::size_t items = _lastItemCount + quads;
+  ReserveAtLeast(_items, items);
+  ReserveAtLeast(_keys, items);
+  ReserveAtLeast(_drawOrder, items);
+  ReserveAtLeast(_sortedKeys, items);
+  ReserveAtLeast(_sortScratch, items);
+  ReserveAtLeast(_batches, items);
+  ResizeAtLeast(_vertices, _lastVertexCount + 4 * quads);
+  ResizeAtLeast(_indices, _lastIndexCount + 6 * quads);
+  ResizeAtLeast(_sortedIndices, _lastIndexCount + 6 * quads);
+}
 
 void DrawList::ReserveMeshCopies(std::size_t copies) {
   // A list that never held a mesh (a 2D scene's) keeps to what its items need.

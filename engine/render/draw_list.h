@@ -144,6 +144,10 @@ class DrawList {
   // copies drawn vary from frame to frame; with room for every copy that may
   // show, a frame that sees more than any before it still allocates nothing.
   void ReserveMeshCopies(std::size_t copies);
+  // Makes room for this many quads on top of what the last frame held, so a
+  // frame that adds that many at once (a game's pieces appearing, a panel
+  // drawn for the first time) still allocates nothing.
+  void ReserveSpareQuads(std::size_t quads);
 
   // Sorts and batches every pass; call once after the last Add.
   void Finish();
@@ -250,6 +254,10 @@ class DrawList {
   std::vector<MeshDrawCall> _meshCalls;
   std::size_t _itemsBesideMeshes = 0;  // of the last finished frame
   bool _heldMeshes = false;            // whether any frame added a mesh copy
+  // What the last frame held, for ReserveSpareQuads.
+  std::size_t _lastItemCount = 0;
+  std::size_t _lastVertexCount = 0;
+  std::size_t _lastIndexCount = 0;
 
   // The drawing order as last sorted: items of each pass in order, and what it was sorted from.
   std::vector<std::uint32_t> _drawOrder;

@@ -27,6 +27,9 @@ class LineRenderer : public Renderer {
   Vector3 GetPosition(int index) const;
   void SetPosition(int index, Vector3 position);
   void SetPositions(std::span<const Vector3> positions);
+  // Makes room for lines of up to `points` points now (a scene does so as it
+  // loads), so that no later line of that size allocates.
+  void Reserve(std::size_t points) { ReserveScratch(points); }
 
   float StartWidth() const { return _startWidth; }
   void SetStartWidth(float w) { _startWidth = w; }

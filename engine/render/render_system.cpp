@@ -55,6 +55,12 @@ void RenderSystem::AddSource(DrawSource& source, DrawSpace space) {
   _sources.push_back({&source, space});
 }
 
+void RenderSystem::ReserveSprites(std::size_t count) {
+  _sprites.Reserve(count);
+  _sources.reserve(_sources.size() + count);
+  _sourceRoom = std::max(_sourceRoom, _sources.size() + count);
+}
+
 std::uint32_t RenderSystem::AddSprite(SpriteRenderer& renderer) {
   for (auto& s : _sources)
     if (s.source == &renderer) return s.sprite;
@@ -119,6 +125,10 @@ void RenderSystem::Render() {
   });
   // A world source adds at most a mesh copy a pass, whichever the camera culls.
   _list.ReserveMeshCopies(_sources.size() * _drawOrder.size());
+  // And each sprite there is room for but the last frame did not draw a quad a pass.
+  const std::size_t spare = _sourceRoom > _sourcesDrawnLast ? _sourceRoom - _sourcesDrawnLast : 0;
+  _list.ReserveSpareQuads(spare * _drawOrder.size());
+  _sourcesDrawnLast = _sources.size();
   const PassLighting lighting = CurrentLighting();
   for (Camera* camera : _drawOrder) {
     PassSettings pass = camera->MakePass(screen);

@@ -52,6 +52,11 @@ class RenderSystem : public Subsystem {
   void RemoveSource(DrawSource& source);
   // A sprite renderer is a world source whose quad lives in the sprite pool; returns its slot.
   std::uint32_t AddSprite(SpriteRenderer& renderer);
+  // Makes room for `count` sprite renderers beyond those enabled now, in the
+  // system's lists and in every frame's draw list until the scene unloads,
+  // so that enabling that many more at once (a game's pieces appearing)
+  // allocates nothing.
+  void ReserveSprites(std::size_t count);
   SpritePool& Sprites() { return _sprites; }
   // Lights register while enabled; the first one lights every camera pass.
   void AddLight(Light& light);
@@ -72,6 +77,8 @@ class RenderSystem : public Subsystem {
   // headless runs draw only the frames they keep as screenshots.
   void SetDrawing(bool drawing) { _drawing = drawing; }
   void AfterLateUpdate() override { Render(); }
+  // The spare sprites are the loading scene's own.
+  void BeforeSceneUnload(Scene& /*scene*/) override { _sourceRoom = 0; }
 
   // The list of the last frame, for tests and tools.
   const DrawList& LastFrame() const { return _list; }
@@ -98,6 +105,9 @@ class RenderSystem : public Subsystem {
   std::vector<Camera*> _drawOrder;
   std::vector<Source> _sources;
   SpritePool _sprites;
+  // The sources the draw list keeps room for, as ReserveSprites asked, and those the last frame drew.
+  std::size_t _sourceRoom = 0;
+  std::size_t _sourcesDrawnLast = 0;
   std::vector<Light*> _lights;
   Color _ambient = PassLighting{}.ambient;
   DrawList _list;

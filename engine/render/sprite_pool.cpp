@@ -24,6 +24,12 @@ std::uint32_t SpritePool::Add(SpriteRenderer& owner) {
   return slot;
 }
 
+void SpritePool::Reserve(std::size_t count) {
+  const std::size_t held = _quads.size() - _free.size();
+  _quads.reserve(held + count);
+  _free.reserve(held + count);
+}
+
 void SpritePool::Remove(std::uint32_t slot, const SpriteRenderer& owner) {
   if (slot >= _quads.size() || _quads[slot].owner != &owner) return;
   _quads[slot] = SpriteQuad{};

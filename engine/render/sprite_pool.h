@@ -49,6 +49,8 @@ class SpritePool {
 
   // A slot for the renderer, stale until its first collection.
   std::uint32_t Add(SpriteRenderer& owner);
+  // Room for `count` more renderers than hold slots now, and for as many freed slots.
+  void Reserve(std::size_t count);
   // Frees the renderer's slot; a slot another renderer holds is left alone.
   void Remove(std::uint32_t slot, const SpriteRenderer& owner);
   void MarkStale(std::uint32_t slot, const SpriteRenderer& owner) {

@@ -16,9 +16,15 @@ namespace {
 }
 }  // namespace
 
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes) {
-  const std::filesystem::path dir = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
-  const std::filesystem::path temp = dir / ("." + path.filename().string() + ".tmp-" + std::to_string(getpid()));
+AtomicFileNames::AtomicFileNames(std::filesystem::path target)
+    : path(std::move(target)),
+      folder(path.has_parent_path() ? path.parent_path() : std::filesystem::path(".")),
+      temporary(folder / ("." + path.filename().string() + ".tmp-" + std::to_string(getpid()))) {}
+
+void WriteFileAtomically(const AtomicFileNames& file, std::string_view bytes) {
+  const std::filesystem::path& path = file.path;
+  const std::filesystem::path& dir = file.folder;
+  const std::filesystem::path& temp = file.temporary;
 
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) Fail(temp, "cannot create");

@@ -7,7 +7,16 @@
 
 namespace engine {
 
+// The names the writes of one file go through, made once for a file written
+// again and again, so that a write makes no names of its own.
+struct AtomicFileNames {
+  explicit AtomicFileNames(std::filesystem::path target);
+  std::filesystem::path path;
+  std::filesystem::path folder;     // "." for a bare file name
+  std::filesystem::path temporary;  // ".<name>.tmp-<process id>" in that folder
+};
+
 // Throws std::runtime_error naming the file when any step fails; the old file stays.
-void WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+void WriteFileAtomically(const AtomicFileNames& file, std::string_view bytes);
 
 }  // namespace engine

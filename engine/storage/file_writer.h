@@ -19,11 +19,14 @@
 // to IndexedDB off the frame (web/file_writer.cpp says why and how).
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
+
+#include "engine/storage/atomic_file.h"
 
 namespace engine {
 
@@ -32,13 +35,13 @@ class FileWriter {
   // Kept by the owner of one file; guarded by the writer's lock, read through Finished().
   class Slot {
    public:
-    explicit Slot(std::filesystem::path path) : _path(std::move(path)) {}
+    explicit Slot(std::filesystem::path path) : _file(std::move(path)) {}
     Slot(const Slot&) = delete;
     Slot& operator=(const Slot&) = delete;
 
    private:
     friend class FileWriter;
-    std::filesystem::path _path;
+    AtomicFileNames _file;        // never changes; the slot outlives its writes
     std::string _bytes;           // the newest content not yet taken by the thread
     std::uint64_t _queued = 0;    // number of the newest content given
     std::uint64_t _finished = 0;  // number of the newest content whose write ended
@@ -57,8 +60,13 @@ class FileWriter {
   FileWriter(const FileWriter&) = delete;
   FileWriter& operator=(const FileWriter&) = delete;
 
-  // Queues `bytes` as content number `number` (rising with each call for a slot) of the slot's file.
-  void Write(Slot& slot, std::string bytes, std::uint64_t number);
+  // Queues `bytes` as content number `number` (rising with each call for a
+  // slot) of the slot's file. Copied into the slot's own buffer, which keeps
+  // its room from write to write (Reserve makes it ahead), as the thread's
+  // does: a save made in a frame allocates nothing.
+  void Write(Slot& slot, std::string_view bytes, std::uint64_t number);
+  // Makes that room now, in the slot, for writes of its file of up to `bytes` bytes.
+  void Reserve(Slot& slot, std::size_t bytes);
   // Blocks until the slot's newest content is written or has failed.
   void Wait(Slot& slot);
   // The latest write of the slot that ended.
@@ -75,7 +83,13 @@ class FileWriter {
   std::mutex _lock;
   std::condition_variable _work;  // the thread waits here for queued files
   std::condition_variable _done;  // Wait waits here for writes to end
-  std::deque<Slot*> _queue;
+  // In queueing order. A vector, not a deque: a deque takes and gives back a
+  // block of memory as its queue moves on, which would make every few dozen saves allocate.
+  std::vector<Slot*> _queue;
+  // The content the thread writes, copied from the slot's; room for files of the usual size is made as the thread starts.
+  static constexpr std::size_t kWritingRoom = 4096;
+  static constexpr std::size_t kQueueRoom = 8;  // files: an app has a couple
+  std::string _writing;
   bool _stopping = false;
   bool _running = false;  // the thread has started
   std::thread _thread;    // last: starts once everything above exists

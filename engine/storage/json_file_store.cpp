@@ -6,16 +6,39 @@
 
 namespace engine {
 
+namespace {
+// Room for the file's content beyond what it holds as read: a value or two set in play fits.
+constexpr std::size_t kSpareBytes = 1024;
+}  // namespace
+
 JsonFileStore::JsonFileStore(std::filesystem::path path, FileWriter& writer)
     : _path(std::move(path)), _writer(writer), _slot(_path) {
   RemoveStaleTemporaries();
   Read();
+  ReserveForWrites();
 }
 
 JsonFileStore::JsonFileStore(std::filesystem::path path)
     : _path(std::move(path)), _ownWriter(std::make_unique<FileWriter>()), _writer(*_ownWriter), _slot(_path) {
   RemoveStaleTemporaries();
   Read();
+  ReserveForWrites();
+}
+
+void JsonFileStore::Serialize() {
+  if (!_serializer) {
+    _serializer = std::make_unique<nlohmann::detail::serializer<nlohmann::json>>(
+        std::make_shared<nlohmann::detail::output_string_adapter<char, std::string>>(_bytes), ' ');
+  }
+  _bytes.clear();
+  _serializer->dump(_data, true, false, 2);
+  _bytes.push_back('\n');
+}
+
+void JsonFileStore::ReserveForWrites() {
+  Serialize();
+  _bytes.reserve(_bytes.size() + kSpareBytes);
+  _writer.Reserve(_slot, _bytes.capacity());
 }
 
 JsonFileStore::~JsonFileStore() {
@@ -106,14 +129,14 @@ void JsonFileStore::Write() {
   Collect(false);
   ++_changes;
   std::string problem;
-  std::string bytes = _data.dump(2) + "\n";
+  Serialize();
   // Never write what the next start would set aside as corrupt.
-  if (bytes.size() > kMaxFileBytes) {
+  if (_bytes.size() > kMaxFileBytes) {
     problem = "the values would take more than " + std::to_string(kMaxFileBytes / (1024 * 1024)) + " MiB";
-  } else if (DeepestJsonNesting(bytes) > kMaxNesting) {
+  } else if (DeepestJsonNesting(_bytes) > kMaxNesting) {
     problem = "a value nests deeper than " + std::to_string(kMaxNesting) + " levels";
   } else {
-    _writer.Write(_slot, std::move(bytes), _changes);
+    _writer.Write(_slot, _bytes, _changes);
     return;
   }
   // Older writes still under way hold older values: their outcome no longer says whether these are kept.

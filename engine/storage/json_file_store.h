@@ -80,8 +80,17 @@ class JsonFileStore {
   void Record(const std::string& problem);
   void WarnDoesNotFit(const std::string& key, const std::string& min, const std::string& max) const;
 
+  // Serializes _data into _bytes. nlohmann's dump() makes a new output and
+  // indentation buffer at every call; a save can come in a frame (a best
+  // score at a round's end), so the store keeps one of each for its life.
+  void Serialize();
+  // Room for the content as read and a little more, here and in the writer's slot.
+  void ReserveForWrites();
+
   std::filesystem::path _path;
   nlohmann::json _data = nlohmann::json::object();
+  std::string _bytes;  // the file's content as last serialized
+  std::unique_ptr<nlohmann::detail::serializer<nlohmann::json>> _serializer;
   std::unique_ptr<FileWriter> _ownWriter;  // null when writing through a shared one
   FileWriter& _writer;
   FileWriter::Slot _slot;

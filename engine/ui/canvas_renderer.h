@@ -39,6 +39,9 @@ class CanvasRenderer {
   void Clear() { _mesh.Clear(); }
   // Room for a mesh of `quads` quads and its placed vertices.
   void ReserveQuads(std::size_t quads);
+  // Room for the placed vertices of the mesh as last built: a graphic built
+  // while hidden (a panel faded out) is then first drawn without allocating.
+  void ReservePlaced() { _placed.reserve(_mesh.DrawVertices().size()); }
 
   // The mesh's vertices taken through `toWorld` and tinted by `tint`, as a
   // draw list takes them. Kept until the mesh, the matrix or the tint

@@ -65,6 +65,7 @@ void Graphic::RebuildMesh(VertexHelper& scratch, const Rect& rect) {
   // A rectangle turned inside out by its offsets draws nothing.
   if (rect.width >= 0 && rect.height >= 0) OnPopulateMesh(scratch);
   scratch.FillMesh(_canvasRenderer.GetMesh());
+  _canvasRenderer.ReservePlaced();
   _verticesDirty = false;
   ++_meshRebuilds;
 }

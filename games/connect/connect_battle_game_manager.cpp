@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/audio/sound_effect_player.h"
 #include "engine/content/type_registry.h"
 #include "engine/core/random_source.h"
 #include "engine/core/scene.h"
+#include "engine/physics2d/collider_2d.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/physics_2d_system.h"
+#include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/render_system.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/runtime/app.h"
 #include "engine/storage/save_store.h"
 #include "engine/tween/tweens.h"
@@ -41,6 +46,14 @@ constexpr float kSpawnHalfWidth = 2.5f;
 constexpr float kSpawnHalfHeight = 10.0f;
 // Pieces made ahead for the next game in each frame between games: a small part of a frame.
 constexpr int kReadyPiecesPerFrame = 5;
+constexpr std::size_t kScoreLabelRoom = 32;
+
+template <class T>
+std::size_t CountInPiece(const engine::GameObject& piece) {
+  std::vector<T*> found;
+  piece.GetComponentsInChildren(found, true);
+  return found.size();
+}
 
 }  // namespace
 
@@ -66,6 +79,13 @@ void ConnectBattleGameManager::ReadyForPlay() {
   _hits.reserve(8);  // a line of sight crosses its two ends and what lies between
   _readyPieces.reserve(static_cast<std::size_t>(_startAlphabetnum));
   _alphabetObjects.Reserve(_startAlphabetnum);  // a chain holds at most every piece
+  // And its line runs on to the finger.
+  _lineRenderer->Reserve(static_cast<std::size_t>(_startAlphabetnum) + 1);
+  // A new drop lands while the last one's pieces shrink away.
+  ReserveRoomForPieces(2 * static_cast<std::size_t>(_startAlphabetnum));
+  // Room for the labels with any score an int holds.
+  _currentScoreLabel.reserve(kScoreLabelRoom);
+  _highScoreLabel.reserve(kScoreLabelRoom);
   MakeReadyPieces(_startAlphabetnum);
   PrepareReadyPieces(_startAlphabetnum);
   // The next game's pieces are made a few a frame while the result and the title show, then their physics.
@@ -76,6 +96,14 @@ void ConnectBattleGameManager::ReadyForPlay() {
     });
 }
 
+void ConnectBattleGameManager::ReserveRoomForPieces(std::size_t pieces) {
+  if (!_alphabetTemplate) return;
+  const engine::GameObject& piece = _alphabetTemplate->GetGameObject();
+  engine::Physics2DSystem::Current().Reserve(pieces * CountInPiece<engine::Rigidbody2D>(piece),
+                                             pieces * CountInPiece<engine::Collider2D>(piece));
+  engine::RenderSystem::Current().ReserveSprites(pieces * CountInPiece<engine::SpriteRenderer>(piece));
+}
+
 void ConnectBattleGameManager::SubscribeScore() {
   _score.Subscribe([this](const int& score) { _pointUI->SetText(score); });
   _score.Subscribe([this](const int& score) {
@@ -84,9 +112,9 @@ void ConnectBattleGameManager::SubscribeScore() {
     _currentScoreText->SetText(_currentScoreLabel);
   });
   _highScore.Subscribe([this](const int& best) {
-    const std::string text = "HighScore:" + std::to_string(best);
+    _highScoreLabel.assign("HighScore:").append(std::to_string(best));  // kept too: a round's end sets it
     for (const auto& t : _highScoreTexts)
-      if (t) t->SetText(text);
+      if (t) t->SetText(_highScoreLabel);
   });
   _highScore.Where([this](const int&) { return _score.Value() != 0; }).Subscribe([this](const int&) {
     engine::SaveStore::Save(kHighScoreKey, _score.Value());

@@ -63,6 +63,8 @@ class ConnectBattleGameManager : public GameSystem::GameManager<ConnectBattleGam
  private:
   // Makes, while the scene loads, what play would otherwise make in a frame of its own.
   void ReadyForPlay();
+  // Room in the physics and sprite lists for `pieces` pieces enabled at once.
+  void ReserveRoomForPieces(std::size_t pieces);
   void SubscribeScore();
   void SubscribeChain();
   void SubscribeTitle();
@@ -106,6 +108,7 @@ class ConnectBattleGameManager : public GameSystem::GameManager<ConnectBattleGam
   std::vector<engine::Handle<engine::Text>> _highScoreTexts;
   engine::Handle<engine::Text> _currentScoreText;
   std::string _currentScoreLabel;  // the text last given to _currentScoreText
+  std::string _highScoreLabel;     // the text last given to _highScoreTexts
   engine::Handle<engine::AudioClip> _connectClip;
 
   // The game's own.

@@ -1,12 +1,14 @@
 // The timer: when the end callbacks fire, the loop reset and its overshoot,
-// and the setters that never fire.
+// the setters that never fire, and a new timer that allocates nothing.
 #include "framework/timer.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 
 namespace {
@@ -111,6 +113,22 @@ TEST_F(TimerTest, ProgressIsNotClampedAndALimitOfZeroDividesByZeroQuietly) {
   EXPECT_TRUE(std::isnan(zero.GetProgress()));
   Tick(zero, 1);
   EXPECT_TRUE(std::isinf(zero.GetProgress()));
+}
+
+TEST_F(TimerTest, ANewTimerWithASmallActionAllocatesNothing) {
+  std::optional<Timer> timer;
+  const long before = engine::ThreadAllocations();
+  timer.emplace(1.0f, true, [this] { ++fired; });  // as a game makes one each time it starts
+  EXPECT_EQ(engine::ThreadAllocations() - before, 0);
+  Tick(*timer, 1.25f);
+  EXPECT_EQ(fired, 1);
+  EXPECT_FLOAT_EQ(timer->TotalTime(), 0.25f);  // the action first, then the loop reset
+  // A copy's loop reset acts on the copy.
+  Timer copy = *timer;
+  Tick(copy, 1.0f);
+  EXPECT_EQ(fired, 2);
+  EXPECT_FLOAT_EQ(copy.TotalTime(), 0.25f);
+  EXPECT_FLOAT_EQ(timer->TotalTime(), 0.25f);
 }
 
 TEST_F(TimerTest, EmptyActionIsRefused) { EXPECT_THROW(Timer(1, false, nullptr), std::invalid_argument); }

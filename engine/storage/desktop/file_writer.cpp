@@ -24,16 +24,21 @@ FileWriter::~FileWriter() {
   _thread.join();
 }
 
-void FileWriter::Write(Slot& slot, std::string bytes, std::uint64_t number) {
+void FileWriter::Write(Slot& slot, std::string_view bytes, std::uint64_t number) {
   {
     std::lock_guard guard(_lock);
-    slot._bytes = std::move(bytes);
+    slot._bytes.assign(bytes);
     slot._queued = number;
     if (slot._inQueue) return;  // the queued write takes the newer content
     slot._inQueue = true;
     _queue.push_back(&slot);
   }
   _work.notify_one();
+}
+
+void FileWriter::Reserve(Slot& slot, std::size_t bytes) {
+  std::lock_guard guard(_lock);
+  slot._bytes.reserve(bytes);
 }
 
 void FileWriter::Wait(Slot& slot) {
@@ -61,6 +66,9 @@ void FileWriter::Forget(Slot& slot) {
 
 void FileWriter::Run() {
   std::unique_lock guard(_lock);
+  // While the constructor waits, so not in a frame.
+  _queue.reserve(kQueueRoom);
+  _writing.reserve(kWritingRoom);
   _running = true;
   _done.notify_all();
   for (;;) {
@@ -68,17 +76,16 @@ void FileWriter::Run() {
     // Stopping still writes whatever is queued: the app must not lose a save by quitting.
     if (_queue.empty()) return;
     Slot& slot = *_queue.front();
-    _queue.pop_front();
+    _queue.erase(_queue.begin());
     slot._inQueue = false;
-    const std::string bytes = std::move(slot._bytes);
+    _writing.assign(slot._bytes);  // each keeps its room for the next
     slot._bytes.clear();
     const std::uint64_t number = slot._queued;
-    const std::filesystem::path path = slot._path;
     guard.unlock();
     std::string problem;
     try {
-      std::filesystem::create_directories(path.parent_path());
-      WriteFileAtomically(path, bytes);
+      std::filesystem::create_directories(slot._file.folder);
+      WriteFileAtomically(slot._file, _writing);
     } catch (const std::exception& e) {
       problem = e.what();
       if (problem.empty()) problem = "unknown failure";

@@ -25,11 +25,14 @@ EM_JS(void, PagePersistData, (), {
 FileWriter::FileWriter() = default;
 FileWriter::~FileWriter() = default;
 
-void FileWriter::Write(Slot& slot, std::string bytes, std::uint64_t number) {
+// Nothing is kept between writes here.
+void FileWriter::Reserve(Slot& /*slot*/, std::size_t /*bytes*/) {}
+
+void FileWriter::Write(Slot& slot, std::string_view bytes, std::uint64_t number) {
   std::string problem;
   try {
-    std::filesystem::create_directories(slot._path.parent_path());
-    WriteFileAtomically(slot._path, bytes);
+    std::filesystem::create_directories(slot._file.folder);
+    WriteFileAtomically(slot._file, bytes);
   } catch (const std::exception& e) {
     problem = e.what();
     if (problem.empty()) problem = "unknown failure";

@@ -318,6 +318,25 @@ TEST_F(PlayerPool, WhenEveryChannelLoopsNewSoundsKeepTimeSilently) {
   EXPECT_EQ(StartedChannels().back(), 2);
 }
 
+TEST_F(PlayerPool, PreloadedClipsShareTheChannelsEvenlyAndStartOnTheirOwn) {
+  const auto a = MakeSilentClip("a", 1.0f);
+  const auto b = MakeSilentClip("b", 1.0f);
+  Player().Preload(a.get());  // a holds all four
+  Player().Preload(b.get());  // b takes half of them
+  for (int i = 0; i < 2; ++i) {
+    Player().Play(a.get(), 1, 0, 1, false, nullptr);
+    Player().Play(b.get(), 1, 0, 1, false, nullptr);
+  }
+  EXPECT_EQ(StartedChannels(), (std::vector<int>{2, 0, 3, 1}));
+  // A third clip's share of one comes from a clip that holds more: b, whose channels come first.
+  _app.Step(70);
+  const auto c = MakeSilentClip("c", 1.0f);
+  Player().Preload(c.get());
+  _recorder.Clear();
+  for (const auto* clip : {a.get(), b.get(), c.get()}) Player().Play(clip, 1, 0, 1, false, nullptr);
+  EXPECT_EQ(StartedChannels(), (std::vector<int>{2, 1, 0}));
+}
+
 TEST_F(PlayerPool, NeverSoundsMoreThanItsChannels) {
   const auto a = MakeSilentClip("a", 0.3f);
   const auto b = MakeSilentClip("b", 0.05f);

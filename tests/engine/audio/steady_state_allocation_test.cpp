@@ -2,7 +2,8 @@
 // heap: the player reuses its voice and callback storage, and on the OpenAL
 // output a channel that held a clip plays it again without OpenAL attaching
 // anything new, and a clip preloaded as the scene loads is not uploaded at
-// its first play. Counted through the shared allocation counter.
+// its first play, and every channel can start a sound at once as soon as the
+// device is open. Counted through the shared allocation counter.
 #include <gtest/gtest.h>
 
 #include "engine/audio/openal_sound_output.h"
@@ -84,6 +85,20 @@ TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputAPreloadedClipIsNotUploadedA
   // counted on this thread, as OpenAL's own threads allocate on their own schedule.
   const long before = engine::ThreadAllocations();
   player.Play(link.get(), 1, 1, 1, false, nullptr);
+  EXPECT_EQ(engine::ThreadAllocations() - before, 0);
+}
+
+TEST(SoundEffectPlayerSteadyState, OnTheOpenAlOutputEveryChannelCanStartAtOnceWithoutAllocating) {
+  PROTOTYPES_SKIP_ON_THE_WEB("audio device under node");
+  test_support::TestApp app;
+  auto& player = OpenAlPlayer();
+  ASSERT_FALSE(::testing::Test::HasFailure());
+  const auto link = test_support::MakeSilentClip("link", 0.5f);
+  player.Preload(link.get());  // as a scene loads: the clip on the device, held by every channel
+  // Faster than any mixer takes the changes in: a sound on each of the eight
+  // channels, twice over, at once after the device opened and the clip was readied.
+  const long before = engine::ThreadAllocations();
+  for (int i = 0; i < 16; ++i) player.Play(link.get(), 1, 0, 1 + 0.1f * static_cast<float>(i), false, nullptr);
   EXPECT_EQ(engine::ThreadAllocations() - before, 0);
 }
 

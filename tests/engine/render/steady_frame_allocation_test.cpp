@@ -1,6 +1,7 @@
 // A steady frame allocates nothing: renderers reuse their scratch, the draw
 // list and the render system keep their capacity, the GL backend reuses its
-// buffers, programs and textures. Counted at the malloc level (the shared
+// buffers, programs and textures; sprites enabled at once into room made
+// ahead allocate nothing either. Counted at the malloc level (the shared
 // counter) while frames run; on the GL backend only what goes through
 // operator new counts, since Mesa's software rasteriser allocates inside the
 // driver for every draw call and upload, which no backend code can avoid.
@@ -8,7 +9,9 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
@@ -53,13 +56,16 @@ class RebuiltTube : public engine::MeshRenderer {
   std::array<int, (kRings - 1) * kSides * 6> _triangles{};
 };
 
+std::shared_ptr<engine::Sprite> SmallSprite() {
+  engine::SpriteSettings s;
+  s.rect = {0, 0, 4, 4};
+  return std::make_shared<engine::Sprite>(std::make_shared<engine::Texture>(engine::Image(4, 4)), s);
+}
+
 class SteadyFrame : public render_test::HeadlessGl {
  protected:
   void Populate() {
     OrthoCamera(5);
-    engine::SpriteSettings s;
-    s.rect = {0, 0, 4, 4};
-    auto sprite = std::make_shared<engine::Sprite>(std::make_shared<engine::Texture>(engine::Image(4, 4)), s);
     for (int i = 0; i < 50; ++i) {
       auto& go = scene.CreateObject("Sprite");
       go.GetTransform().SetPosition({static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 2, 0});
@@ -83,6 +89,7 @@ class SteadyFrame : public render_test::HeadlessGl {
     auto& tube = scene.CreateObject("Tube").AddComponent<RebuiltTube>();
     tube.SetMesh(std::make_shared<engine::Mesh>());
   }
+  std::shared_ptr<engine::Sprite> sprite = SmallSprite();
   long AllocationsOver(int frames, long (*counter)() = engine::Allocations) {
     app.Step(3);  // warm up: buffers, programs and textures reach their working size
     const long before = counter();
@@ -102,6 +109,32 @@ TEST_F(SteadyFrame, OnTheNullBackendNothingIsAllocated) {
   engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>());
   Populate();
   EXPECT_EQ(AllocationsOver(20), 0);
+}
+
+// Sprites that wait disabled (made and put away as the scene loads) and are
+// then enabled at once, more than any frame drew before: the draw list has
+// the room for them.
+TEST_F(SteadyFrame, SpritesEnabledAtOnceIntoRoomMadeAheadAllocateNothing) {
+  constexpr int kShown = 20;
+  constexpr int kWaiting = 120;
+  engine::RenderSystem::Current().SetBackend(std::make_unique<engine::NullBackend>());
+  OrthoCamera(5);
+  std::vector<engine::GameObject*> waiting;
+  for (int i = 0; i < kShown + kWaiting; ++i) {
+    auto& go = scene.CreateObject("Sprite");
+    go.GetTransform().SetPosition({static_cast<float>(i % 12) - 6, static_cast<float>(i / 12) - 6, 0});
+    go.AddComponent<engine::SpriteRenderer>().SetSprite(sprite);
+    if (i < kShown) continue;
+    go.SetActive(false);
+    waiting.push_back(&go);
+  }
+  engine::RenderSystem::Current().ReserveSprites(kWaiting);
+  EXPECT_EQ(AllocationsOver(0), 0);  // the warm-up frames draw the shown ones
+  const long before = engine::Allocations();
+  for (auto* go : waiting) go->SetActive(true);
+  app.Step(2);
+  EXPECT_EQ(engine::Allocations() - before, 0);
+  EXPECT_EQ(engine::RenderSystem::Current().LastFrame().ItemCount(), static_cast<std::size_t>(kShown + kWaiting));
 }
 
 }  // namespace

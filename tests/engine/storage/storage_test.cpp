@@ -2,7 +2,9 @@
 // a write killed half-way leaves the previous file readable, a corrupt file
 // (bad JSON, no regular file, too large, nested too deep) is reported, moved
 // aside and replaced by an empty store, an integer that does not fit reads as
-// absent, and a store that cannot be written keeps the run's values.
+// absent, and a store that cannot be written keeps the run's values. Saving
+// a value the file already holds a key for allocates nothing on the thread
+// that saves, as a best score saved in a frame must not.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/bounded_file.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "engine/storage/json_file_store.h"
 #include "engine/storage/preferences.h"
 #include "engine/storage/save_store.h"
@@ -57,6 +60,22 @@ TEST_F(StorageTest, ValuesSurviveARestartOnTheSameDataFolder) {
   EXPECT_EQ(engine::SaveStore::Load("HighScore", 0), 4200);
   EXPECT_EQ(engine::SaveStore::Load("Missing", 17), 17);
   EXPECT_EQ(engine::SaveStore::Load<std::string>("HighScore", "wrong kind"), "wrong kind");
+}
+
+TEST_F(StorageTest, SavingAKeyTheFileHoldsAllocatesNothingOnTheSavingThread) {
+  {
+    test_support::TestApp app(Options());
+    engine::SaveStore::Save("HighScore", 100);  // the key's entry, made once
+    engine::CurrentSaveFile().WaitForWrites();
+    const long before = engine::ThreadAllocations();
+    for (int score = 200; score <= 2000; score += 200) {
+      engine::SaveStore::Save("HighScore", score);
+      if (score == 1000) engine::CurrentSaveFile().WaitForWrites();  // one written, the rest still queued
+    }
+    EXPECT_EQ(engine::ThreadAllocations() - before, 0);
+  }
+  test_support::TestApp again(Options());
+  EXPECT_EQ(engine::SaveStore::Load("HighScore", 0), 2000);
 }
 
 TEST_F(StorageTest, ACorruptPreferencesFileIsReportedMovedAsideAndTheAppGoesOnEmpty) {

@@ -26,6 +26,7 @@
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/physics_2d_system.h"
 #include "engine/physics2d/rigidbody_2d.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"
@@ -92,18 +93,22 @@ bool FindLink(ConnectApp& app, ConnectObject*& from, ConnectObject*& to) {
   return false;
 }
 
-// Draws a two-piece chain with a finger and lifts it; the score it made.
-int CashALink(ConnectApp& app) {
+// Draws a two-piece chain with a finger and lifts it, a frame each, each frame made by `step`; the score it made.
+template <class Step>
+int CashALink(ConnectApp& app, Step step) {
   ConnectObject *from = nullptr, *to = nullptr;
   if (!FindLink(app, from, to)) return 0;
   const int before = Game(app).Score();
   app.Down(0, ScreenOf(from->GetTransform().Position()));
-  app.Step();
+  step();
   app.Move(0, ScreenOf(to->GetTransform().Position()));
-  app.Step();
+  step();
   app.Up(0, ScreenOf(to->GetTransform().Position()));
-  app.Step();
+  step();
   return Game(app).Score() - before;
+}
+int CashALink(ConnectApp& app) {
+  return CashALink(app, [&] { app.Step(); });
 }
 
 void Tap(ConnectApp& app, engine::Vector2 screen) {
@@ -390,6 +395,49 @@ TEST(ConnectGame, AGameRunsOutIntoResultSavesTheBestAndPlaysAgainOnAFreshField) 
   EXPECT_EQ(pieces.size(), 75u);
   EXPECT_FALSE(result->BlocksRaycasts());
   EXPECT_EQ(app.Log().ErrorCount(), 0);
+}
+
+// A round as a player meets it, counted on the calling thread (OpenAL's and
+// the file writer's threads allocate on their own schedule): once the drop
+// has landed, its frames allocate nothing, with links sounding at rising
+// pitches, chains cashed in, the counter and bar running down, the best
+// score saved as time runs out and the result panel showing for the first
+// time. The tap on Play and the drop it starts allocate nothing of our own;
+// all they allocate is Box2D's, which grows its proxy tree and its pair and
+// contact pools for 75 new bodies through malloc and offers no way to make
+// that room ahead. The result's later frames are left out: they make the
+// next game's pieces a few at a time. The log is not kept, as in a player's app.
+TEST(ConnectGame, APlayedRoundAllocatesNothingOnItsFramesAfterTheDrop) {
+  auto options = test_support::QuietOptions();
+  options.captureLog = false;
+  ConnectApp app(options);
+  engine::SaveStore::Save("HighScore", 1);  // a returning player's best, which the round beats
+  LoadGame(app);
+  app.Step(10);  // the title shows, the first physics steps make the field's walls
+  // The tap on Play and the drop: of ours (operator new) nothing; Box2D's pools grow through malloc.
+  const long ourBefore = engine::NewAllocations();
+  Tap(app, {540, 960 - 260});  // the title's Play button
+  ASSERT_EQ(Game(app).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Play);
+  app.Step(3);
+  EXPECT_EQ(engine::NewAllocations() - ourBefore, 0);
+  long allocations = 0;
+  auto playing = [&] { return Game(app).GetStateMachine().GetCurrentState() == ConnectBattleGameState::Play; };
+  // Frames of play, up to the one in which time runs out and the result shows.
+  auto countedStep = [&] {
+    const bool counted = playing();
+    const long before = engine::ThreadAllocations();
+    app.Step();
+    if (counted) allocations += engine::ThreadAllocations() - before;
+  };
+  int chains = 0;
+  while (playing()) {
+    chains += CashALink(app, countedStep) > 0;
+    for (int i = 0; i < 30; ++i) countedStep();
+  }
+  EXPECT_GT(chains, 10);
+  EXPECT_EQ(Game(app).HighScore(), engine::SaveStore::Load("HighScore", 0));
+  EXPECT_GT(Game(app).HighScore(), 1);
+  EXPECT_EQ(allocations, 0);
 }
 
 TEST(ConnectGame, TheTitleButtonOfTheResultGoesBackToTheTitle) {
