@@ -150,6 +150,10 @@ void RenderSystem::Render() {
 
   _list.Finish();
   if (_drawing) _backend->Draw(_list);
+  // Once more for the next frame, now that the list knows what this one
+  // held: the scene's first frame, which learns that the list holds meshes,
+  // makes their room itself rather than leaving it to the first frame of play.
+  _list.ReserveMeshCopies(_sources.size() * _drawOrder.size());
 }
 
 Image RenderSystem::ReadPixels() {
