@@ -295,6 +295,34 @@ TEST(Physics3D, ASceneWorldAndItsCollidersWithoutABodyStandBeforeTheFirstFixedSt
   EXPECT_EQ(world->getNumCollisionObjects(), 3);
 }
 
+// The first collision pass (pairs, their collision algorithms and contact
+// manifolds) is taken at the end of the load frame, where the world is
+// built, without moving anything; the first step then finds it all made.
+TEST(Physics3D, TheLoadFrameRunsTheFirstCollisionPassSoTheFirstStepMakesNoPairsOrManifolds) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) {
+    Floor(s);
+    Ball(s, "Resting", {0, 0.5f, 0});
+    auto& crate = s.CreateObject("Crate");
+    crate.GetTransform().SetPosition({3, 0.5f, 0});
+    crate.AddComponent<engine::BoxCollider>();
+  });
+  app.Step(1, kStep / 4);  // the load frame: too short for a fixed step
+  btDiscreteDynamicsWorld& world = engine::Physics3DSystem::Current().DynamicsWorld(app.Scene());
+  const int pairs = world.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
+  const int manifolds = world.getDispatcher()->getNumManifolds();
+  EXPECT_EQ(pairs, 2);  // the floor with the ball and with the crate
+  EXPECT_EQ(manifolds, 2);
+  // Nothing moved: the pass is not a step.
+  auto* ball = app.Scene().Find("Resting")->GetComponent<Rigidbody>();
+  EXPECT_EQ(ball->GetTransform().Position().y, 0.5f);
+  EXPECT_EQ(ball->Velocity().SqrMagnitude(), 0.0f);
+
+  app.Step(1, kStep);
+  EXPECT_EQ(world.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs(), pairs);
+  EXPECT_EQ(world.getDispatcher()->getNumManifolds(), manifolds);
+}
+
 TEST(Physics3D, EveryCollisionObjectLeadsBackToItsCollider) {
   test_support::TestApp app;
   app.Load([](engine::Scene& s) {

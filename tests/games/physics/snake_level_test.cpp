@@ -257,5 +257,28 @@ TEST(SnakeLevel, SteadyFramesOfCrawlingAndSteeringAllocateNothing) {
   EXPECT_EQ(engine::Allocations() - before, 0);
 }
 
+// The level's load ends with its first frame (the canvases laid out, the
+// world's first collision pass, the draw list's room): from the first frame
+// of play on, the crawl to the first strawberry takes nothing from the heap,
+// its first rope and physics steps included.
+TEST(SnakeLevel, FromItsFirstFrameOfPlayToTheFirstStrawberryTheLevelAllocatesNothing) {
+  SnakeApp app;
+  app.LoadLevel();
+  app.Step();
+  const long start = engine::ThreadAllocations();
+  PushStick(app, 16);  // its frame is the first of play
+  // Up to the frame that eats, which is left out.
+  long beforeEating = engine::ThreadAllocations();
+  int frames = 1;
+  while (app.Manager().EatenCount() == 0 && frames < 600) {
+    beforeEating = engine::ThreadAllocations();
+    app.Step();
+    ++frames;
+  }
+  ASSERT_EQ(app.Manager().EatenCount(), 1);
+  EXPECT_GT(frames, 60);
+  EXPECT_EQ(beforeEating - start, 0);
+}
+
 }  // namespace
 }  // namespace snake_test
