@@ -16,10 +16,27 @@
 
 namespace engine {
 
+struct LifeToken;
+
 namespace detail {
 
-// Runs `action` after `seconds` of game time on the main loop of the current app.
-void ScheduleDelayed(float seconds, std::function<void()> action);
+// A life token of its own, alive until EndLife, which gives up its holder's share.
+LifeToken* NewLife();
+void EndLife(LifeToken* life);
+// Runs `action` after `seconds` of game time on the main loop of the current
+// app, unless `owner` has ended by then.
+void ScheduleDelayed(float seconds, std::function<void()> action, LifeToken* owner);
+
+// A delayed subscription's handler and the life its pending calls watch.
+template <class Handler>
+struct DelayedHandler {
+  explicit DelayedHandler(Handler h) : handler(std::move(h)), life(NewLife()) {}
+  ~DelayedHandler() { EndLife(life); }
+  DelayedHandler(const DelayedHandler&) = delete;
+  DelayedHandler& operator=(const DelayedHandler&) = delete;
+  Handler handler;
+  LifeToken* life;
+};
 
 }  // namespace detail
 
@@ -57,14 +74,22 @@ class Source {
     if (!std::isfinite(seconds) || seconds < 0)
       throw std::invalid_argument("Delay: seconds must be finite and not negative, got " + std::to_string(seconds));
     return Source([inner = _subscribe, seconds](Handler handler) {
-      // Only the subscribed entry owns the handler; pending calls hold it
-      // weakly. Disposing the subscription, or the stream going, frees the
-      // entry and with it the handler, which leaves those calls nothing to run.
-      auto shared = std::make_shared<Handler>(std::move(handler));
-      return inner([shared, seconds](const Args&... args) {
-        detail::ScheduleDelayed(seconds, [weak = std::weak_ptr<Handler>(shared), args...] {
-          if (auto alive = weak.lock()) detail::InvokeHandler(*alive, args...);
-        });
+      // Only the subscribed entry owns the handler; pending calls watch its
+      // life. Disposing the subscription, or the stream going, frees the
+      // entry and ends that life, which leaves those calls nothing to run.
+      // A pending call holds no more than the entry's address and the values
+      // (none for a signal), small enough to be kept without the heap.
+      auto owned = std::make_shared<detail::DelayedHandler<Handler>>(std::move(handler));
+      return inner([owned, seconds](const Args&... args) {
+        detail::DelayedHandler<Handler>* entry = owned.get();
+        detail::ScheduleDelayed(
+            seconds,
+            [entry, args...] {
+              // A copy runs, so that the handler may dispose of its own subscription.
+              Handler running = entry->handler;
+              detail::InvokeHandler(running, args...);
+            },
+            entry->life);
       });
     });
   }

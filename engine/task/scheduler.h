@@ -17,6 +17,7 @@ class Scheduler {
   // The current app's scheduler.
   static Scheduler& Current();
 
+  Scheduler();
   ~Scheduler();
 
   // Runs `action` once `seconds` of game time have passed. Zero or less
