@@ -144,6 +144,9 @@ class DrawList {
   // copies drawn vary from frame to frame; with room for every copy that may
   // show, a frame that sees more than any before it still allocates nothing.
   void ReserveMeshCopies(std::size_t copies);
+  // Makes room for this many vertices and indices more than the list holds
+  // now (after Finish: room a later frame may need).
+  void ReserveGeometry(std::size_t vertices, std::size_t indices);
 
   // Sorts and batches every pass; call once after the last Add.
   void Finish();

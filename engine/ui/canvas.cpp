@@ -245,10 +245,25 @@ void Canvas::RebuildOutdated(VertexHelper& scratch) {
 void Canvas::RebuildTree() {
   _tree.clear();
   _treeParts.clear();
+  // Room for the inactive parts too: one that turns on in play (a message
+  // shown) then joins the lists without growing them.
+  std::size_t nodes = 0, parts = 0;
+  CountWholeTree(GetTransform(), nodes, parts);
+  _tree.reserve(nodes);
+  _placed.reserve(nodes);
+  _treeParts.reserve(parts);
+  _graphics.reserve(parts);
   AddToTree(GetTransform(), kNoParent);
   _scaler = GetComponent<CanvasScaler>();
   _treeVersion = GameObject::HierarchyVersion();
   _treeBuilt = true;
+}
+
+void Canvas::CountWholeTree(const Transform& node, std::size_t& nodes, std::size_t& parts) {
+  ++nodes;
+  for (const auto& c : node.GetGameObject().Components())
+    if (dynamic_cast<const UIBehaviour*>(c.get())) ++parts;
+  for (const Transform* child : node.Children()) CountWholeTree(*child, nodes, parts);
 }
 
 void Canvas::AddToTree(Transform& node, std::uint32_t parent) {

@@ -138,6 +138,8 @@ class Canvas : public UIBehaviour, public DrawSource {
   void Place(RectTransform& node);
   void RebuildTree();
   void AddToTree(Transform& node, std::uint32_t parent);
+  // The nodes and UI parts under `node`, inactive ones too.
+  static void CountWholeTree(const Transform& node, std::size_t& nodes, std::size_t& parts);
   // Lays the tree out top down and lists its graphics in drawing order; the tree is current.
   void Gather(bool rebuildAll);
   void Submit(DrawContext& context, const Drawn& drawn, float depth);
