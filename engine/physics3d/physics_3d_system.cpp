@@ -295,6 +295,10 @@ void Physics3DSystem::WarmUp() {
     w->world->performDiscreteCollisionDetection();
     w->collided = true;
   }
+  // The triggers' contact tests too, their findings dropped: who enters is for the step to tell.
+  for (Collider* t : _triggers)
+    if (t->_ghost) FindTouching(*t);
+  _found.clear();
 }
 
 void Physics3DSystem::SetGravity(Vector3 gravity) {
@@ -641,9 +645,8 @@ void Physics3DSystem::UpdateTriggers() {
   for (std::size_t i = 0; i < _triggers.size(); ++i) UpdateTrigger(*_triggers[i]);
 }
 
-void Physics3DSystem::UpdateTrigger(Collider& t) {
+void Physics3DSystem::FindTouching(Collider& t) {
   btPairCachingGhostObject* ghost = t._ghost;
-  if (!ghost) return;
   _found.clear();
   TouchCallback touch;
   touch.ghost = ghost;
@@ -656,6 +659,11 @@ void Physics3DSystem::UpdateTrigger(Collider& t) {
   // Broadphase order is Bullet's business; several arrivals in one step are told in creation order.
   std::sort(_found.begin(), _found.end(),
             [](const Collider* x, const Collider* y) { return x->InstanceId() < y->InstanceId(); });
+}
+
+void Physics3DSystem::UpdateTrigger(Collider& t) {
+  if (!t._ghost) return;
+  FindTouching(t);
 
   // Each change is recorded before its stream runs, so a handler that
   // disables a collider (or the trigger) sees a consistent state and no pair

@@ -107,6 +107,8 @@ class Physics3DSystem : public Subsystem, public WorldRaycaster {
   void WriteBack();
   void UpdateTriggers();
   void UpdateTrigger(Collider& trigger);
+  // Into _found, in creation order: the colliders that truly touch `trigger` now.
+  void FindTouching(Collider& trigger);
   void LeaveAll(Collider& collider);
   void ReAdd(Rigidbody& body);
 
