@@ -6,6 +6,10 @@
 
 namespace engine::detail {
 
+void ReserveDelayed() {
+  if (Context::HasCurrent()) Scheduler::Current().Reserve(1);
+}
+
 LifeToken* NewLife() { return new LifeToken; }
 
 void EndLife(LifeToken* life) {

@@ -20,6 +20,8 @@ struct LifeToken;
 
 namespace detail {
 
+// Room in the current app's scheduler for one more pending call (none without an app).
+void ReserveDelayed();
 // A life token of its own, alive until EndLife, which gives up its holder's share.
 LifeToken* NewLife();
 void EndLife(LifeToken* life);
@@ -80,6 +82,10 @@ class Source {
       // A pending call holds no more than the entry's address and the values
       // (none for a signal), small enough to be kept without the heap.
       auto owned = std::make_shared<detail::DelayedHandler<Handler>>(std::move(handler));
+      // Room for a pending call made now, as the subscription is (when its
+      // scene loads), so that a call scheduled alone (a level's delayed
+      // restart) does not grow the scheduler's list in play.
+      detail::ReserveDelayed();
       return inner([owned, seconds](const Args&... args) {
         detail::DelayedHandler<Handler>* entry = owned.get();
         detail::ScheduleDelayed(

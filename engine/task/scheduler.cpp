@@ -10,12 +10,7 @@ namespace engine {
 namespace {
 // Frame times are floats; a wait of 2 s must not miss the frame at 1.9999999 s.
 constexpr double kDueSlack = 1e-6;
-// Room for the work a scene usually has waiting (a few delayed calls and
-// routines), so that the first of them during play does not grow the list.
-constexpr std::size_t kUsualPending = 32;
 }  // namespace
-
-Scheduler::Scheduler() { _entries.reserve(kUsualPending); }
 
 Scheduler::~Scheduler() { Clear(); }
 
