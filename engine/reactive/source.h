@@ -31,7 +31,7 @@ void ScheduleDelayed(float seconds, std::function<void()> action, LifeToken* own
 
 // A delayed subscription's handler and the life its pending calls watch.
 template <class Handler>
-struct DelayedHandler {
+struct DelayedHandler : std::enable_shared_from_this<DelayedHandler<Handler>> {
   explicit DelayedHandler(Handler h) : handler(std::move(h)), life(NewLife()) {}
   ~DelayedHandler() { EndLife(life); }
   DelayedHandler(const DelayedHandler&) = delete;
@@ -91,9 +91,10 @@ class Source {
         detail::ScheduleDelayed(
             seconds,
             [entry, args...] {
-              // A copy runs, so that the handler may dispose of its own subscription.
-              Handler running = entry->handler;
-              detail::InvokeHandler(running, args...);
+              // Run only while its life lasts, so the entry is there; held
+              // for the call, so that the handler may dispose of its own subscription.
+              const auto held = entry->shared_from_this();
+              detail::InvokeHandler(held->handler, args...);
             },
             entry->life);
       });

@@ -104,6 +104,17 @@ TEST_F(DelayTest, AHandlerMayDisposeOfItsOwnSubscriptionWhileItRuns) {
   EXPECT_EQ(runs, 2);  // the second call was pending when the first disposed
 }
 
+TEST_F(DelayTest, EachCallRunsTheSubscribedHandlerItselfWithWhatItKeeps) {
+  Signal signal;
+  std::vector<int> seen;
+  signal.Delay(0.1f).Subscribe([&seen, calls = 0]() mutable { seen.push_back(++calls); });
+  signal.Emit();
+  app.StepSeconds(0.5f);
+  signal.Emit();
+  app.StepSeconds(0.5f);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
 // A signal's pending call holds only its subscription's address: scheduling
 // and running it take nothing from the heap, the first time too (a level's
 // delayed restart).
