@@ -8,10 +8,13 @@
 // headline, the shipped level played whole as it ships, on its own input
 // script (steering at each strawberry in turn, the last up the ramp), frame
 // by frame with the median, 99th percentile and worst frame and the
-// allocations of every frame after the load (its first frame included);
-// log lines are not kept, as in the player's app.
+// allocations of every frame after the load (its first frame included),
+// and beside them each frame's fastest time over five more plays; log lines
+// are not kept, as in the player's app.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -153,40 +156,69 @@ BENCHMARK(BM_SnakeFrame)->Unit(benchmark::kMicrosecond);
 
 // The level's own input script, as the app plays it: each event applied
 // before the frame it names, 720 frames at 60 a second, by which time the
-// three strawberries are eaten.
+// three strawberries are eaten. The first play is the headline; on a shared
+// machine its worst frame is often another program's, so the level is played
+// kPlays times more and each frame's fastest time is reported beside it
+// (fastest_*): what the frame itself costs.
+constexpr int kLevelFrames = 720;
+constexpr int kPlays = 5;
+
+// Plays the level once from its load; `step` runs each frame after the load frame. Gives the strawberries eaten.
+template <class Step>
+int PlayLevel(const nlohmann::json& script, const std::string& level, Step&& step) {
+  test_support::TestApp app(bench_support::PlayerOptions());
+  app::RegisterAllTypes(app.App());
+  app.Load([&](engine::Scene& s) { engine::LoadSceneText(s, "Snake.scene.json", level); }, "Snake");
+  // The scene's first frame belongs to its load: it readies what the level draws with.
+  app.Step(1, 1.0f / 60.0f);
+  std::size_t next = 0;
+  for (int frame = 1; frame < kLevelFrames; ++frame) {
+    for (; next < script.size() && script[next]["frame"].get<int>() <= frame; ++next) {
+      const nlohmann::json& e = script[next];
+      const std::string phase = e["phase"];
+      if (e.contains("key")) {
+        app.Key(e["key"].get<std::string>(), phase == "down");
+        continue;
+      }
+      const int finger = e["finger"];
+      const engine::Vector2 at{e["x"].get<float>(), e["y"].get<float>()};
+      if (phase == "down") app.Down(finger, at);
+      else if (phase == "move") app.Move(finger, at);
+      else app.Up(finger, at);
+    }
+    step(frame, [&] { app.Step(1, 1.0f / 60.0f); });
+  }
+  return app.Scene().FindObjectOfType<SnakeGameManager>()->EatenCount();
+}
+
 void BM_SnakeScriptedLevel(benchmark::State& state) {
-  constexpr int kFrames = 720;
   std::ifstream in(std::string(PROTOTYPES_ASSETS_DIR) + "/input/snake.json");
   const nlohmann::json script = nlohmann::json::parse(in);
-  std::ifstream level(std::string(PROTOTYPES_ASSETS_DIR) + "/scenes/Snake.scene.json");
+  std::ifstream file(std::string(PROTOTYPES_ASSETS_DIR) + "/scenes/Snake.scene.json");
   std::stringstream text;
-  text << level.rdbuf();
+  text << file.rdbuf();
+  const std::string level = text.str();
   for (auto _ : state) {
-    test_support::TestApp app(bench_support::PlayerOptions());
-    app::RegisterAllTypes(app.App());
-    app.Load([&](engine::Scene& s) { engine::LoadSceneText(s, "Snake.scene.json", text.str()); }, "Snake");
-    // The scene's first frame belongs to its load: it readies what the level draws with.
-    app.Step(1, 1.0f / 60.0f);
-    bench_support::FrameStats stats(kFrames);
-    std::size_t next = 0;
-    for (int frame = 1; frame < kFrames; ++frame) {
-      for (; next < script.size() && script[next]["frame"].get<int>() <= frame; ++next) {
-        const nlohmann::json& e = script[next];
-        const std::string phase = e["phase"];
-        if (e.contains("key")) {
-          app.Key(e["key"].get<std::string>(), phase == "down");
-          continue;
-        }
-        const int finger = e["finger"];
-        const engine::Vector2 at{e["x"].get<float>(), e["y"].get<float>()};
-        if (phase == "down") app.Down(finger, at);
-        else if (phase == "move") app.Move(finger, at);
-        else app.Up(finger, at);
-      }
-      stats.Measure([&] { app.Step(1, 1.0f / 60.0f); });
-    }
+    bench_support::FrameStats stats(kLevelFrames);
+    state.counters["eaten"] = PlayLevel(script, level, [&](int, auto&& frame) { stats.Measure(frame); });
     stats.Report(state);
-    state.counters["eaten"] = app.Scene().FindObjectOfType<SnakeGameManager>()->EatenCount();
+    std::vector<double> fastest(kLevelFrames - 1, 1e300);
+    for (int play = 0; play < kPlays; ++play)
+      PlayLevel(script, level, [&](int index, auto&& frame) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        fastest[static_cast<std::size_t>(index - 1)] = std::min(fastest[static_cast<std::size_t>(index - 1)], us);
+      });
+    const auto worst = std::max_element(fastest.begin(), fastest.end());
+    std::vector<double> sorted = fastest;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    state.counters["fastest_p50_us"] = median;
+    state.counters["fastest_p99_us"] = sorted[static_cast<std::size_t>(0.99 * static_cast<double>(sorted.size() - 1))];
+    state.counters["fastest_max_us"] = *worst;
+    state.counters["fastest_worst_vs_median"] = *worst / median;
+    state.counters["fastest_worst_frame"] = static_cast<double>(worst - fastest.begin());
   }
 }
 BENCHMARK(BM_SnakeScriptedLevel)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -124,6 +124,11 @@ void ParticleEffect::Update() {
   }
 }
 
+Renderer::Geometry ParticleEffect::MostDrawnLater() const {
+  const auto count = static_cast<std::size_t>(std::max(0, _burst.Count));
+  return {count * 4, count * 6};
+}
+
 void ParticleEffect::Collect(DrawContext& context) {
   if (_particles.empty() || !context.camera) return;
   DrawSettings settings = Settings(context, GetTransform().Position(), _texture.get());

@@ -74,6 +74,8 @@ class ParticleEffect : public Renderer {
   static void Register(TypeRegistry& types);
 
   void Collect(DrawContext& context) override;
+  // A whole burst's quads.
+  Geometry MostDrawnLater() const override;
 
  protected:
   void Awake() override;

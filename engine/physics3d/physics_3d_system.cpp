@@ -90,6 +90,7 @@ struct Physics3DSystem::World {
   std::unique_ptr<btDiscreteDynamicsWorld> world;
   int objects = 0;
   bool unloading = false;  // its scene is going: removals emit no trigger exits
+  bool collided = false;   // has run a collision pass, in a step or in the warm-up
 };
 
 namespace {
@@ -230,6 +231,8 @@ Physics3DSystem::World& Physics3DSystem::WorldFor(Scene& scene) {
   w->world = std::make_unique<btDiscreteDynamicsWorld>(w->dispatcher.get(), w->broadphase.get(), w->solver.get(),
                                                        w->config.get());
   w->world->setGravity(ToBt(_settings.gravity));
+  // The broadphase trees' traversal stack, grown by the first moved proxy otherwise (the head's trigger following it).
+  for (btDbvt& tree : w->broadphase->m_sets) tree.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
   _worlds.push_back(std::move(w));
   return *_worlds.back();
 }
@@ -265,6 +268,7 @@ void Physics3DSystem::EndOfFrame() {
     if (!c._shape && !c._failed && (c.IsTrigger || !c.GetGameObject().GetComponentInParent<Rigidbody>()))
       SyncCollider(c);
   }
+  WarmUp();
   // A scene replaced without the unload notice (tests load scenes directly)
   // leaves an empty world behind; drop it once nothing of it is left.
   if (_worlds.empty()) return;
@@ -275,6 +279,26 @@ void Physics3DSystem::EndOfFrame() {
     scenes.ForEachScene([&](Scene& s) { loaded = loaded || &s == w->scene; });
     return !loaded;
   });
+}
+
+void Physics3DSystem::WarmUp() {
+  bool cold = false;
+  for (auto& w : _worlds) cold = cold || (!w->collided && !w->unloading);
+  if (!cold) return;
+  // The bodies' colliders too, as the first step would build them.
+  Sync();
+  for (auto& w : _worlds) {
+    if (w->collided || w->unloading) continue;
+    // Bounds, overlapping pairs, a collision algorithm and a contact manifold
+    // for each pair: what the first step would make, from the same poses.
+    // Nothing moves; the step finds the manifolds made and refreshes them.
+    w->world->performDiscreteCollisionDetection();
+    w->collided = true;
+  }
+  // The triggers' contact tests too, their findings dropped: who enters is for the step to tell.
+  for (Collider* t : _triggers)
+    if (t->_ghost) FindTouching(*t);
+  _found.clear();
 }
 
 void Physics3DSystem::SetGravity(Vector3 gravity) {
@@ -477,7 +501,11 @@ void Physics3DSystem::Rebuild(Collider& c, Rigidbody* rb) {
       ghost->getOverlappingPairs().reserve(kTriggerNeighbours);
       c._ghost = ghost.get();
       c._object = std::move(ghost);
-      c._object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+      // Kinematic: its node moves it, never the step. That also keeps it out
+      // of the step's simulation islands, where each trigger would be an
+      // island of its own, filed (and the lists grown) for nothing.
+      c._object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                   btCollisionObject::CF_KINEMATIC_OBJECT);
       c._object->setActivationState(DISABLE_DEACTIVATION);
     } else {
       c._object = std::make_unique<btCollisionObject>();
@@ -581,7 +609,10 @@ void Physics3DSystem::FixedStep(float fixedDeltaTime) {
   if (_colliders.empty() && _rigidbodies.empty()) return;
   Sync();
   // Exactly one step of the fixed length: the app already runs the fixed-step loop.
-  for (auto& w : _worlds) w->world->stepSimulation(fixedDeltaTime, 0);
+  for (auto& w : _worlds) {
+    w->world->stepSimulation(fixedDeltaTime, 0);
+    w->collided = true;
+  }
   WriteBack();
   UpdateTriggers();
 }
@@ -614,9 +645,8 @@ void Physics3DSystem::UpdateTriggers() {
   for (std::size_t i = 0; i < _triggers.size(); ++i) UpdateTrigger(*_triggers[i]);
 }
 
-void Physics3DSystem::UpdateTrigger(Collider& t) {
+void Physics3DSystem::FindTouching(Collider& t) {
   btPairCachingGhostObject* ghost = t._ghost;
-  if (!ghost) return;
   _found.clear();
   TouchCallback touch;
   touch.ghost = ghost;
@@ -629,6 +659,11 @@ void Physics3DSystem::UpdateTrigger(Collider& t) {
   // Broadphase order is Bullet's business; several arrivals in one step are told in creation order.
   std::sort(_found.begin(), _found.end(),
             [](const Collider* x, const Collider* y) { return x->InstanceId() < y->InstanceId(); });
+}
+
+void Physics3DSystem::UpdateTrigger(Collider& t) {
+  if (!t._ghost) return;
+  FindTouching(t);
 
   // Each change is recorded before its stream runs, so a handler that
   // disables a collider (or the trigger) sees a consistent state and no pair

@@ -7,7 +7,10 @@
 // poses into their transforms and updates the triggers' contents, emitting
 // their enter and exit streams. Colliders without a body (a level's ground,
 // walls and triggers) are built at the end of the frame that made them, so
-// a scene's world stands before its first fixed step.
+// a scene's world stands before its first fixed step. There, too, a world
+// that has not yet stepped runs its first collision pass (its pairs, their
+// collision algorithms and contact manifolds made) without stepping, so that
+// the first frame of play does not pay for it.
 //
 // Other modules (the rope solver) may read a scene's Bullet world directly:
 // DynamicsWorld(scene) lives as long as the scene holds anything of it, and
@@ -99,9 +102,13 @@ class Physics3DSystem : public Subsystem, public WorldRaycaster {
   void SyncCollider(Collider& c);
   void BuildJoint(Joint& joint);
   void TakeDown(Joint& joint);
+  // The first collision pass of every world that has had none.
+  void WarmUp();
   void WriteBack();
   void UpdateTriggers();
   void UpdateTrigger(Collider& trigger);
+  // Into _found, in creation order: the colliders that truly touch `trigger` now.
+  void FindTouching(Collider& trigger);
   void LeaveAll(Collider& collider);
   void ReAdd(Rigidbody& body);
 

@@ -16,10 +16,29 @@
 
 namespace engine {
 
+struct LifeToken;
+
 namespace detail {
 
-// Runs `action` after `seconds` of game time on the main loop of the current app.
-void ScheduleDelayed(float seconds, std::function<void()> action);
+// Room in the current app's scheduler for one more pending call (none without an app).
+void ReserveDelayed();
+// A life token of its own, alive until EndLife, which gives up its holder's share.
+LifeToken* NewLife();
+void EndLife(LifeToken* life);
+// Runs `action` after `seconds` of game time on the main loop of the current
+// app, unless `owner` has ended by then.
+void ScheduleDelayed(float seconds, std::function<void()> action, LifeToken* owner);
+
+// A delayed subscription's handler and the life its pending calls watch.
+template <class Handler>
+struct DelayedHandler : std::enable_shared_from_this<DelayedHandler<Handler>> {
+  explicit DelayedHandler(Handler h) : handler(std::move(h)), life(NewLife()) {}
+  ~DelayedHandler() { EndLife(life); }
+  DelayedHandler(const DelayedHandler&) = delete;
+  DelayedHandler& operator=(const DelayedHandler&) = delete;
+  Handler handler;
+  LifeToken* life;
+};
 
 }  // namespace detail
 
@@ -57,14 +76,27 @@ class Source {
     if (!std::isfinite(seconds) || seconds < 0)
       throw std::invalid_argument("Delay: seconds must be finite and not negative, got " + std::to_string(seconds));
     return Source([inner = _subscribe, seconds](Handler handler) {
-      // Only the subscribed entry owns the handler; pending calls hold it
-      // weakly. Disposing the subscription, or the stream going, frees the
-      // entry and with it the handler, which leaves those calls nothing to run.
-      auto shared = std::make_shared<Handler>(std::move(handler));
-      return inner([shared, seconds](const Args&... args) {
-        detail::ScheduleDelayed(seconds, [weak = std::weak_ptr<Handler>(shared), args...] {
-          if (auto alive = weak.lock()) detail::InvokeHandler(*alive, args...);
-        });
+      // Only the subscribed entry owns the handler; pending calls watch its
+      // life. Disposing the subscription, or the stream going, frees the
+      // entry and ends that life, which leaves those calls nothing to run.
+      // A pending call holds no more than the entry's address and the values
+      // (none for a signal), small enough to be kept without the heap.
+      auto owned = std::make_shared<detail::DelayedHandler<Handler>>(std::move(handler));
+      // Room for a pending call made now, as the subscription is (when its
+      // scene loads), so that a call scheduled alone (a level's delayed
+      // restart) does not grow the scheduler's list in play.
+      detail::ReserveDelayed();
+      return inner([owned, seconds](const Args&... args) {
+        detail::DelayedHandler<Handler>* entry = owned.get();
+        detail::ScheduleDelayed(
+            seconds,
+            [entry, args...] {
+              // Run only while its life lasts, so the entry is there; held
+              // for the call, so that the handler may dispose of its own subscription.
+              const auto held = entry->shared_from_this();
+              detail::InvokeHandler(held->handler, args...);
+            },
+            entry->life);
       });
     });
   }

@@ -161,6 +161,12 @@ void DrawList::ReserveMeshCopies(std::size_t copies) {
   ResizeAtLeast(_instances, copies);
 }
 
+void DrawList::ReserveGeometry(std::size_t vertices, std::size_t indices) {
+  ResizeAtLeast(_vertices, _vertexCount + vertices);
+  ResizeAtLeast(_indices, _indexCount + indices);
+  ResizeAtLeast(_sortedIndices, _indexCount + indices);
+}
+
 std::size_t DrawList::LitVertexCount() const {
   std::size_t count = _litVertexCount;
   for (const MeshDrawCall& call : _meshCalls)

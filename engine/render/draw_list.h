@@ -148,6 +148,9 @@ class DrawList {
   // frame that adds that many at once (a game's pieces appearing, a panel
   // drawn for the first time) still allocates nothing.
   void ReserveSpareQuads(std::size_t quads);
+  // Makes room for this many vertices and indices more than the list holds
+  // now (after Finish: room a later frame may need).
+  void ReserveGeometry(std::size_t vertices, std::size_t indices);
 
   // Sorts and batches every pass; call once after the last Add.
   void Finish();

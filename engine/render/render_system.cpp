@@ -101,8 +101,13 @@ void RenderSystem::Prepare(Scene& scene) {
   _preparedScene = &scene;
   _preparing.clear();
   for (GameObject* root : scene.RootObjects()) root->GetComponentsInChildren(_preparing, true);
-  for (const Renderer* renderer : _preparing)
+  _laterVertices = _laterIndices = 0;
+  for (const Renderer* renderer : _preparing) {
     if (const Material* material = renderer->MaterialForDrawing()) _backend->Prepare(*material);
+    const Renderer::Geometry later = renderer->MostDrawnLater();
+    _laterVertices += later.vertices;
+    _laterIndices += later.indices;
+  }
   // Room for every renderer of the scene to join, the inactive templates' too.
   _sources.reserve(_sources.size() + _preparing.size());
 }
@@ -160,6 +165,15 @@ void RenderSystem::Render() {
 
   _list.Finish();
   if (_drawing) _backend->Draw(_list);
+  // Once more for the next frame, now that the list knows what this one
+  // held: the scene's first frame, which learns that the list holds meshes,
+  // makes their room itself rather than leaving it to the first frame of play.
+  _list.ReserveMeshCopies(_sources.size() * _drawOrder.size());
+  // Likewise the room for what the scene draws only later, on top of what its first frame drew.
+  if (_laterVertices + _laterIndices > 0) {
+    _list.ReserveGeometry(_laterVertices * _drawOrder.size(), _laterIndices * _drawOrder.size());
+    _laterVertices = _laterIndices = 0;
+  }
 }
 
 Image RenderSystem::ReadPixels() {

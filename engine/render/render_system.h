@@ -100,6 +100,10 @@ class RenderSystem : public Subsystem {
   std::unique_ptr<RenderBackend> _backend;
   const Scene* _preparedScene = nullptr;  // the active scene when Prepare last ran
   std::vector<Renderer*> _preparing;      // scratch of Prepare
+  // What the prepared scene's renderers may add later in each camera's pass,
+  // made room for once its first frame is drawn; cleared then.
+  std::size_t _laterVertices = 0;
+  std::size_t _laterIndices = 0;
   bool _drawing = true;
   std::vector<Camera*> _cameras;
   std::vector<Camera*> _drawOrder;

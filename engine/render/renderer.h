@@ -5,6 +5,7 @@
 // passes in Collect; subclasses that override OnEnable or OnDisable call
 // these first, unless they register with the render system in a way of
 // their own (sprites keep their quads in its pool).
+#include <cstddef>
 #include <memory>
 #include <string_view>
 
@@ -36,6 +37,15 @@ class Renderer : public Component, public DrawSource {
   static void Register(TypeRegistry& types);
 
   int DrawLayer() const override;
+
+  // The most geometry one pass of this renderer may copy into the draw list,
+  // for a renderer that draws nothing at first and more later (an effect
+  // that wakes): the render system makes that room in the scene's first
+  // frame. Renderers that draw alike from the first frame on leave it empty.
+  struct Geometry {
+    std::size_t vertices = 0, indices = 0;
+  };
+  virtual Geometry MostDrawnLater() const { return {}; }
 
   // The material to draw with now; null when neither a material nor the default shader exists.
   // Asked for every renderer every frame, so the usual answer is ready here.

@@ -94,7 +94,20 @@ RopeSolver::~RopeSolver() {
   for (RopeActor* actor : _actors) actor->Leave();
 }
 
+void RopeSolver::Start() {
+  // The collider pass's lists sized when the scene loads, for the world as
+  // it stands then (its colliders built now rather than at the first step),
+  // so that the first step of play allocates nothing.
+  if (!_worldGiven) _world = SceneWorld();
+  if (_world) ReserveColliderLists(static_cast<std::size_t>(_world->getCollisionObjectArray().size()));
+}
+
 void RopeSolver::FixedUpdate() { Step(Time::FixedDeltaTime()); }
+
+void RopeSolver::ReserveColliderLists(std::size_t objects) {
+  _poses.Reserve(objects);
+  _candidates.reserve(objects);
+}
 
 // ---- ropes joining and leaving ----
 
@@ -291,7 +304,7 @@ void RopeSolver::FindColliderContacts(float stepTime) {
   // Every object's motion is followed, near the rope or not, so that one
   // arriving fast is swept from where it was in the step before.
   const btCollisionObjectArray& objects = _world->getCollisionObjectArray();
-  _poses.Reserve(static_cast<std::size_t>(objects.size()));
+  ReserveColliderLists(static_cast<std::size_t>(objects.size()));
   for (int i = 0; i < objects.size(); ++i) {
     const btCollisionObject* object = objects[i];
     if (!object->getCollisionShape()) continue;

@@ -134,6 +134,7 @@ class RopeSolver : public Component {
   const std::vector<RopeContact>& ParticleContacts() const { return _particleContacts; }
 
  protected:
+  void Start() override;
   void FixedUpdate() override;
 
  private:
@@ -145,6 +146,8 @@ class RopeSolver : public Component {
   void AddAttachments(const RopeActor& actor);
   // The scene's 3D physics world, synchronised with its colliders; null when the scene has none.
   btCollisionWorld* SceneWorld();
+  // Room in the collider pass's lists for a world of `objects` collision objects.
+  void ReserveColliderLists(std::size_t objects);
   void FindColliderContacts(float stepTime);
   void FindParticlePairs(float stepTime);
   void ToLocal();

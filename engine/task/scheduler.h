@@ -27,6 +27,9 @@ class Scheduler {
   // frame when that run has not happened yet: for work that something outside
   // the frame's timing released (a completion source set by a button press).
   void Post(std::function<void()> action, LifeToken* owner = nullptr);
+  // Room for `more` entries beyond those waiting now, made ahead (when a scene
+  // loads) so that work scheduled later in play finds it.
+  void Reserve(std::size_t more) { _entries.reserve(_entries.size() + more); }
 
   // Work the scheduler keeps alive until it says it is over.
   class Held {

@@ -245,13 +245,28 @@ void Canvas::RebuildOutdated(VertexHelper& scratch) {
 void Canvas::RebuildTree() {
   _tree.clear();
   _treeParts.clear();
-  AddToTree(GetTransform(), kNoParent);
+  std::size_t inactiveNodes = 0, inactiveParts = 0;
+  AddToTree(GetTransform(), kNoParent, inactiveNodes, inactiveParts);
+  // Room for the inactive parts too: one that turns on in play (a message
+  // shown) then joins the lists without growing them.
+  _tree.reserve(_tree.size() + inactiveNodes);
+  _placed.reserve(_tree.capacity());
+  _treeParts.reserve(_treeParts.size() + inactiveParts);
+  _graphics.reserve(_treeParts.capacity());
   _scaler = GetComponent<CanvasScaler>();
   _treeVersion = GameObject::HierarchyVersion();
   _treeBuilt = true;
 }
 
-void Canvas::AddToTree(Transform& node, std::uint32_t parent) {
+void Canvas::CountInactive(const Transform& node, std::size_t& nodes, std::size_t& parts) {
+  ++nodes;
+  for (const auto& c : node.GetGameObject().Components())
+    if (dynamic_cast<const UIBehaviour*>(c.get())) ++parts;
+  for (const Transform* child : node.Children()) CountInactive(*child, nodes, parts);
+}
+
+void Canvas::AddToTree(Transform& node, std::uint32_t parent, std::size_t& inactiveNodes,
+                       std::size_t& inactiveParts) {
   const auto index = static_cast<std::uint32_t>(_tree.size());
   TreeNode& entry = _tree.emplace_back();
   entry.node = &node;
@@ -259,10 +274,15 @@ void Canvas::AddToTree(Transform& node, std::uint32_t parent) {
   entry.parent = parent;
   entry.firstPart = static_cast<std::uint32_t>(_treeParts.size());
   for (const auto& c : node.GetGameObject().Components())
-    if (auto* ui = dynamic_cast<UIBehaviour*>(c.get()); ui && ui->Enabled()) _treeParts.push_back(ui);
+    if (auto* ui = dynamic_cast<UIBehaviour*>(c.get())) {
+      if (ui->Enabled()) _treeParts.push_back(ui);
+      else ++inactiveParts;
+    }
   entry.partCount = static_cast<std::uint32_t>(_treeParts.size()) - entry.firstPart;
-  for (Transform* child : node.Children())
-    if (child->GetGameObject().ActiveSelf()) AddToTree(*child, index);
+  for (Transform* child : node.Children()) {
+    if (child->GetGameObject().ActiveSelf()) AddToTree(*child, index, inactiveNodes, inactiveParts);
+    else CountInactive(*child, inactiveNodes, inactiveParts);
+  }
 }
 
 void Canvas::Gather(bool rebuildAll) {

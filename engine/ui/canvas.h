@@ -137,7 +137,10 @@ class Canvas : public UIBehaviour, public DrawSource {
   void RebuildOutdated(VertexHelper& scratch);
   void Place(RectTransform& node);
   void RebuildTree();
-  void AddToTree(Transform& node, std::uint32_t parent);
+  // Adds the active tree under `node`; counts the nodes and UI parts it leaves out (inactive or disabled).
+  void AddToTree(Transform& node, std::uint32_t parent, std::size_t& inactiveNodes, std::size_t& inactiveParts);
+  // Adds the nodes and UI parts of an inactive branch to the counts.
+  static void CountInactive(const Transform& node, std::size_t& nodes, std::size_t& parts);
   // Lays the tree out top down and lists its graphics in drawing order; the tree is current.
   void Gather(bool rebuildAll);
   void Submit(DrawContext& context, const Drawn& drawn, float depth);

@@ -21,6 +21,8 @@ class CanvasRenderer {
   // The mesh is drawn once per material; new slots start empty (and draw nothing).
   int MaterialCount() const { return static_cast<int>(_materials.size()); }
   void SetMaterialCount(int count);
+  // Room for `count` slots, so that setting that many later allocates nothing.
+  void ReserveMaterials(int count) { _materials.reserve(static_cast<std::size_t>(count)); }
   // Throws std::out_of_range naming the slot when there is none. The material must outlive its use here.
   void SetMaterial(const Material* material, int index);
   const Material* GetMaterial(int index) const;

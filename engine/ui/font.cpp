@@ -272,6 +272,10 @@ void Font::LayOut(std::string_view text, const TextLayout& layout, GlyphRun& int
   // greedily by words (a word wider than the line stands alone on it).
   _lineRanges.clear();
   const std::size_t count = _codePoints.size();
+  // A text has at most a line more than it has letters: with room for that,
+  // a text no longer than one laid out before (a message shown in play after
+  // the scene's longer texts) allocates nothing, however it wraps.
+  _lineRanges.reserve(count + 1);
   for (std::size_t start = 0; start <= count;) {
     std::size_t end = start;
     while (end < count && _codePoints[end] != U'\n') ++end;

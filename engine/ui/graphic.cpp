@@ -10,7 +10,9 @@
 namespace engine {
 
 Graphic::Graphic(const Graphic& other)
-    : UIBehaviour(other), _color(other._color), _raycastTarget(other._raycastTarget), _material(other._material) {}
+    : UIBehaviour(other), _color(other._color), _raycastTarget(other._raycastTarget), _material(other._material) {
+  _canvasRenderer.ReserveMaterials(1);
+}
 
 void Graphic::SetColor(Color color) {
   if (_color == color) return;

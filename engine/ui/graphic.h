@@ -80,7 +80,9 @@ class Graphic : public UIBehaviour, public ICanvasRaycastFilter {
   static void Register(TypeRegistry& types);
 
  protected:
-  Graphic() : UIBehaviour(UIKind::Graphic) {}
+  // Made with room for the one material a graphic draws with, so that its
+  // first material update, which may come in play (a message shown), allocates nothing.
+  Graphic() : UIBehaviour(UIKind::Graphic) { _canvasRenderer.ReserveMaterials(1); }
   Graphic(const Graphic& other);
 
   // Fills the cleared vertex helper; the base draws the rectangle in the graphic's colour.

@@ -27,11 +27,11 @@ std::string ConsentStrings::CurrentLanguage() {
   return LanguageFor(engine::PlatformServices::Current().Locale().Language());
 }
 
-std::string ConsentStrings::Text(std::string_view language, std::string_view key) {
+const std::string& ConsentStrings::Text(std::string_view language, std::string_view key) {
   return engine::Context::Current().Get<ConsentStringTables>().Text(language, key);
 }
 
-std::string ConsentStringTables::Text(std::string_view language, std::string_view key) {
+const std::string& ConsentStringTables::Text(std::string_view language, std::string_view key) {
   auto table = _tables.find(language);
   if (table == _tables.end()) table = _tables.emplace(std::string(language), Read(language)).first;
   if (table->second.error) throw *table->second.error;

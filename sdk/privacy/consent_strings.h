@@ -37,15 +37,17 @@ class ConsentStrings {
 
   // The text of `key` in `language`'s table. Throws engine::ContentError
   // "resources/Consent/Strings/fr.json: strings: gdpr.body: no text in language fr"
-  // when the table lacks it, or naming the file when it cannot be read.
-  static std::string Text(std::string_view language, std::string_view key);
+  // when the table lacks it, or naming the file when it cannot be read. The
+  // text is the table's own, which lives as long as the app: a caller that
+  // only puts it somewhere copies nothing on the way.
+  static const std::string& Text(std::string_view language, std::string_view key);
 };
 
 // The tables read so far in this run, by language, kept on the app's context
 // so that each test's app starts with none.
 class ConsentStringTables : public engine::Subsystem {
  public:
-  std::string Text(std::string_view language, std::string_view key);
+  const std::string& Text(std::string_view language, std::string_view key);
 
  private:
   static constexpr std::size_t kMaxNesting = 4;

@@ -295,6 +295,43 @@ TEST(Physics3D, ASceneWorldAndItsCollidersWithoutABodyStandBeforeTheFirstFixedSt
   EXPECT_EQ(world->getNumCollisionObjects(), 3);
 }
 
+// The first collision pass (pairs, their collision algorithms and contact
+// manifolds, the triggers' contact tests) is taken at the end of the load
+// frame, where the world is built, without moving anything or telling any
+// trigger of what it holds; the first step then finds it all made.
+TEST(Physics3D, TheLoadFrameRunsTheFirstCollisionPassSoTheFirstStepMakesNoPairsOrManifolds) {
+  test_support::TestApp app;
+  app.Load([](engine::Scene& s) {
+    Floor(s);
+    Ball(s, "Resting", {0, 0.5f, 0});
+    auto& crate = s.CreateObject("Crate");
+    crate.GetTransform().SetPosition({3, 0.5f, 0});
+    crate.AddComponent<engine::BoxCollider>();
+    auto& zone = s.CreateObject("Zone");
+    zone.GetTransform().SetPosition({-3, 0.5f, 0});
+    zone.AddComponent<engine::BoxCollider>().IsTrigger = true;
+  });
+  int entered = 0;
+  app.Scene().Find("Zone")->GetComponent<engine::BoxCollider>()->TriggerEnter().Subscribe(
+      [&](engine::Collider* const&) { ++entered; });
+  app.Step(1, kStep / 4);  // the load frame: too short for a fixed step
+  btDiscreteDynamicsWorld& world = engine::Physics3DSystem::Current().DynamicsWorld(app.Scene());
+  const int pairs = world.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
+  const int manifolds = world.getDispatcher()->getNumManifolds();
+  EXPECT_EQ(pairs, 3);      // the floor with the ball, the crate and the zone
+  EXPECT_EQ(manifolds, 2);  // a trigger's pair has none
+  // Nothing moved, and nobody was told: the pass is not a step.
+  auto* ball = app.Scene().Find("Resting")->GetComponent<Rigidbody>();
+  EXPECT_EQ(ball->GetTransform().Position().y, 0.5f);
+  EXPECT_EQ(ball->Velocity().SqrMagnitude(), 0.0f);
+  EXPECT_EQ(entered, 0);
+
+  app.Step(1, kStep);
+  EXPECT_EQ(world.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs(), pairs);
+  EXPECT_EQ(world.getDispatcher()->getNumManifolds(), manifolds);
+  EXPECT_EQ(entered, 1);  // the floor, told by the step
+}
+
 TEST(Physics3D, EveryCollisionObjectLeadsBackToItsCollider) {
   test_support::TestApp app;
   app.Load([](engine::Scene& s) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/platform/allocation_counter/allocation_counter.h"
 #include "engine/reactive/event_stream.h"
 #include "tests/support/test_app.h"
 
@@ -86,6 +87,48 @@ TEST_F(DelayTest, WhereBeforeDelayFiltersAtEmissionTime) {
   signal.Emit();  // filtered out
   app.StepSeconds(0.5f);
   EXPECT_EQ(runs, 1);
+}
+
+TEST_F(DelayTest, AHandlerMayDisposeOfItsOwnSubscriptionWhileItRuns) {
+  Signal signal;
+  int runs = 0;
+  Subscription s;
+  s = signal.Delay(0.1f).Subscribe([&] {
+    ++runs;
+    s.Dispose();
+    ++runs;  // still running, though its subscription is gone
+  });
+  signal.Emit();
+  signal.Emit();
+  app.StepSeconds(0.5f);
+  EXPECT_EQ(runs, 2);  // the second call was pending when the first disposed
+}
+
+TEST_F(DelayTest, EachCallRunsTheSubscribedHandlerItselfWithWhatItKeeps) {
+  Signal signal;
+  std::vector<int> seen;
+  signal.Delay(0.1f).Subscribe([&seen, calls = 0]() mutable { seen.push_back(++calls); });
+  signal.Emit();
+  app.StepSeconds(0.5f);
+  signal.Emit();
+  app.StepSeconds(0.5f);
+  EXPECT_EQ(seen, (std::vector<int>{1, 2}));
+}
+
+// A signal's pending call holds only its subscription's address: scheduling
+// and running it take nothing from the heap, the first time too (a level's
+// delayed restart).
+TEST_F(DelayTest, ADelayedSignalIsScheduledAndRunWithoutTheHeap) {
+  Signal signal;
+  int runs = 0;
+  signal.Delay(0.25f).Subscribe([&runs] { ++runs; });
+  app.Step();
+  const long allocations = engine::AllocationsDuring([&] {
+    signal.Emit();
+    app.StepSeconds(0.5f);
+  });
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(allocations, 0);
 }
 
 TEST_F(DelayTest, ThrowingDelayedHandlerIsLoggedAsAStreamHandler) {

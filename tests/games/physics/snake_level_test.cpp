@@ -89,17 +89,13 @@ TEST(SnakeLevel, TheClimbButtonHoldsTheLiftFromPressToRelease) {
   EXPECT_FALSE(app.Manager().IsPressed());
 }
 
-// Steering at each strawberry in turn, the stick pushed straight at it as
-// seen from above, eats all three, the last up the ramp on the platform; the
-// level then ends and loads again.
-TEST(SnakeLevel, EveryStrawberryCanBeReachedAndEatingTheLastEndsTheLevel) {
-  SnakeApp app;
-  app.LoadLevel();
-  app.Step();
+// Steers at each strawberry in turn, the stick pushed straight at it as
+// seen from above, each frame run by `step`; the last waypoint lies at the
+// ramp's foot, so that the snake goes up it straight to the third.
+void SteerAtEachStrawberry(SnakeApp& app, const std::function<void()>& step) {
   const engine::RopeActor& rope = app.Rope();
   app.Down(0, kStick);
-  app.Step();
-  // The last waypoint lies at the ramp's foot, so that the snake goes up it straight.
+  step();
   const Vector3 waypoints[] = {{-1.5f, 0, 1.5f}, {-5, 0, -2.5f}, {-6.5f, 0, -4.5f}, {-12, 0, -4.5f}};
   std::size_t next = 0;
   for (int frame = 0; frame < 60 * 20 && next < std::size(waypoints); ++frame) {
@@ -111,11 +107,19 @@ TEST(SnakeLevel, EveryStrawberryCanBeReachedAndEatingTheLastEndsTheLevel) {
     }
     to = to / to.Magnitude();
     app.Move(0, kStick + Vector2{to.z, -to.x} * 150.0f);  // the stick's up is -x, its right +z
-    app.Step();
+    step();
   }
+  step();
+}
+
+// Eats all three, the last up the ramp on the platform; the level then ends and loads again.
+TEST(SnakeLevel, EveryStrawberryCanBeReachedAndEatingTheLastEndsTheLevel) {
+  SnakeApp app;
+  app.LoadLevel();
   app.Step();
+  SteerAtEachStrawberry(app, [&] { app.Step(); });
   EXPECT_EQ(Counter(app), "3/3");
-  EXPECT_GT(ParticleAt(rope, 0).y, 1.0f);  // on the platform
+  EXPECT_GT(ParticleAt(app.Rope(), 0).y, 1.0f);  // on the platform
   EXPECT_EQ(app.Manager().GetStateMachine().GetCurrentState(), GameSystem::GenericGameState::End);
   app.StepSeconds(2.1f);
   EXPECT_EQ(Counter(app), "0/3");
@@ -255,6 +259,34 @@ TEST(SnakeLevel, SteadyFramesOfCrawlingAndSteeringAllocateNothing) {
   const long before = engine::Allocations();
   app.StepSeconds(0.5f);
   EXPECT_EQ(engine::Allocations() - before, 0);
+}
+
+// The level's load ends with its first frame (the canvases laid out, the
+// world's first collision pass, the draw list's room): from the first frame
+// of play to the end of the level (its first rope and physics steps, each
+// meal and its burst, the end message, the wait before the level loads
+// again) nothing is taken from the heap. The frame that loads it again is a
+// load, and left out.
+TEST(SnakeLevel, FromItsFirstFrameOfPlayToItsEndTheLevelAllocatesNothing) {
+  engine::AppOptions options = test_support::QuietOptions();
+  options.captureLog = false;  // kept log lines would be the test's allocations, not the game's
+  SnakeApp app(options);
+  app.LoadLevel();
+  app.Step();
+  const engine::Scene* level = &app.Scene();
+  long allocations = 0;
+  auto step = [&] {
+    const long before = engine::ThreadAllocations();
+    app.Step();
+    if (&app.Scene() == level) allocations += engine::ThreadAllocations() - before;
+  };
+  SteerAtEachStrawberry(app, step);
+  ASSERT_EQ(app.Manager().EatenCount(), 3);
+  ASSERT_EQ(app.Manager().GetStateMachine().GetCurrentState(), GameSystem::GenericGameState::End);
+  ASSERT_NE(app.Scene().Find("AllEaten"), nullptr);  // the end message shows
+  for (int frame = 0; frame < 3 * 60 && &app.Scene() == level; ++frame) step();
+  EXPECT_NE(&app.Scene(), level);  // loaded again
+  EXPECT_EQ(allocations, 0);
 }
 
 }  // namespace
