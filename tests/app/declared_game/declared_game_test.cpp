@@ -4,6 +4,7 @@
 // prototypes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
 #include "engine/content/type_description.h"
+#include "engine/core/log.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -73,7 +75,13 @@ TEST(DeclaredGame, TheHubOffersItAndItsEntryBuildsItsScene) {
   // Its title is in no string table yet: the entry shows the scene's name, with one warning.
   EXPECT_EQ(button.GetComponentInChildren<engine::Text>()->GetText(), "Sample");
   EXPECT_EQ(app.Log().ErrorCount(), 0);
-  EXPECT_EQ(app.Log().WarningCount(), 1);
+  // (A machine without an audio device adds its own warning when the buttons ready their click.)
+  const auto& lines = app.Log().Captured();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const engine::LogLine& l) {
+                            return l.level == engine::LogLevel::Warning && l.text.starts_with("hub:");
+                          }),
+            1);
   app.StepSeconds(1.5f);  // every entry has popped up
   // The entries share the list's height, so a ninth still lies wholly on the screen
   // (an overlay canvas: world units are screen pixels).
