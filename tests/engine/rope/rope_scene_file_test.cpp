@@ -19,7 +19,11 @@ namespace {
 
 class SceneFolder {
  public:
-  SceneFolder() : _root(std::filesystem::temp_directory_path() / ("rope-scenes-" + std::to_string(::getpid()))) {
+  // Named after the test too: under node every program has the same process id, and ctest runs them side by side.
+  SceneFolder()
+      : _root(std::filesystem::temp_directory_path() /
+              ("rope-scenes-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     std::filesystem::create_directories(_root / "scenes");
   }
   ~SceneFolder() { std::filesystem::remove_all(_root); }
