@@ -9,6 +9,7 @@
 #include "engine/content/content.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/particles/particles_types.h"
 #include "engine/render/camera.h"

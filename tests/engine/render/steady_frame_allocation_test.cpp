@@ -10,6 +10,7 @@
 #include <cmath>
 #include <span>
 
+#include "engine/core/transform.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
