@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/physics2d/collider_2d.h"
 #include "engine/physics2d/physics_2d_system.h"
 

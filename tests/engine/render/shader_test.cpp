@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/transform.h"
 #include "engine/render/gl_programs.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/shader.h"

@@ -10,7 +10,6 @@
 
 #include "engine/camera_rig/virtual_camera.h"
 #include "engine/core/scene.h"
-#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/null_backend.h"

@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/transform.h"
 #include "engine/ui/button.h"
 #include "tests/games/physics/physics_test_support.h"
 #include "engine/platform/allocation_counter/allocation_counter.h"
