@@ -1,5 +1,8 @@
 #include "engine/runtime/app.h"
 
+#include "engine/core/scene.h"
+#include "engine/core/scene_director.h"
+
 namespace engine {
 
 namespace {

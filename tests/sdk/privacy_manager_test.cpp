@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/handle.h"
+#include "engine/core/scene.h"
 #include "engine/storage/preferences.h"
 #include "sdk/package_access.h"
 #include "sdk/privacy/ccpa_dialog.h"

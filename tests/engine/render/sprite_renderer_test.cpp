@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/core/math/quaternion.h"
+#include "engine/core/scene.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
