@@ -99,8 +99,9 @@ class GameObject : public Object {
   void ReplaceNode(std::unique_ptr<Transform> node);
   // ReplaceNode for a node already in use: the local values and the children move over.
   void AdoptNode(std::unique_ptr<Transform> node);
-  // What the walks of the hierarchy above need of the node, out of line so
-  // that this header needs no more than a declaration of Transform.
+  // What the walks of the hierarchy (GetComponentInChildren and the like)
+  // need of the node, out of line so that this header needs only a
+  // declaration of Transform.
   const std::vector<Transform*>& ChildNodes() const;
   static GameObject& ObjectOf(const Transform& node);
   GameObject* ParentObject() const;
