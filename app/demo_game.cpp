@@ -2,6 +2,7 @@
 
 #include "engine/core/frame_clock.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/input/keyboard.h"
 
 namespace app {

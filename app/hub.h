@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/type_registry.h"
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
 #include "engine/runtime/app.h"
+
+namespace engine {
+class TypeRegistry;
+}  // namespace engine
 
 namespace app {
 

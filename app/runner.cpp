@@ -27,6 +27,7 @@
 #include "engine/render/render_system.h"
 #include "engine/runtime/app.h"
 #include "engine/runtime/main_loop.h"
+#include "engine/storage/json_file_store.h"
 #include "framework/game_settings.h"
 
 namespace app {

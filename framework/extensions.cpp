@@ -2,7 +2,9 @@
 
 #include "engine/core/random_source.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/task/task.h"
+#include "engine/ui/rect_transform.h"
 
 namespace GameSystem {
 

@@ -15,9 +15,12 @@
 #include "engine/core/game_object.h"
 #include "engine/core/math/vector2.h"
 #include "engine/core/math/vector3.h"
-#include "engine/core/transform.h"
 #include "engine/task/routine.h"
-#include "engine/ui/rect_transform.h"
+
+namespace engine {
+class RectTransform;
+class Transform;
+}  // namespace engine
 
 namespace GameSystem {
 

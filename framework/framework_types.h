@@ -1,6 +1,8 @@
 #pragma once
 // The framework's components that scene files may name.
-#include "engine/content/type_registry.h"
+namespace engine {
+class TypeRegistry;
+}  // namespace engine
 
 namespace GameSystem {
 

@@ -3,7 +3,9 @@
 // prefab and resource files. The app calls this once, after the engine's,
 // the UI's and the framework's registrations (the start-up scene uses the
 // framework's LoadScreen).
-#include "engine/content/type_registry.h"
+namespace engine {
+class TypeRegistry;
+}  // namespace engine
 
 namespace Tavrin::SDKManagement::Runtime {
 

@@ -5,6 +5,7 @@
 #include "engine/content/type_registry.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"

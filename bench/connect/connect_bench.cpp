@@ -39,6 +39,7 @@
 
 #include "bench/support/frame_stats.h"
 #include "bench/support/player_options.h"
+#include "engine/core/transform.h"
 #include "engine/diagnostics/debug_overlay.h"
 #include "engine/diagnostics/frame_profiler.h"
 #include "engine/diagnostics/heap_counter.h"

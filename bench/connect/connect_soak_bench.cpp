@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "games/connect/connect_battle_game_manager.h"
 #include "tests/games/connect/connect_test_support.h"

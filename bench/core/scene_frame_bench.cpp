@@ -4,6 +4,7 @@
 
 #include "bench/support/steady_frames.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/test_app.h"
 

@@ -11,6 +11,7 @@
 #include <box2d/b2_world.h>
 
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/physics2d/physics_2d_system.h"

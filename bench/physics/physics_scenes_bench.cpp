@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/support/steady_frames.h"
+#include "engine/core/transform.h"
 #include "engine/physics3d/physics_3d_system.h"
 #include "engine/physics3d/rigidbody.h"
 #include "engine/render/mesh_renderer.h"

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_backend.h"

@@ -12,6 +12,7 @@
 
 #include "bench/support/steady_frames.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl_backend.h"

@@ -6,6 +6,7 @@
 #include "engine/content/type_registry.h"
 #include "engine/core/frame_clock.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The content types of the sound module: audio clips as assets.
-#include "engine/content/type_registry.h"
-
 namespace engine {
+
+class TypeRegistry;
 
 void RegisterAudioTypes(TypeRegistry& types);
 

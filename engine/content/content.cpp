@@ -7,6 +7,7 @@
 #include "engine/content/copy_map.h"
 #include "engine/content/data_asset.h"
 #include "engine/content/prefab.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/context.h"
 
 namespace engine {
@@ -38,11 +39,15 @@ class LoadingMark {
 }  // namespace
 
 Content::Content(std::filesystem::path assetsRoot)
-    : _root(std::move(assetsRoot)), _canonicalRoot(std::filesystem::weakly_canonical(_root)) {
-  _types.AssetKind(".asset.json", &LoadTypedAsset);
-  _types.AssetKind(".prefab.json", &Prefab::Load);
+    : _root(std::move(assetsRoot)),
+      _canonicalRoot(std::filesystem::weakly_canonical(_root)),
+      _types(std::make_unique<TypeRegistry>()) {
+  _types->AssetKind(".asset.json", &LoadTypedAsset);
+  _types->AssetKind(".prefab.json", &Prefab::Load);
   Scene::SetCopyFixup(&RemapCopiedReferences);
 }
+
+Content::~Content() = default;
 
 std::unique_ptr<Content> Content::Create(Context& app) { return std::make_unique<Content>(app.AssetsDir()); }
 
@@ -87,7 +92,7 @@ LoadedAsset Content::Load(std::string_view path) {
   if (auto it = _cache.find(file); it != _cache.end()) return it->second;  // its links were checked then
   CheckInsideRoot(file, path);
   if (_loading.contains(file)) throw AssetPathError("'" + file + "' leads back to itself through its references");
-  const AssetKindInfo* kind = _types.FindAssetKind(file);
+  const AssetKindInfo* kind = _types->FindAssetKind(file);
   if (!kind) throw AssetPathError("no asset kind reads files like '" + file + "'");
   NoteFileRead(file);
   std::error_code ec;
@@ -113,9 +118,9 @@ LoadedAsset Content::Load(std::string_view path) {
   if (loaded.asset) {
     loaded.asset->_name = StemOf(file, kind->extension);
     loaded.asset->_path = file;
-    loaded.typeName = detail::DisplayName(typeid(*loaded.asset), _types);
+    loaded.typeName = detail::DisplayName(typeid(*loaded.asset), *_types);
   } else {
-    loaded.typeName = detail::DisplayName(kind->type, _types);
+    loaded.typeName = detail::DisplayName(kind->type, *_types);
   }
   return _cache.emplace(file, std::move(loaded)).first->second;
 }
@@ -129,10 +134,10 @@ LoadedAsset Content::LoadResource(std::string_view path, ResourceFiles files, co
                                   std::string_view wanted) {
   std::string base = std::string(kResources) + "/" + std::string(path);
   std::vector<std::string> candidates;
-  if (const AssetKindInfo* kind = _types.FindAssetKind(base); kind && Considers(*kind, files)) {
+  if (const AssetKindInfo* kind = _types->FindAssetKind(base); kind && Considers(*kind, files)) {
     candidates.push_back(base);
   } else {
-    for (const AssetKindInfo& k : _types.AssetKinds())
+    for (const AssetKindInfo& k : _types->AssetKinds())
       if (Considers(k, files)) candidates.push_back(base + k.extension);
   }
   std::string mismatch;
@@ -156,7 +161,7 @@ std::vector<LoadedAsset> Content::LoadResources(std::string_view folder, Resourc
     for (const auto& entry : std::filesystem::recursive_directory_iterator(_root / dir)) {
       if (!entry.is_regular_file()) continue;
       std::string path = dir + "/" + entry.path().lexically_relative(_root / dir).generic_string();
-      if (const AssetKindInfo* kind = _types.FindAssetKind(path); kind && Considers(*kind, files))
+      if (const AssetKindInfo* kind = _types->FindAssetKind(path); kind && Considers(*kind, files))
         paths.push_back(std::move(path));
     }
   std::sort(paths.begin(), paths.end());

@@ -17,24 +17,26 @@
 #include <vector>
 
 #include "engine/content/loaded_asset.h"
-#include "engine/content/type_registry.h"
 #include "engine/core/subsystem.h"
 
 namespace engine {
 
+struct AssetKindInfo;
 class Context;
+class TypeRegistry;
 
 class Content : public Subsystem {
  public:
   static constexpr FrameOrder kFrameOrder = FrameOrder::Content;
 
   explicit Content(std::filesystem::path assetsRoot);
+  ~Content() override;
 
   // The current app's content service, added to it on first use (Context::Get).
   static Content& Current();
   static std::unique_ptr<Content> Create(Context& app);
 
-  TypeRegistry& Types() { return _types; }
+  TypeRegistry& Types() { return *_types; }
   const std::filesystem::path& Root() const { return _root; }
 
   // `path` made relative to the assets root and normal ("a/./b" is "a/b").
@@ -79,7 +81,8 @@ class Content : public Subsystem {
 
   std::filesystem::path _root;
   std::filesystem::path _canonicalRoot;
-  TypeRegistry _types;
+  // Held apart, so that what only loads content needs no registry templates.
+  std::unique_ptr<TypeRegistry> _types;
   std::map<std::string, LoadedAsset, std::less<>> _cache;
   std::set<std::string, std::less<>> _loading;
   std::vector<std::string> _filesRead;

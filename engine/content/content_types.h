@@ -3,9 +3,9 @@
 // other node kind derives from. Each engine module registers its own types
 // (RegisterRenderTypes, RegisterAudioTypes, RegisterPhysics2DTypes,
 // RegisterUiTypes, ...); the app calls this one first, then those.
-#include "engine/content/type_registry.h"
-
 namespace engine {
+
+class TypeRegistry;
 
 void RegisterContentTypes(TypeRegistry& types);
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/content/content.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/context.h"
 
 namespace engine {

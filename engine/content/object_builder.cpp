@@ -7,6 +7,7 @@
 #include "engine/content/field_codec.h"
 #include "engine/content/prefab.h"
 #include "engine/content/type_registry.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 

@@ -4,6 +4,7 @@
 #include "engine/content/content_error.h"
 #include "engine/core/bounded_file.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/content/content.h"
+#include "engine/content/field_codec.h"
 #include "engine/content/prefab.h"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/core/scene.h"
 
 namespace engine {

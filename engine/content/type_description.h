@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/content/type_registry.h"
-
 namespace engine {
+
+class TypeRegistry;
 
 // "component  Button : Selectable" lines, grouped by kind (components, assets,
 // nodes, structs, enumerations) and sorted by name within each group.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/core/scene_director.h"
+
 namespace engine {
 
 namespace {
@@ -35,6 +37,15 @@ Context::Context(const AppOptions& options)
   }
   std::filesystem::create_directories(_dataDir);
   _scenes = std::make_unique<SceneDirector>();
+}
+
+void Context::UnloadScenes() { _scenes->UnloadAll(); }
+
+void Context::DropSubsystemsAndScenes() {
+  _frameOrder.clear();
+  _joining.clear();
+  _subsystems.clear();
+  _scenes.reset();
 }
 
 void Context::JoinFrame(OrderedSubsystem subsystem) {

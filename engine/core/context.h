@@ -20,10 +20,11 @@
 #include "engine/core/frame_phase.h"
 #include "engine/core/log.h"
 #include "engine/core/random_source.h"
-#include "engine/core/scene_director.h"
 #include "engine/core/subsystem.h"
 
 namespace engine {
+
+class SceneDirector;
 
 struct AppOptions {
   std::uint32_t seed = 0;
@@ -142,13 +143,8 @@ class Context {
   }
   // Unloads every scene, then drops the subsystems and the director, while the
   // services of the derived app still exist for the OnDestroy hooks.
-  void UnloadScenes() { _scenes->UnloadAll(); }
-  void DropSubsystemsAndScenes() {
-    _frameOrder.clear();
-    _joining.clear();
-    _subsystems.clear();
-    _scenes.reset();
-  }
+  void UnloadScenes();
+  void DropSubsystemsAndScenes();
 
   FrameClock _clock;
 

@@ -1,6 +1,7 @@
 #include "engine/core/game_object.h"
 
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 
@@ -8,6 +9,17 @@ GameObject::GameObject(Scene& scene, std::string name)
     : Object(std::move(name)), _scene(&scene), _transform(std::make_unique<Transform>(*this)) {}
 
 GameObject::~GameObject() = default;
+
+GameObject& GameObject::GetChildObject(int index) const { return _transform->GetChild(index).GetGameObject(); }
+
+const std::vector<Transform*>& GameObject::ChildNodes() const { return _transform->Children(); }
+
+GameObject& GameObject::ObjectOf(const Transform& node) { return node.GetGameObject(); }
+
+GameObject* GameObject::ParentObject() const {
+  const Transform* parent = _transform->Parent();
+  return parent ? &parent->GetGameObject() : nullptr;
+}
 
 void GameObject::ReplaceNode(std::unique_ptr<Transform> node) {
   // Only right after creation, before children exist: the new node takes the old one's parent.

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/core/component.h"
-#include "engine/core/transform.h"
 
 namespace engine {
 
 class Scene;
+class Transform;
 
 class GameObject : public Object {
  public:
@@ -86,7 +86,7 @@ class GameObject : public Object {
   static std::uint64_t HierarchyVersion() { return s_hierarchyVersion; }
   static void NoteHierarchyChange() { ++s_hierarchyVersion; }
   // The child's game object; throws std::out_of_range when there is none.
-  GameObject& GetChildObject(int index) const { return _transform->GetChild(index).GetGameObject(); }
+  GameObject& GetChildObject(int index) const;
 
  private:
   friend class Scene;
@@ -99,6 +99,12 @@ class GameObject : public Object {
   void ReplaceNode(std::unique_ptr<Transform> node);
   // ReplaceNode for a node already in use: the local values and the children move over.
   void AdoptNode(std::unique_ptr<Transform> node);
+  // What the walks of the hierarchy (GetComponentInChildren and the like)
+  // need of the node, out of line so that this header needs only a
+  // declaration of Transform.
+  const std::vector<Transform*>& ChildNodes() const;
+  static GameObject& ObjectOf(const Transform& node);
+  GameObject* ParentObject() const;
 
   static inline std::uint64_t s_hierarchyVersion = 0;
 
@@ -130,8 +136,8 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !_activeInHierarchy) return nullptr;
   if (auto* t = GetComponent<T>()) return t;
-  for (Transform* child : _transform->Children())
-    if (auto* t = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return t;
+  for (Transform* child : ChildNodes())
+    if (auto* t = ObjectOf(*child).GetComponentInChildren<T>(includeInactive)) return t;
   return nullptr;
 }
 
@@ -139,13 +145,13 @@ template <class T>
 void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
   if (!includeInactive && !_activeInHierarchy) return;
   GetComponents(out);
-  for (Transform* child : _transform->Children()) child->GetGameObject().GetComponentsInChildren(out, includeInactive);
+  for (Transform* child : ChildNodes()) ObjectOf(*child).GetComponentsInChildren(out, includeInactive);
 }
 
 template <class T>
 T* GameObject::GetComponentInParent() const {
-  for (const Transform* t = _transform.get(); t; t = t->Parent())
-    if (auto* c = t->GetGameObject().GetComponent<T>()) return c;
+  for (const GameObject* o = this; o; o = o->ParentObject())
+    if (auto* c = o->GetComponent<T>()) return c;
   return nullptr;
 }
 

@@ -16,6 +16,8 @@
 
 #include "engine/core/component_calls.h"
 #include "engine/core/context.h"
+#include "engine/core/scene_director.h"
+#include "engine/core/transform.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/context.h"
+#include "engine/core/scene.h"
 
 namespace engine {
 

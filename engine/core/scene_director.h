@@ -5,12 +5,14 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/core/scene.h"
-
 namespace engine {
+
+class Scene;
 
 // One scene of the build list: its name and how to build its objects (in
 // code or from a scene file). Building must not wake anything; the director

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "engine/core/context.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_director.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/glyph_atlas.h"

@@ -4,6 +4,8 @@
 
 #include "engine/content/content.h"
 #include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_director.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"
 

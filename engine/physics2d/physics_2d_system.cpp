@@ -7,11 +7,20 @@
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/physics2d/collider_2d.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
 
 namespace engine {
+
+bool detail::NodeSync::Matches(const Transform& t) const { return node == &t && version == t.WorldVersion(); }
+
+void detail::NodeSync::Record(Transform& t) {
+  node = &t;
+  cell = &t.WorldVersionCell();
+  version = t.WorldVersion();
+}
 
 namespace {
 

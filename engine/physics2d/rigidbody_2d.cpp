@@ -4,6 +4,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/physics2d/collider_2d.h"
 #include "engine/physics2d/physics_2d_system.h"
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/context.h"
+#include "engine/core/scene_director.h"
 #include "engine/physics3d/collider.h"
 #include "engine/physics3d/detail/bullet_math.h"
 #include "engine/physics3d/physics_3d_system.h"

@@ -23,6 +23,8 @@
 #include "engine/core/context.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/scene_director.h"
+#include "engine/core/transform.h"
 #include "engine/physics3d/collider.h"
 #include "engine/physics3d/detail/bullet_math.h"
 #include "engine/physics3d/detail/bullet_memory.h"

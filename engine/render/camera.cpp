@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math/mathf.h"
+#include "engine/core/transform.h"
 #include "engine/render/render_system.h"
 
 namespace engine {

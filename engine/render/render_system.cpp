@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_director.h"
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/null_backend.h"

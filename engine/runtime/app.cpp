@@ -1,5 +1,9 @@
 #include "engine/runtime/app.h"
 
+#include "engine/core/scene.h"
+#include "engine/core/scene_director.h"
+#include "engine/storage/stores.h"
+
 namespace engine {
 
 namespace {
@@ -13,14 +17,18 @@ App& App::Current() {
 
 bool App::HasCurrent() { return g_currentApp != nullptr; }
 
-App::App(AppOptions options) : Context(options), _stores(DataDir()) {
+App::App(AppOptions options) : Context(options), _stores(std::make_unique<Stores>(DataDir())) {
   _previousApp = g_currentApp;
   g_currentApp = this;
   Provide(_scheduler);
   Provide(_fingers);
   Provide(_keyboard);
-  Provide(_stores);
+  Provide(*_stores);
 }
+
+JsonFileStore& App::GetPreferences() { return _stores->preferences; }
+
+JsonFileStore& App::GetSaveFile() { return _stores->saves; }
 
 App::~App() {
   // Scenes go first, while every service their OnDestroy hooks may reach still exists.
@@ -71,7 +79,7 @@ void App::Step(float deltaTime) {
   MarkPhase(FramePhase::EndOfFrame);
   scenes.ForEachScene([](Scene& s) { s.FlushDestroyed(); });
   ForEachSubsystem([](Subsystem& s) { s.EndOfFrame(); });
-  _stores.ReportWrites();  // saves are written off the frame; a failed one is told here
+  _stores->ReportWrites();  // saves are written off the frame; a failed one is told here
   if (scenes.HasPendingLoad()) {
     if (scenes.HasActiveScene()) ForEachSubsystem([&](Subsystem& s) { s.BeforeSceneUnload(scenes.ActiveScene()); });
     scenes.ApplyPendingLoad();

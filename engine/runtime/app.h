@@ -11,11 +11,12 @@
 #include "engine/input/fingers.h"
 #include "engine/input/keyboard.h"
 #include "engine/platform/app_lifecycle.h"
-#include "engine/storage/json_file_store.h"
-#include "engine/storage/stores.h"
 #include "engine/task/scheduler.h"
 
 namespace engine {
+
+class JsonFileStore;
+struct Stores;
 
 class App : public Context, public AppLifecycle {
  public:
@@ -28,8 +29,8 @@ class App : public Context, public AppLifecycle {
   Scheduler& GetScheduler() { return _scheduler; }
   Fingers& GetFingers() { return _fingers; }
   Keyboard& GetKeyboard() { return _keyboard; }
-  JsonFileStore& GetPreferences() { return _stores.preferences; }
-  JsonFileStore& GetSaveFile() { return _stores.saves; }
+  JsonFileStore& GetPreferences();
+  JsonFileStore& GetSaveFile();
 
   // One frame of `deltaTime` seconds: input, Starts, fixed steps, Updates,
   // scheduled work, subsystems (tweens), LateUpdates, subsystems (canvases,
@@ -45,7 +46,8 @@ class App : public Context, public AppLifecycle {
   Scheduler _scheduler;
   Fingers _fingers;
   Keyboard _keyboard;
-  Stores _stores;
+  // Held apart, so that what only runs the app needs no JSON.
+  std::unique_ptr<Stores> _stores;
   App* _previousApp = nullptr;
 };
 

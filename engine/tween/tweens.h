@@ -21,11 +21,12 @@
 
 #include "engine/core/math/vector3.h"
 #include "engine/core/object.h"
-#include "engine/core/transform.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_record.h"
 
 namespace engine {
+
+class Transform;
 
 class Tweens {
  public:

@@ -14,6 +14,7 @@
 
 #include "engine/core/context.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 #include "engine/core/world_raycaster.h"
 #include "engine/input/fingers.h"
 #include "engine/render/camera.h"

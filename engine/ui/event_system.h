@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "engine/core/subsystem.h"
+#include "engine/core/transform.h"
 #include "engine/input/finger.h"
 #include "engine/reactive/subscription.h"
 #include "engine/ui/event_handlers.h"

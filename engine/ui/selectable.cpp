@@ -2,6 +2,7 @@
 
 #include "engine/content/type_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/content/type_registry.h"
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/tween/tweens.h"

@@ -2,9 +2,12 @@
 // TextUIObjectPool: the floating texts of a TextUIPanel, kept for reuse.
 // New instances are copies of the template under the panel's node.
 #include "engine/core/handle.h"
-#include "engine/core/transform.h"
 #include "engine/reactive/object_pool.h"
 #include "engine/ui/text.h"
+
+namespace engine {
+class Transform;
+}  // namespace engine
 
 class TextUIObjectPool : public engine::ObjectPool<engine::Text> {
  public:

@@ -1,5 +1,6 @@
 #include "sdk/ads/ad_units.h"
 
+#include "engine/content/type_registry.h"
 #include "sdk/ads/bannar_ad.h"
 #include "sdk/ads/inter_ad.h"
 #include "sdk/ads/mrec_ad.h"

@@ -1,7 +1,9 @@
 #pragma once
 // The four ad-unit kinds (banner, interstitial, medium rectangle, rewarded)
 // registered as abstract asset types, so adapters' files can name and hold them.
-#include "engine/content/type_registry.h"
+namespace engine {
+class TypeRegistry;
+}  // namespace engine
 
 namespace Tavrin::SDKManagement::Runtime {
 

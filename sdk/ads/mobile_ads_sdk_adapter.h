@@ -8,7 +8,10 @@
 #include <functional>
 
 #include "engine/content/asset.h"
-#include "engine/content/type_registry.h"
+
+namespace engine {
+class TypeRegistry;
+}  // namespace engine
 
 namespace Tavrin::SDKManagement::Runtime {
 

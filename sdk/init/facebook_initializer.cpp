@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/type_registry.h"
 #include "engine/task/waits.h"
 #include "sdk/init/facebook_sdk.h"
 #include "sdk/privacy/privacy_manager.h"

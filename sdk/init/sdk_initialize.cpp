@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/content/resources.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/log.h"
 #include "sdk/ads/mobile_ads_sdk_adapter.h"
 #include "sdk/analytics/analytics_sdk_adapter.h"

@@ -3,8 +3,11 @@
 // starts its SDK with the player's opt-in decision, and hears later changes
 // of that decision through OptIn and OptOut.
 #include "engine/content/asset.h"
-#include "engine/content/type_registry.h"
 #include "engine/task/task.h"
+
+namespace engine {
+class TypeRegistry;
+}  // namespace engine
 
 namespace Tavrin::SDKManagement::Runtime {
 

@@ -1,5 +1,6 @@
 #include "sdk/privacy/country_code_privacy_check_tool.h"
 
+#include "engine/content/type_registry.h"
 #include "sdk/privacy/device_checker.h"
 
 namespace Tavrin::SDKManagement::Runtime {

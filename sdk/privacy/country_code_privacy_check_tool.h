@@ -4,8 +4,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/content/type_registry.h"
 #include "sdk/privacy/privacy_target_check_tool.h"
+
+namespace engine {
+class TypeRegistry;
+}  // namespace engine
 
 namespace Tavrin::SDKManagement::Runtime {
 

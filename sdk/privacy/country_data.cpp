@@ -1,5 +1,7 @@
 #include "sdk/privacy/country_data.h"
 
+#include "engine/content/type_registry.h"
+
 namespace Tavrin::SDKManagement::Runtime {
 
 void CountryData::Register(engine::TypeRegistry& types) {

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/content/asset.h"
-#include "engine/content/type_registry.h"
+
+namespace engine {
+class TypeRegistry;
+}  // namespace engine
 
 namespace Tavrin::SDKManagement::Runtime {
 

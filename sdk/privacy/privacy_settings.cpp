@@ -1,6 +1,7 @@
 #include "sdk/privacy/privacy_settings.h"
 
 #include "engine/content/resources.h"
+#include "engine/content/type_registry.h"
 
 namespace Tavrin::SDKManagement::Runtime {
 

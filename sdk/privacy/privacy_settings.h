@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/content/asset.h"
-#include "engine/content/type_registry.h"
+
+namespace engine {
+class TypeRegistry;
+}  // namespace engine
 
 namespace Tavrin::SDKManagement::Runtime {
 

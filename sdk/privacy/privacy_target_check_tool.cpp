@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/content/type_registry.h"
+
 namespace Tavrin::SDKManagement::Runtime {
 
 void PrivacyTargetCheckTool::Register(engine::TypeRegistry& types) {

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "engine/content/asset.h"
-#include "engine/content/type_registry.h"
 #include "sdk/privacy/country_data.h"
+
+namespace engine {
+class TypeRegistry;
+}  // namespace engine
 
 namespace Tavrin::SDKManagement::Runtime {
 

@@ -4,6 +4,7 @@
 
 #include "app/demo_game.h"
 #include "app/input_script.h"
+#include "engine/core/transform.h"
 #include "tests/support/test_app.h"
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "app/registration.h"
 #include "engine/content/content.h"
+#include "engine/content/type_registry.h"
 #include "tests/support/test_app.h"
 
 namespace {

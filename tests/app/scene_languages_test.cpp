@@ -11,6 +11,7 @@
 #include "app/build_list.h"
 #include "app/hub.h"
 #include "app/registration.h"
+#include "engine/core/transform.h"
 #include "engine/platform/device_locale.h"
 #include "engine/platform/platform_services.h"
 #include "engine/ui/text.h"

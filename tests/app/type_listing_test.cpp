@@ -14,6 +14,7 @@
 #include "app/registration.h"
 #include "engine/content/content.h"
 #include "engine/content/type_description.h"
+#include "engine/content/type_registry.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_app.h"
 

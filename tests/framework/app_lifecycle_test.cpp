@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/core/scene_director.h"
 #include "engine/storage/save_store.h"
 #include "framework/application_handler.h"
 #include "framework/game_settings.h"

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/prototype_math.h"
 #include "tests/support/test_app.h"
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "engine/storage/json_file_store.h"
 #include "engine/storage/preferences.h"
 #include "sdk/privacy/privacy_data_manager.h"
 #include "tests/support/test_app.h"

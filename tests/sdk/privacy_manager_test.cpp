@@ -7,6 +7,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/core/handle.h"
+#include "engine/core/scene.h"
 #include "engine/storage/preferences.h"
 #include "sdk/package_access.h"
 #include "sdk/privacy/ccpa_dialog.h"

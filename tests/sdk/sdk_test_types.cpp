@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/content/type_registry.h"
 #include "engine/task/waits.h"
 
 namespace sdk_test {

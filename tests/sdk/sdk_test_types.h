@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/type_registry.h"
 #include "engine/task/task.h"
 #include "sdk/ads/mobile_ads_sdk_adapter.h"
 #include "sdk/analytics/analytics_sdk_adapter.h"
 #include "sdk/init/sdk_initializer.h"
+
+namespace engine {
+class TypeRegistry;
+}  // namespace engine
 
 namespace sdk_test {
 

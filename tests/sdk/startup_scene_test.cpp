@@ -11,7 +11,9 @@
 #include <string>
 
 #include "engine/content/scene_file.h"
+#include "engine/core/scene_director.h"
 #include "engine/platform/platform_services.h"
+#include "engine/storage/json_file_store.h"
 #include "engine/storage/preferences.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

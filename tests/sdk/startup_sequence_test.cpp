@@ -2,6 +2,7 @@
 // the 3 s minimum, the OnInitializedSDK callbacks, and a failing step.
 #include <gtest/gtest.h>
 
+#include "engine/core/scene.h"
 #include "engine/core/scene_director.h"
 #include "sdk/analytics/analytics_manager.h"
 #include "sdk/privacy/gdpr_dialog.h"

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/scene.h"
+#include "engine/core/scene_director.h"
 #include "engine/runtime/app.h"
 
 namespace test_support {

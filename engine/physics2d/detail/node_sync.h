@@ -4,17 +4,18 @@
 // so the sync can pass it by without reading its pose.
 #include <cstdint>
 
-#include "engine/core/transform.h"
+namespace engine {
+class Transform;
+}  // namespace engine
 
 namespace engine::detail {
 
 struct NodeSync {
-  bool Matches(const Transform& t) const { return node == &t && version == t.WorldVersion(); }
-  void Record(Transform& t) {
-    node = &t;
-    cell = &t.WorldVersionCell();
-    version = t.WorldVersion();
-  }
+  // Both read the node, so they are defined beside the sync that calls them
+  // (physics_2d_system.cpp), where they inline, and the headers of bodies and
+  // colliders need no Transform.
+  bool Matches(const Transform& t) const;
+  void Record(Transform& t);
   // Whether the recorded node still has the recorded version, read from its
   // version cell: the passes over resting items need not reach the node.
   bool Holds() const { return *cell == version; }

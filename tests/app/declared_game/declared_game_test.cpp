@@ -14,6 +14,7 @@
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
 #include "engine/content/type_description.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/log.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"

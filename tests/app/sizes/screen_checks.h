@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math/rect.h"
+#include "engine/core/math/vector3.h"
 #include "engine/core/scene.h"
 #include "engine/render/image.h"
 

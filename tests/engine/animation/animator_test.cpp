@@ -10,6 +10,7 @@
 #include "engine/content/content.h"
 #include "engine/content/resources.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/physics3d/box_collider.h"
 #include "engine/physics3d/capsule_collider.h"
 #include "engine/physics3d/character_joint.h"

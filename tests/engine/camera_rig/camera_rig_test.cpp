@@ -15,6 +15,7 @@
 #include "engine/content/content.h"
 #include "engine/content/scene_file.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/platform/allocation_counter/allocation_counter.h"
 #include "tests/support/engine_types.h"

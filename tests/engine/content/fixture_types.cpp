@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/content/read_context.h"
+#include "engine/content/type_registry.h"
 #include "tests/support/engine_types.h"
 
 namespace fixtures {

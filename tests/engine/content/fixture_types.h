@@ -12,7 +12,17 @@
 
 #include "engine/content/asset.h"
 #include "engine/content/prefab.h"
-#include "engine/content/type_registry.h"
+#include "engine/core/handle.h"
+#include "engine/core/math/color.h"
+#include "engine/core/math/quaternion.h"
+#include "engine/core/math/rect.h"
+#include "engine/core/math/vector2.h"
+#include "engine/core/math/vector2_int.h"
+#include "engine/core/math/vector3.h"
+
+namespace engine {
+class TypeRegistry;
+}  // namespace engine
 
 namespace fixtures {
 

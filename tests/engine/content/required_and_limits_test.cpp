@@ -17,6 +17,7 @@
 #include "engine/content/content_error.h"
 #include "engine/content/read_context.h"
 #include "engine/content/scene_file.h"
+#include "engine/content/type_registry.h"
 #include "tests/engine/content/content_test_app.h"
 
 namespace {

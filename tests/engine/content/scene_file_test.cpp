@@ -11,6 +11,7 @@
 #include "engine/content/content_error.h"
 #include "engine/content/object_builder.h"
 #include "engine/content/scene_file.h"
+#include "engine/core/transform.h"
 #include "tests/engine/content/content_test_app.h"
 
 namespace {

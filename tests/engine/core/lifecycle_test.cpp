@@ -8,6 +8,7 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "tests/support/test_app.h"
 
 namespace {

@@ -6,6 +6,8 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_director.h"
+#include "engine/core/transform.h"
 #include "tests/support/test_app.h"
 
 namespace {

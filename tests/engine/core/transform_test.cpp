@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "tests/support/test_app.h"
 
 namespace {

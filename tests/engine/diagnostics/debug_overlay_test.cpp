@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/diagnostics/debug_overlay.h"
 #include "engine/diagnostics/heap_counter.h"
 #include "engine/render/render_system.h"

@@ -12,6 +12,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/scene.h"
 #include "engine/diagnostics/frame_profiler.h"
 #include "engine/diagnostics/heap_counter.h"
 #include "engine/diagnostics/trace_writer.h"

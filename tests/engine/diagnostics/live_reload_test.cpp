@@ -14,6 +14,7 @@
 #include "engine/content/scene_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene_director.h"
+#include "engine/core/transform.h"
 #include "engine/diagnostics/live_reload.h"
 #include "engine/render/render_assets.h"
 #include "engine/render/render_system.h"

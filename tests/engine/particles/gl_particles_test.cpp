@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/core/transform.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"

@@ -8,7 +8,9 @@
 
 #include "engine/content/content.h"
 #include "engine/content/scene_file.h"
+#include "engine/content/type_registry.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/particles/particle_effect.h"
 #include "engine/particles/particles_types.h"
 #include "engine/render/camera.h"

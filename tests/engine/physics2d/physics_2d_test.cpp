@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/physics2d/physics_2d.h"

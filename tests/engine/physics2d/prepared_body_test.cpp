@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/physics2d/circle_collider_2d.h"
 #include "engine/physics2d/physics_2d.h"

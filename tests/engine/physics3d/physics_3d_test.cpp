@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "engine/core/scene.h"
+#include "engine/core/scene_director.h"
+#include "engine/core/transform.h"
 #include "engine/physics3d/box_collider.h"
 #include "engine/physics3d/capsule_collider.h"
 #include "engine/physics3d/character_joint.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "engine/physics3d/box_collider.h"
 #include "engine/physics3d/physics.h"
 #include "engine/render/camera.h"

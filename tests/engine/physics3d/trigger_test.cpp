@@ -11,6 +11,8 @@
 
 #include "engine/core/handle.h"
 #include "engine/core/scene.h"
+#include "engine/core/scene_director.h"
+#include "engine/core/transform.h"
 #include "engine/physics3d/box_collider.h"
 #include "engine/physics3d/physics.h"
 #include "engine/physics3d/rigidbody.h"

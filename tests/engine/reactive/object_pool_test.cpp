@@ -1,5 +1,6 @@
 // ObjectPool: creation on demand, show on rent, hide on return, reuse,
 // destroyed instances, misuse, and no allocation once warmed up.
+#include "engine/core/transform.h"
 #include "engine/reactive/object_pool.h"
 
 #include <gtest/gtest.h>

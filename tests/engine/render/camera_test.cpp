@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/null_backend.h"
 #include "engine/render/render_system.h"

@@ -13,6 +13,7 @@
 
 #include "engine/content/content.h"
 #include "engine/content/scene_file.h"
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/mesh_renderer.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/math/mathf.h"
+#include "engine/core/transform.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitive_mesh.h"

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/transform.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"

@@ -6,6 +6,8 @@
 #include <array>
 
 #include "engine/core/math/quaternion.h"
+#include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_system.h"

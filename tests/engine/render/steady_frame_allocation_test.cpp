@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"

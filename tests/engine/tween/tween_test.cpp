@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "tests/engine/tween/tween_fixture.h"
 
 namespace tween_test {

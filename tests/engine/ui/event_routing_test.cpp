@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/transform.h"
 #include "engine/core/world_raycaster.h"
 #include "engine/physics2d/box_collider_2d.h"
 #include "engine/render/camera.h"

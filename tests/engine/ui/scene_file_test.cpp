@@ -9,6 +9,7 @@
 #include "engine/content/content.h"
 #include "engine/content/content_error.h"
 #include "engine/content/scene_file.h"
+#include "engine/content/type_registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"

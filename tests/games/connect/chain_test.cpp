@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/core/transform.h"
 #include "engine/render/line_renderer.h"
 #include "tests/games/connect/chain_fixture.h"
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/transform.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/physics2d/rigidbody_2d.h"
 #include "engine/render/sprite_renderer.h"

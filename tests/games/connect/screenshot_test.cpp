@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/transform.h"
 #include "engine/physics2d/physics_2d.h"
 #include "engine/platform/window.h"
 #include "engine/render/camera.h"

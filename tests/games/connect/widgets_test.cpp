@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/transform.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "games/connect/number_ui.h"
 #include "games/connect/text_ui_panel.h"

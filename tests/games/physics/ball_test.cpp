@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/physics3d/rigidbody.h"
 #include "engine/physics3d/sphere_collider.h"
 #include "games/physics/ball.h"

@@ -6,6 +6,7 @@
 
 #include "engine/core/frame_clock.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/input/finger.h"
 #include "games/physics/joystick_move.h"
 #include "tests/games/physics/physics_test_support.h"

@@ -14,6 +14,7 @@
 #include "engine/content/scene_file.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/particles/particles_types.h"
 #include "engine/physics3d/physics_3d_types.h"
 #include "engine/ui/ui_types.h"

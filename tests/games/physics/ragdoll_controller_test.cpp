@@ -10,6 +10,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/scene.h"
+#include "engine/core/transform.h"
 #include "engine/physics3d/collider.h"
 #include "engine/physics3d/rigidbody.h"
 #include "engine/ui/button.h"
