@@ -409,7 +409,9 @@ TEST(ConnectGame, AGameRunsOutIntoResultSavesTheBestAndPlaysAgainOnAFreshField) 
 // that room ahead. The result's later frames are left out: they make the
 // next game's pieces a few at a time. The log is not kept, as in a player's app.
 TEST(ConnectGame, APlayedRoundAllocatesNothingOnItsFramesAfterTheDrop) {
-  PROTOTYPES_SKIP_ON_THE_WEB("allocation-free round yet: under node one allocation early in play is still untraced");
+  // Box2D grows its contact pool whenever a pile holds more contacts than ever before; this seed's pile on the
+  // desktop stays within what the drop made room for, and the web's floats settle another pile.
+  PROTOTYPES_SKIP_ON_THE_WEB("pile settling exactly as the desktop's (its floats differ)");
   auto options = test_support::QuietOptions();
   options.captureLog = false;
   ConnectApp app(options);
