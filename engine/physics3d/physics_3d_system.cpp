@@ -54,6 +54,9 @@ class StepDispatcher : public btCollisionDispatcher {
   }
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if ((a->getCollisionFlags() | b->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE) return false;
+    // Two colliders without a body never move, push or tell anyone of a touch; a level's walls and floors
+    // meet at every seam, and their contacts would be worked out again at every step for nothing.
+    if (a->isStaticObject() && b->isStaticObject()) return false;
     return btCollisionDispatcher::needsCollision(a, b);
   }
 };

@@ -321,7 +321,7 @@ TEST(Physics3D, TheLoadFrameRunsTheFirstCollisionPassSoTheFirstStepMakesNoPairsO
   const int pairs = world.getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
   const int manifolds = world.getDispatcher()->getNumManifolds();
   EXPECT_EQ(pairs, 3);      // the floor with the ball, the crate and the zone
-  EXPECT_EQ(manifolds, 2);  // a trigger's pair has none
+  EXPECT_EQ(manifolds, 1);  // the ball's: a trigger's pair has none, nor two colliders without a body
   // Nothing moved, and nobody was told: the pass is not a step.
   auto* ball = app.Scene().Find("Resting")->GetComponent<Rigidbody>();
   EXPECT_EQ(ball->GetTransform().Position().y, 0.5f);
