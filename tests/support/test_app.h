@@ -56,6 +56,13 @@ class TestApp {
   void Move(int finger, engine::Vector2 to) { _app.GetFingers().Queue({finger, engine::TouchPhase::Move, to}); }
   void Up(int finger, engine::Vector2 at) { _app.GetFingers().Queue({finger, engine::TouchPhase::Up, at}); }
   void Key(const std::string& key, bool down) { _app.GetKeyboard().SetKey(key, down); }
+  // Finger 0 down at `at` for one frame, then up there: a tap, answered by the end of the second frame.
+  void Tap(engine::Vector2 at) {
+    Down(0, at);
+    Step();
+    Up(0, at);
+    Step();
+  }
 
  private:
   engine::App _app;

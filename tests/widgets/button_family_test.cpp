@@ -201,7 +201,7 @@ TEST_F(ButtonFamily, AClickSoundsFirstEvenWhenNotInteractableAndAMissingClipPlay
   std::vector<std::string> order;
   button.OnClick().AddListener([&] { order.push_back("listener after " + std::to_string(sounds.Plays().size())); });
   app.Step();
-  Tap({300, 400});
+  app.Tap({300, 400});
   ASSERT_EQ(sounds.Plays().size(), 1u);
   const auto& p = sounds.Plays()[0];
   EXPECT_EQ(p.clip, "click");
@@ -212,13 +212,13 @@ TEST_F(ButtonFamily, AClickSoundsFirstEvenWhenNotInteractableAndAMissingClipPlay
   EXPECT_EQ(order, (std::vector<std::string>{"listener after 1"}));
 
   button.SetButtonEnabled(false);
-  Tap({300, 400});
+  app.Tap({300, 400});
   EXPECT_EQ(sounds.Plays().size(), 2u);
   EXPECT_EQ(order.size(), 1u);
 
   button.SetButtonEnabled(true);
   clips.clear();  // the clip's asset is destroyed
-  Tap({300, 400});
+  app.Tap({300, 400});
   EXPECT_EQ(sounds.Plays().size(), 2u);
   EXPECT_EQ(order.size(), 2u);
   EXPECT_EQ(app.Log().WarningCount(), 0);
@@ -244,9 +244,9 @@ TEST_F(ButtonFamily, TheCheckBoxSoundsAndFlipsOnEveryClick) {
   });
   EXPECT_TRUE(box.IsOn());
   app.Step();
-  Tap({300, 400});
+  app.Tap({300, 400});
   EXPECT_FALSE(box.IsOn());
-  Tap({300, 400});
+  app.Tap({300, 400});
   EXPECT_TRUE(box.IsOn());
   EXPECT_EQ(sounds.Pitches("click").size(), 2u);
 }
@@ -271,7 +271,7 @@ TEST_F(ButtonFamily, TheTogglePlaysItsOnAndOffSoundsAndFallsBackToTheOffSound) {
       t.OffSoundClip = &off;
     });
     app.Step();
-    for (int i = 0; i < 3; ++i) Tap({300, 400});
+    for (int i = 0; i < 3; ++i) app.Tap({300, 400});
     std::vector<std::string> played;
     for (const auto& p : sounds.Plays()) played.push_back(p.clip);
     EXPECT_EQ(played, c.played);

@@ -40,7 +40,7 @@ class GuardLayer : public WidgetFixture {
   // Taps `at` (screen pixels) and says which of the two took it.
   const char* TapResult(Vector2 at) {
     const int p = passed, c = caught;
-    Tap(at);
+    app.Tap(at);
     if (passed - p == 1 && caught == c) return "passed";
     if (caught - c == 1 && passed == p) return "caught";
     return "neither or both";

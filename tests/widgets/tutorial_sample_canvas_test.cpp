@@ -69,7 +69,7 @@ TEST_F(TutorialCanvas, ClicksOutsideTheHoleAreTheLayersAndTheWalkGoesRoundInOrde
   EXPECT_EQ(Target(), "Button1");
   std::vector<std::string> expected;
   for (const Step& s : steps) {
-    Tap(s.tap);
+    app.Tap(s.tap);
     expected.push_back(s.logged);
     EXPECT_EQ(Logged(), expected);
     EXPECT_EQ(Target(), s.holeAfter);
@@ -77,7 +77,7 @@ TEST_F(TutorialCanvas, ClicksOutsideTheHoleAreTheLayersAndTheWalkGoesRoundInOrde
 }
 
 TEST_F(TutorialCanvas, AFrameWhereNothingChangesRebuildsNoMeshAndAllocatesNothing) {
-  Tap(button1);
+  app.Tap(button1);
   app.Step(3);
   const auto rebuilds = Layer().MeshRebuildCount();
   const long before = engine::Allocations();

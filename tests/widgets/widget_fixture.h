@@ -46,12 +46,6 @@ struct Quad {
 
 class WidgetFixture : public ui_test::UiFixture {
  protected:
-  void Tap(Vector2 at) {
-    app.Down(0, at);
-    app.Step();
-    app.Up(0, at);
-    app.Step();
-  }
 
   // A guard layer named "Layer" that its first frame stretches over "Screen", a
   // `size` rectangle standing on the screen's lower-left corner.

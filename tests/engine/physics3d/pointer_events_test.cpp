@@ -48,17 +48,11 @@ class Pointer3D : public ui_test::UiFixture {
     box.AddComponent<BoxCollider>().Size = {size, size, size};
     box.AddComponent<PointerRecorder>();
   }
-  void Tap(Vector2 at) {
-    app.Down(0, at);
-    app.Step();
-    app.Up(0, at);
-    app.Step();
-  }
 };
 
 TEST_F(Pointer3D, ATapOnA3DColliderReachesItsPointerHandlers) {
   BuildWorld();
-  Tap({540, 960});
+  app.Tap({540, 960});
   EXPECT_EQ(g_events, (std::vector<std::string>{"Near:enter", "Near:down", "Near:up", "Near:click", "Near:exit"}));
 }
 
@@ -83,10 +77,10 @@ TEST_F(Pointer3D, TheNearestColliderAlongTheLineOfSightTakesTheTouch) {
 
 TEST_F(Pointer3D, AColliderOnTheIgnoreRaycastLayerOrUnderUiGetsNothing) {
   BuildWorld(true);
-  Tap({540, 960});  // the panel takes it
+  app.Tap({540, 960});  // the panel takes it
   EXPECT_TRUE(g_events.empty());
   Get("Near").SetLayer(Physics::IgnoreRaycastLayer);
-  Tap({600, 960});  // beside the panel: past the ignored box, onto the one behind
+  app.Tap({600, 960});  // beside the panel: past the ignored box, onto the one behind
   EXPECT_EQ(g_events,
             (std::vector<std::string>{"Behind:enter", "Behind:down", "Behind:up", "Behind:click", "Behind:exit"}));
 }

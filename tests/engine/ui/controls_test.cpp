@@ -19,15 +19,7 @@ namespace {
 
 using namespace engine;
 
-class Controls : public UiFixture {
- protected:
-  void Tap(Vector2 at) {
-    app.Down(0, at);
-    app.Step();
-    app.Up(0, at);
-    app.Step();
-  }
-};
+class Controls : public UiFixture {};
 
 TEST_F(Controls, AButtonTintsItsGraphicForEachState) {
   Build([](engine::Scene& scene, Transform& canvas) {
@@ -65,10 +57,10 @@ TEST_F(Controls, AToggleFlipsOnClickAndShowsItsCheckMarkWhileOn) {
   std::vector<bool> values;
   toggle.OnValueChanged().AddListener([&](bool on) { values.push_back(on); });
   EXPECT_TRUE(toggle.IsOn());
-  Tap({300, 400});
+  app.Tap({300, 400});
   EXPECT_FALSE(toggle.IsOn());
   EXPECT_EQ(Get<UIImage>("Check").GetCanvasRenderer().GetAlpha(), 0);
-  Tap({300, 400});
+  app.Tap({300, 400});
   EXPECT_EQ(Get<UIImage>("Check").GetCanvasRenderer().GetAlpha(), 1);
   toggle.SetIsOnWithoutNotify(false);
   toggle.SetIsOn(false);  // no change, no event
@@ -91,12 +83,12 @@ TEST_F(Controls, AToggleGroupKeepsOneOnUnlessSwitchingOffIsAllowed) {
     return std::vector<bool>{Get<Toggle>("T0").IsOn(), Get<Toggle>("T1").IsOn(), Get<Toggle>("T2").IsOn()};
   };
   EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
-  Tap({500, 400});
+  app.Tap({500, 400});
   EXPECT_EQ(states(), (std::vector<bool>{false, false, true}));
-  Tap({500, 400});  // the one that is on stays on
+  app.Tap({500, 400});  // the one that is on stays on
   EXPECT_EQ(states(), (std::vector<bool>{false, false, true}));
   Get<ToggleGroup>("Canvas").SetAllowSwitchOff(true);
-  Tap({500, 400});
+  app.Tap({500, 400});
   EXPECT_EQ(states(), (std::vector<bool>{false, false, false}));
 }
 

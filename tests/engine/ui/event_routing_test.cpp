@@ -46,12 +46,6 @@ class Routing : public UiFixture {
     button.OnClick().AddListener([name] { g_events.push_back(std::string(name) + ":clicked"); });
     return button;
   }
-  void Tap(Vector2 at) {
-    app.Down(0, at);
-    app.Step();
-    app.Up(0, at);
-    app.Step();
-  }
   // A box collider 2 units wide at the world origin, seen by a main camera
   // that shows 10 units of height: the box covers screen x 348..732, y 768..1152.
   void AddWorld(engine::Scene& scene) {
@@ -70,7 +64,7 @@ class Routing : public UiFixture {
 TEST_F(Routing, ATapOnAButtonCallsItsClickListenersOnce) {
   Build([&](engine::Scene& scene, Transform& canvas) { AddButton(scene, canvas, "Play", {300, 400}); });
   app.Step();
-  Tap({310, 410});
+  app.Tap({310, 410});
   EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
 }
 
@@ -86,8 +80,8 @@ TEST_F(Routing, AButtonOnACameraCanvasIsTappedWhereTheCameraShowsIt) {
     c.SetPlaneDistance(50);
   });
   app.Step();
-  Tap({390, 440});
-  Tap({410, 440});  // just right of it
+  app.Tap({390, 440});
+  app.Tap({410, 440});  // just right of it
   EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
 }
 
@@ -103,7 +97,7 @@ TEST_F(Routing, NoClickWhenTheFingerLiftsElsewhereOrTheButtonIsNotInteractable) 
   EXPECT_TRUE(g_events.empty());
 
   Get<Button>("Play").SetInteractable(false);
-  Tap({300, 400});
+  app.Tap({300, 400});
   EXPECT_TRUE(g_events.empty());
 }
 
@@ -115,11 +109,11 @@ TEST_F(Routing, ATouchBlockingGroupOverAButtonKeepsItFromThePress) {
     cover.GetGameObject().AddComponent<CanvasGroup>();
   });
   app.Step();
-  Tap({300, 400});
+  app.Tap({300, 400});
   EXPECT_TRUE(g_events.empty());
   // The same cover, no longer blocking: the press reaches the button below.
   Get<CanvasGroup>("Cover").SetBlocksRaycasts(false);
-  Tap({300, 400});
+  app.Tap({300, 400});
   EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
 }
 
@@ -130,7 +124,7 @@ TEST_F(Routing, AGroupThatIsNotInteractableKeepsItsButtonsFromClicking) {
     AddButton(scene, panel, "Play", {300, 400});
   });
   app.Step();
-  Tap({300, 400});
+  app.Tap({300, 400});
   EXPECT_TRUE(g_events.empty());
   EXPECT_FALSE(Get<Button>("Play").IsInteractable());
 }
@@ -143,10 +137,10 @@ TEST_F(Routing, ARaycastFilterThatRejectsAPointLetsThePressThroughToWhatLiesBelo
     layer.GetGameObject().AddComponent<Recorder>();
   });
   app.Step();
-  Tap({300, 400});  // inside the hole
+  app.Tap({300, 400});  // inside the hole
   EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
   g_events.clear();
-  Tap({380, 420});  // on the button, outside the hole: the layer takes it
+  app.Tap({380, 420});  // on the button, outside the hole: the layer takes it
   EXPECT_EQ(g_events, (std::vector<std::string>{"Guard:enter", "Guard:down", "Guard:up", "Guard:click", "Guard:exit"}));
 }
 
@@ -157,7 +151,7 @@ TEST_F(Routing, ATouchOnAButtonsLabelReachesTheButton) {
     label.GetGameObject().AddComponent<Text>().SetText("Play");
   });
   app.Step();
-  Tap({300, 400});
+  app.Tap({300, 400});
   EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
 }
 
@@ -167,10 +161,10 @@ TEST_F(Routing, AColliderGetsTheTouchWhenNoUiIsOverIt) {
     AddButton(scene, canvas, "Play", {300, 400});
   });
   app.Step();
-  Tap({540, 960});
+  app.Tap({540, 960});
   EXPECT_EQ(g_events, (std::vector<std::string>{"Box:enter", "Box:down", "Box:up", "Box:click", "Box:exit"}));
   g_events.clear();
-  Tap({300, 400});  // the button, not the world behind it
+  app.Tap({300, 400});  // the button, not the world behind it
   EXPECT_EQ(g_events, (std::vector<std::string>{"Play:clicked"}));
 }
 
@@ -180,7 +174,7 @@ TEST_F(Routing, UiOverAColliderKeepsTheWorldFromReacting) {
     Node(scene, "Panel", &canvas, {540, 960}, {400, 400}).GetGameObject().AddComponent<UIImage>();
   });
   app.Step();
-  Tap({540, 960});
+  app.Tap({540, 960});
   EXPECT_TRUE(g_events.empty());
 }
 
@@ -215,7 +209,7 @@ TEST_F(Routing, OfSeveralWorldRaycastersTheNearestHitTakesTheTouch) {
     });
     app.Step();
     app.App().Add(std::make_unique<FixedDistanceRaycaster>(*other, c.otherDistance));
-    Tap({540, 960});
+    app.Tap({540, 960});
     ASSERT_FALSE(g_events.empty()) << c.otherDistance;
     EXPECT_EQ(g_events.front(), std::string(c.taker) + ":enter") << c.otherDistance;
   }

@@ -52,12 +52,6 @@ class SceneFile : public UiFixture {
     app.Load([&](engine::Scene& scene) { LoadSceneText(scene, "test.scene.json", json); });
     app.Step();
   }
-  void Tap(Vector2 at) {
-    app.Down(0, at);
-    app.Step();
-    app.Up(0, at);
-    app.Step();
-  }
 };
 
 constexpr const char* kMenu = R"({"objects": [
@@ -109,8 +103,8 @@ TEST_F(SceneFile, ControlsCallTheMethodsTheFileNamesInOrderThenTheCodesListeners
   LoadText(kMenu);
   auto& calls = Get<Scoreboard>("Board").calls;
   Get<Button>("Play").OnClick().AddListener([&] { calls.push_back("listener"); });
-  Tap({300, 400});
-  Tap({700, 400});
+  app.Tap({300, 400});
+  app.Tap({700, 400});
   Get<Slider>("Volume").SetValue(0.25f);
   EXPECT_EQ(calls, (std::vector<std::string>{"Reset", "Add 1", "Say hi", "listener", "Sound on", "Volume 25"}));
 }

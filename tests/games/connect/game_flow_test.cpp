@@ -112,13 +112,6 @@ int CashALink(ConnectApp& app) {
   return CashALink(app, [&] { app.Step(); });
 }
 
-void Tap(ConnectApp& app, engine::Vector2 screen) {
-  app.Down(0, screen);
-  app.Step();
-  app.Up(0, screen);
-  app.Step();
-}
-
 TEST(ConnectGame, SeventyFivePiecesDropIntoTheFieldAndStayInView) {
   ConnectApp app;
   LoadGame(app);
@@ -361,7 +354,7 @@ TEST(ConnectGame, AGameRunsOutIntoResultSavesTheBestAndPlaysAgainOnAFreshField) 
   app.Step();
   EXPECT_EQ(TextAt(app, "TitlePanel/HighScore"), "HighScore:0");
   // The title's Play button, at the middle of the screen 260 units down.
-  Tap(app, {540, 960 - 260});
+  app.Tap({540, 960 - 260});
   ASSERT_EQ(Game(app).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Play);
   app.StepSeconds(5);
   int score = 0;
@@ -385,7 +378,7 @@ TEST(ConnectGame, AGameRunsOutIntoResultSavesTheBestAndPlaysAgainOnAFreshField) 
   std::vector<ConnectObject*> oldPieces;
   app.Scene().FindObjectsOfType(oldPieces);
   std::vector<engine::Handle<ConnectObject>> old(oldPieces.begin(), oldPieces.end());
-  Tap(app, {540, 960 - 180});
+  app.Tap({540, 960 - 180});
   ASSERT_EQ(Game(app).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Play);
   EXPECT_EQ(Game(app).Score(), 0);
   EXPECT_EQ(TextAt(app, "Hud/Score"), "0");
@@ -420,7 +413,7 @@ TEST(ConnectGame, APlayedRoundAllocatesNothingOnItsFramesAfterTheDrop) {
   app.Step(10);  // the title shows, the first physics steps make the field's walls
   // The tap on Play and the drop: of ours (operator new) nothing; Box2D's pools grow through malloc.
   const long ourBefore = engine::NewAllocations();
-  Tap(app, {540, 960 - 260});  // the title's Play button
+  app.Tap({540, 960 - 260});  // the title's Play button
   ASSERT_EQ(Game(app).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Play);
   app.Step(3);
   EXPECT_EQ(engine::NewAllocations() - ourBefore, 0);
@@ -451,7 +444,7 @@ TEST(ConnectGame, TheTitleButtonOfTheResultGoesBackToTheTitle) {
   Game(app).ChangeState(1);
   Game(app).ChangeState(2);
   app.StepSeconds(0.3f);
-  Tap(app, {540, 960 - 380});
+  app.Tap({540, 960 - 380});
   EXPECT_EQ(Game(app).GetStateMachine().GetCurrentState(), ConnectBattleGameState::Title);
   app.StepSeconds(0.3f);
   auto* title = app.Scene().Find("TitlePanel")->GetComponent<engine::CanvasGroup>();
