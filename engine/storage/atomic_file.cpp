@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -57,6 +58,17 @@ void WriteFileAtomically(const AtomicFileNames& file, std::string_view bytes) {
     ::fsync(dirFd);
     ::close(dirFd);
   }
+}
+
+std::string WriteFileIntoItsFolder(const AtomicFileNames& file, std::string_view bytes) {
+  try {
+    std::filesystem::create_directories(file.folder);
+    WriteFileAtomically(file, bytes);
+  } catch (const std::exception& e) {
+    std::string problem = e.what();
+    return problem.empty() ? "unknown failure" : problem;
+  }
+  return {};
 }
 
 }  // namespace engine

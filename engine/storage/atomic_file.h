@@ -3,6 +3,7 @@
 // same folder, are flushed to disk, and the temporary file is renamed over the
 // target, so a crash at any moment leaves either the old file or the new one.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -18,5 +19,9 @@ struct AtomicFileNames {
 
 // Throws std::runtime_error naming the file when any step fails; the old file stays.
 void WriteFileAtomically(const AtomicFileNames& file, std::string_view bytes);
+
+// Makes the file's folder if it is missing, then writes as above. Returns why
+// the write failed, or an empty text when it succeeded.
+std::string WriteFileIntoItsFolder(const AtomicFileNames& file, std::string_view bytes);
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/storage/file_writer.h"
 
-#include <exception>
 #include <utility>
 
 #include "engine/storage/atomic_file.h"
@@ -82,14 +81,7 @@ void FileWriter::Run() {
     slot._bytes.clear();
     const std::uint64_t number = slot._queued;
     guard.unlock();
-    std::string problem;
-    try {
-      std::filesystem::create_directories(slot._file.folder);
-      WriteFileAtomically(slot._file, _writing);
-    } catch (const std::exception& e) {
-      problem = e.what();
-      if (problem.empty()) problem = "unknown failure";
-    }
+    std::string problem = WriteFileIntoItsFolder(slot._file, _writing);
     guard.lock();
     slot._finished = number;
     slot._problem = std::move(problem);

@@ -7,8 +7,6 @@
 // mid-way leaves the previous value, and the temporary file never reaches it (it is renamed within the call).
 #include <emscripten.h>
 
-#include <exception>
-
 #include "engine/storage/atomic_file.h"
 #include "engine/storage/file_writer.h"
 
@@ -29,17 +27,9 @@ FileWriter::~FileWriter() = default;
 void FileWriter::Reserve(Slot& /*slot*/, std::size_t /*bytes*/) {}
 
 void FileWriter::Write(Slot& slot, std::string_view bytes, std::uint64_t number) {
-  std::string problem;
-  try {
-    std::filesystem::create_directories(slot._file.folder);
-    WriteFileAtomically(slot._file, bytes);
-  } catch (const std::exception& e) {
-    problem = e.what();
-    if (problem.empty()) problem = "unknown failure";
-  }
   slot._queued = number;
   slot._finished = number;
-  slot._problem = std::move(problem);
+  slot._problem = WriteFileIntoItsFolder(slot._file, bytes);
   PagePersistData();
 }
 
